@@ -1,0 +1,132 @@
+#pragma once
+
+#include "fw/ui/Color.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPolygonF>
+#include <QString>
+
+#include <memory>
+
+class QPaintDevice;
+
+namespace fw {
+
+class Picture;
+
+// A drawing surface: a control's paint pass, a picture or a printed page.
+// Wraps QPainter with antialiasing off; coordinates, sizes and text measures
+// are real numbers in the surface's units (pixels on screen, points on
+// paper). Text is placed by baseline: DrawString(text, x, y) puts the first
+// line's baseline at y. Fonts are named: "System" is the application font,
+// "SmallSystem" the small system font, "" means "System"; a size of 0 is the
+// font's default size. Every call sets the pen, brush and font it needs, so
+// a surface may share its painter with other code.
+class Graphics {
+public:
+    // Draws on a device of its own (a picture); the painter begins on first use.
+    explicit Graphics(QPaintDevice* device);
+    // Draws through a painter that someone else began (a paint event, a page).
+    Graphics(QPainter* painter, double width, double height);
+    virtual ~Graphics();
+
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    double Width() const { return mWidth; }
+    double Height() const { return mHeight; }
+
+    Color ForeColor() const { return mForeColor; }
+    void SetForeColor(Color c) { mForeColor = c; }
+
+    QString TextFont() const { return mTextFont; }
+    void SetTextFont(const QString& name) { mTextFont = name; }
+    double TextSize() const { return mTextSize; }
+    void SetTextSize(double size) { mTextSize = size; }
+    bool Bold() const { return mBold; }
+    void SetBold(bool on) { mBold = on; }
+    bool Italic() const { return mItalic; }
+    void SetItalic(bool on) { mItalic = on; }
+    bool Underline() const { return mUnderline; }
+    void SetUnderline(bool on) { mUnderline = on; }
+
+    // Pen size for lines and outlines; below 1 counts as 1.
+    int PenWidth() const { return mPenWidth; }
+    void SetPenWidth(int w) { mPenWidth = w < 1 ? 1 : w; }
+    int PenHeight() const { return mPenHeight; }
+    void SetPenHeight(int h) { mPenHeight = h < 1 ? 1 : h; }
+
+    // Lines include both end points.
+    void DrawLine(double x1, double y1, double x2, double y2);
+    // The outline lies inside the rectangle x .. x + width - 1.
+    void DrawRect(double x, double y, double width, double height);
+    void FillRect(double x, double y, double width, double height);
+    void FillPolygon(const QPolygonF& points);
+    // Flat list of vertices: x1, y1, x2, y2, ...
+    void FillPolygon(std::initializer_list<double> xy);
+
+    // wrap > 0 breaks lines at that width; line breaks in the text always
+    // start a new line, each TextHeight below the one before.
+    void DrawString(const QString& text, double x, double y, double wrap = 0);
+    double StringWidth(const QString& text) const;
+    // Number of lines (as DrawString breaks them) times TextHeight.
+    double StringHeight(const QString& text, double wrap) const;
+    double TextHeight() const; // ascent + descent
+    double TextAscent() const;
+    double TextDescent() const;
+
+    // A picture drawn with its mask (black opaque, white transparent) or its
+    // Transparent setting. A null picture draws nothing.
+    void DrawPicture(const Picture* picture, double x, double y);
+    void DrawPicture(const std::shared_ptr<Picture>& picture, double x, double y)
+    {
+        DrawPicture(picture.get(), x, y);
+    }
+    // The source rectangle (sx, sy, sw, sh) scaled into (x, y, dw, dh).
+    void DrawPicture(const Picture* picture, double x, double y, double dw, double dh,
+                     double sx, double sy, double sw, double sh);
+    void DrawPicture(const std::shared_ptr<Picture>& picture, double x, double y, double dw,
+                     double dh, double sx, double sy, double sw, double sh)
+    {
+        DrawPicture(picture.get(), x, y, dw, dh, sx, sy, sw, sh);
+    }
+
+    // Printing surfaces move to a fresh page; others do nothing.
+    virtual void NextPage() {}
+
+    // The font that text is drawn and measured in right now.
+    QFont CurrentFont() const;
+    QPainter* Painter();
+
+    // Ends a painter this surface began itself (pictures call it before
+    // their pixels are read); the next drawing call begins a new one.
+    void Suspend();
+
+    // The font for a name, size (0 = default), bold, italic and underline:
+    // the one mapping of font names that every control shares.
+    static QFont ResolveFont(const QString& name, double size, bool bold = false,
+                             bool italic = false, bool underline = false);
+    static double DefaultTextSize(const QString& name);
+
+private:
+    QPaintDevice* metricsDevice() const;
+    QStringList breakLines(const QString& text, double wrap) const;
+
+    QPaintDevice* mDevice = nullptr;
+    std::unique_ptr<QPainter> mOwnPainter;
+    QPainter* mPainter = nullptr;
+    double mWidth = 0;
+    double mHeight = 0;
+
+    Color mForeColor;
+    QString mTextFont = QStringLiteral("System");
+    double mTextSize = 0;
+    bool mBold = false;
+    bool mItalic = false;
+    bool mUnderline = false;
+    int mPenWidth = 1;
+    int mPenHeight = 1;
+};
+
+} // namespace fw

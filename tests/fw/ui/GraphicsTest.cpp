@@ -1,0 +1,331 @@
+#include "fw/ui/Graphics.h"
+#include "fw/ui/Picture.h"
+
+#include <gtest/gtest.h>
+
+using fw::Color;
+using fw::Graphics;
+using fw::Picture;
+
+namespace {
+
+// Rows or columns holding at least one pixel of the colour.
+struct Extent {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool empty() const { return right < 0; }
+};
+
+Extent extentOf(const QImage& img, QRgb colour)
+{
+    Extent e;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
+                e.left = std::min(e.left, x);
+                e.top = std::min(e.top, y);
+                e.right = std::max(e.right, x);
+                e.bottom = std::max(e.bottom, y);
+            }
+    return e;
+}
+
+// Pixels that are clearly darker than white (text on a white picture).
+Extent inkOf(const QImage& img)
+{
+    Extent e;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 128) {
+                e.left = std::min(e.left, x);
+                e.top = std::min(e.top, y);
+                e.right = std::max(e.right, x);
+                e.bottom = std::max(e.bottom, y);
+            }
+    return e;
+}
+
+QRgb at(Picture& p, int x, int y)
+{
+    return p.Image().pixel(x, y) & 0xFFFFFF;
+}
+
+} // namespace
+
+TEST(Graphics, RectanglesAndLinesCoverExactPixels)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Graphics&)> draw;
+        int left, top, right, bottom;
+    };
+    const std::vector<Case> cases = {
+        {"fill", [](Graphics& g) { g.FillRect(3, 4, 5, 6); }, 3, 4, 7, 9},
+        {"outline", [](Graphics& g) { g.DrawRect(2, 2, 10, 5); }, 2, 2, 11, 6},
+        {"horizontal line", [](Graphics& g) { g.DrawLine(1, 5, 8, 5); }, 1, 5, 8, 5},
+        {"line drawn backwards", [](Graphics& g) { g.DrawLine(8, 5, 1, 5); }, 1, 5, 8, 5},
+        {"vertical line", [](Graphics& g) { g.DrawLine(4, 0, 4, 9); }, 4, 0, 4, 9},
+        {"thick line", [](Graphics& g) { g.SetPenWidth(3); g.SetPenHeight(2); g.DrawLine(1, 1, 5, 1); },
+         1, 1, 7, 2},
+        {"single point", [](Graphics& g) { g.DrawLine(6, 6, 6, 6); }, 6, 6, 6, 6},
+        {"empty fill", [](Graphics& g) { g.FillRect(3, 3, 0, 4); }, 1 << 30, 1 << 30, -1, -1},
+    };
+    for (const Case& c : cases) {
+        Picture pic(20, 20);
+        Graphics& g = pic.Graphics();
+        g.SetForeColor(Color(0x123456));
+        c.draw(g);
+        Extent e = extentOf(pic.Image(), 0x123456);
+        EXPECT_EQ(e.left, c.left) << c.what;
+        EXPECT_EQ(e.top, c.top) << c.what;
+        EXPECT_EQ(e.right, c.right) << c.what;
+        EXPECT_EQ(e.bottom, c.bottom) << c.what;
+    }
+}
+
+TEST(Graphics, OutlineLeavesTheInsideAlone)
+{
+    Picture pic(20, 20);
+    Graphics& g = pic.Graphics();
+    g.SetForeColor(Color(0xFF0000));
+    g.DrawRect(2, 2, 10, 5);
+    EXPECT_EQ(at(pic, 5, 4), 0xFFFFFFu);
+    EXPECT_EQ(at(pic, 11, 4), 0xFF0000u);
+    EXPECT_EQ(at(pic, 12, 4), 0xFFFFFFu);
+}
+
+TEST(Graphics, FillPolygonPaintsTheTriangle)
+{
+    Picture pic(20, 20);
+    Graphics& g = pic.Graphics();
+    g.SetForeColor(Color(0x00FF00));
+    g.FillPolygon({2, 10, 17, 2, 17, 18}); // pointing left
+    EXPECT_EQ(at(pic, 15, 10), 0x00FF00u);
+    EXPECT_EQ(at(pic, 3, 3), 0xFFFFFFu);
+    EXPECT_EQ(at(pic, 3, 17), 0xFFFFFFu);
+    Extent e = extentOf(pic.Image(), 0x00FF00);
+    EXPECT_GE(e.left, 2);
+    EXPECT_LE(e.right, 17);
+}
+
+TEST(Graphics, DrawStringPutsTheBaselineAtY)
+{
+    Picture pic(80, 60);
+    Graphics& g = pic.Graphics();
+    g.SetForeColor(Color(0x000000));
+    g.SetTextSize(20);
+    g.DrawString("HH", 10, 40);
+    Extent e = inkOf(pic.Image());
+    ASSERT_FALSE(e.empty());
+    // Capitals sit on the baseline: ink ends on the row above y.
+    EXPECT_EQ(e.bottom, 39);
+    EXPECT_LT(e.top, 40 - 10);
+    EXPECT_GE(e.left, 10);
+}
+
+TEST(Graphics, TextMeasures)
+{
+    Picture pic(1, 1, 1);
+    Graphics& g = pic.Graphics();
+    g.SetTextFont("System");
+    g.SetTextSize(0);
+    const double defaultHeight = g.TextHeight();
+    EXPECT_DOUBLE_EQ(g.TextHeight(), g.TextAscent() + g.TextDescent());
+    EXPECT_GT(g.TextAscent(), 0);
+
+    g.SetTextSize(Graphics::DefaultTextSize("System"));
+    EXPECT_DOUBLE_EQ(g.TextHeight(), defaultHeight) << "size 0 is the default size";
+
+    g.SetTextFont("SmallSystem");
+    g.SetTextSize(0);
+    EXPECT_LT(g.TextHeight(), defaultHeight);
+    g.SetTextFont("");
+    EXPECT_DOUBLE_EQ(g.TextHeight(), defaultHeight) << "an empty name is System";
+
+    g.SetTextSize(30);
+    EXPECT_GT(g.TextHeight(), defaultHeight);
+    EXPECT_GT(g.StringWidth("WWW"), g.StringWidth("W"));
+    EXPECT_DOUBLE_EQ(g.StringWidth(""), 0);
+
+    g.SetTextSize(0);
+    g.SetBold(true);
+    double bold = g.StringWidth("Print");
+    g.SetBold(false);
+    EXPECT_GT(bold, g.StringWidth("Print"));
+}
+
+TEST(Graphics, StringHeightCountsLines)
+{
+    Picture pic(1, 1, 1);
+    Graphics& g = pic.Graphics();
+    const double th = g.TextHeight();
+    struct Case {
+        QString text;
+        double wrap;
+        int lines;
+    };
+    const double word = g.StringWidth("word");
+    const std::vector<Case> cases = {
+        {"#", 100, 1},
+        {"", 100, 1},
+        {"one\ntwo", 0, 2},
+        {"one\r\ntwo\rthree", 500, 3},
+        {"word word word", word * 1.5, 3},
+        {"word word word", 0, 1},
+        {"word word word", word * 20, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(g.StringHeight(c.text, c.wrap), c.lines * th) << c.text.toStdString();
+}
+
+TEST(Graphics, WrappedLinesAreOneTextHeightApart)
+{
+    Picture pic(200, 100);
+    Graphics& g = pic.Graphics();
+    g.SetTextSize(16);
+    const double th = g.TextHeight();
+    g.DrawString("HH\nHH", 5, 30);
+    Extent e = inkOf(pic.Image());
+    EXPECT_EQ(e.bottom, int(30 + th) - 1);
+}
+
+TEST(Graphics, UnderlineDrawsBelowTheBaseline)
+{
+    Picture pic(80, 40);
+    Graphics& g = pic.Graphics();
+    g.SetTextSize(16);
+    g.SetUnderline(true);
+    g.DrawString("HH", 5, 20);
+    EXPECT_GE(inkOf(pic.Image()).bottom, 20);
+}
+
+TEST(Picture, NewPictureIsWhiteAndItsMaskBlack)
+{
+    Picture pic(4, 3, 32);
+    EXPECT_EQ(pic.Width(), 4);
+    EXPECT_EQ(pic.Height(), 3);
+    EXPECT_EQ(at(pic, 3, 2), 0xFFFFFFu);
+    EXPECT_FALSE(pic.HasMask());
+    EXPECT_EQ(pic.Mask(false), nullptr);
+    fw::PicturePtr mask = pic.Mask(true);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask, pic.Mask(true)) << "the same mask every time";
+    EXPECT_EQ(mask->Width(), 4);
+    EXPECT_EQ(at(*mask, 0, 0), 0x000000u);
+}
+
+TEST(Picture, DrawingWithAMaskShowsOnlyTheOpaquePart)
+{
+    auto icon = Picture::New(4, 4);
+    icon->Graphics().SetForeColor(Color(0xFF0000));
+    icon->Graphics().FillRect(0, 0, 4, 4);
+    auto mask = icon->Mask(true);
+    mask->Graphics().SetForeColor(Color(0xFFFFFF));
+    mask->Graphics().FillRect(2, 0, 2, 4); // right half transparent
+
+    Picture target(10, 10);
+    target.Graphics().SetForeColor(Color(0x0000FF));
+    target.Graphics().FillRect(0, 0, 10, 10);
+    target.Graphics().DrawPicture(icon, 3, 3);
+    EXPECT_EQ(at(target, 3, 3), 0xFF0000u);
+    EXPECT_EQ(at(target, 4, 6), 0xFF0000u);
+    EXPECT_EQ(at(target, 5, 3), 0x0000FFu);
+    EXPECT_EQ(at(target, 7, 3), 0x0000FFu);
+}
+
+TEST(Picture, GreyMaskBlends)
+{
+    auto icon = Picture::New(1, 1);
+    icon->Graphics().SetForeColor(Color(0x000000));
+    icon->Graphics().FillRect(0, 0, 1, 1);
+    icon->Mask(true)->RGBSurface().SetPixel(0, 0, fw::RGB(128, 128, 128));
+    Picture target(1, 1);
+    target.Graphics().DrawPicture(icon, 0, 0);
+    int grey = qRed(target.Image().pixel(0, 0));
+    EXPECT_GT(grey, 100);
+    EXPECT_LT(grey, 155);
+}
+
+TEST(Picture, TransparentWhiteWithoutMask)
+{
+    auto icon = Picture::New(2, 1);
+    icon->RGBSurface().SetPixel(0, 0, Color(0x112233));
+    icon->SetTransparent(1);
+    Picture target(2, 1);
+    target.Graphics().SetForeColor(Color(0x00FF00));
+    target.Graphics().FillRect(0, 0, 2, 1);
+    target.Graphics().DrawPicture(icon, 0, 0);
+    EXPECT_EQ(at(target, 0, 0), 0x112233u);
+    EXPECT_EQ(at(target, 1, 0), 0x00FF00u);
+
+    icon->SetTransparent(0);
+    target.Graphics().DrawPicture(icon, 0, 0);
+    EXPECT_EQ(at(target, 1, 0), 0xFFFFFFu);
+}
+
+TEST(Picture, ScaledDrawPicksTheSourceRectangle)
+{
+    auto src = Picture::New(32, 32);
+    src->Graphics().SetForeColor(Color(0xFF0000));
+    src->Graphics().FillRect(0, 0, 16, 32); // left half red
+    Picture target(20, 20);
+    target.Graphics().DrawPicture(src, 2, 2, 16, 16, 0, 0, 32, 32);
+    EXPECT_EQ(at(target, 3, 10), 0xFF0000u);
+    EXPECT_EQ(at(target, 16, 10), 0xFFFFFFu);
+    EXPECT_EQ(at(target, 1, 1), 0xFFFFFFu);
+    // Only the right half, stretched.
+    Picture right(16, 16);
+    right.Graphics().DrawPicture(src, 0, 0, 16, 16, 16, 0, 16, 32);
+    EXPECT_EQ(extentOf(right.Image(), 0xFF0000).right, -1);
+}
+
+TEST(Picture, SurfaceSeesDrawingAndDrawingGoesOnAfterReading)
+{
+    Picture pic(5, 5);
+    Graphics& g = pic.Graphics();
+    g.SetForeColor(Color(0x102030));
+    g.FillRect(0, 0, 1, 1);
+    fw::RGBSurface& s = pic.RGBSurface();
+    EXPECT_EQ(s.Pixel(0, 0), Color(0x102030));
+    g.FillRect(1, 1, 1, 1);
+    EXPECT_EQ(s.Pixel(1, 1), Color(0x102030));
+    s.SetPixel(2, 2, fw::RGB(1, 2, 3));
+    EXPECT_EQ(s.Pixel(2, 2), fw::RGB(1, 2, 3));
+    // Outside: black, writes ignored.
+    EXPECT_EQ(s.Pixel(-1, 0), Color(0));
+    EXPECT_EQ(s.Pixel(5, 0), Color(0));
+    s.SetPixel(9, 9, Color(0xFFFFFF));
+}
+
+TEST(Picture, TransformMapsEveryComponent)
+{
+    Picture pic(2, 1);
+    pic.RGBSurface().SetPixel(0, 0, fw::RGB(0, 149, 200));
+    pic.RGBSurface().SetPixel(1, 0, fw::RGB(150, 255, 10));
+    std::vector<int> map(256);
+    for (int i = 0; i < 256; ++i)
+        map[std::size_t(i)] = std::max(i, 150);
+    pic.RGBSurface().Transform(map);
+    EXPECT_EQ(pic.RGBSurface().Pixel(0, 0), fw::RGB(150, 150, 200));
+    EXPECT_EQ(pic.RGBSurface().Pixel(1, 0), fw::RGB(150, 255, 150));
+}
+
+TEST(Picture, LoadTurnsAlphaIntoTheMask)
+{
+    QImage img(2, 1, QImage::Format_ARGB32);
+    img.setPixel(0, 0, qRgba(10, 20, 30, 255));
+    img.setPixel(1, 0, qRgba(10, 20, 30, 0));
+    auto pic = Picture::FromImage(img);
+    ASSERT_TRUE(pic->HasMask());
+    EXPECT_EQ(at(*pic->Mask(false), 0, 0), 0x000000u);
+    EXPECT_EQ(at(*pic->Mask(false), 1, 0), 0xFFFFFFu);
+    EXPECT_EQ(Picture::Load("/nonexistent/none.png"), nullptr);
+}
+
+TEST(Color, ComponentsAndClamping)
+{
+    constexpr Color c(0x3C76C0);
+    static_assert(c.Red() == 0x3C && c.Green() == 0x76 && c.Blue() == 0xC0);
+    EXPECT_EQ(fw::RGB(100, 100, 100), Color(0x646464));
+    EXPECT_EQ(fw::RGB(-5, 300, 7), Color(0x00FF07));
+    EXPECT_EQ(Color::FromQColor(QColor(1, 2, 3)), fw::RGB(1, 2, 3));
+}
