@@ -11,7 +11,7 @@
 namespace fw {
 namespace {
 
-enum class Kind { Literal, Zero, Hash, Point, Comma };
+enum class Kind { Literal, Zero, Hash, Point };
 
 struct Token {
     Kind kind;
@@ -247,8 +247,6 @@ QString render(const Section& s, const Decimal& d)
                 out += slotText[k];
             else if (fractionUsed < fraction.size())
                 out += fraction.at(fractionUsed++);
-            break;
-        case Kind::Comma:
             break;
         }
     }

@@ -79,9 +79,17 @@ double CDbl(const QString& text);
 // it (sign, grouping, decimals, exponent; no parentheses).
 bool IsNumeric(const QString& text);
 
+// The larger of two numbers.
+template <typename T>
+constexpr T Max(T a, T b)
+{
+    return a < b ? b : a;
+}
+
 // The shortest text that Val reads back as the same number: "." as the
 // decimal point, no grouping, whole numbers without a fraction ("3", not
-// "3.0"), an exponent where that is shorter ("1e+20").
+// "3.0"), an exponent where that is shorter ("1e+20"). A Single is written
+// as a Single (1.1f gives "1.1").
 QString Str(double value);
 QString Str(float value);
 template <std::integral T>
