@@ -1,0 +1,265 @@
+#include "fw/core/BinaryStream.h"
+
+#include <QtEndian>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+namespace {
+
+struct FaultPlan {
+    int writesSeen = 0;
+    int syncsSeen = 0;
+    int failWriteAt = 0;
+    int failWriteErr = 0;
+    int shortWriteAt = 0;
+    qint64 shortWriteBytes = 0;
+    int failSyncAt = 0;
+    int failSyncErr = 0;
+};
+
+FaultPlan gFaults;
+
+} // namespace
+
+void IOFaults::FailWrite(int n, int err)
+{
+    gFaults.failWriteAt = n > 0 ? gFaults.writesSeen + n : 0;
+    gFaults.failWriteErr = err;
+}
+
+void IOFaults::ShortWrite(int n, qint64 bytesWritten)
+{
+    gFaults.shortWriteAt = n > 0 ? gFaults.writesSeen + n : 0;
+    gFaults.shortWriteBytes = bytesWritten;
+}
+
+void IOFaults::FailSync(int n, int err)
+{
+    gFaults.failSyncAt = n > 0 ? gFaults.syncsSeen + n : 0;
+    gFaults.failSyncErr = err;
+}
+
+void IOFaults::Reset()
+{
+    gFaults = FaultPlan();
+}
+
+int IOFaults::WritesSeen()
+{
+    return gFaults.writesSeen;
+}
+
+int IOFaults::SyncsSeen()
+{
+    return gFaults.syncsSeen;
+}
+
+BinaryStream::BinaryStream(int fd, bool writable, const QString& path)
+    : mFd(fd), mWritable(writable), mPath(path)
+{
+}
+
+BinaryStream::~BinaryStream()
+{
+    if (mFd >= 0)
+        ::close(mFd);
+}
+
+bool BinaryStream::fail(int err)
+{
+    mErrno = err;
+    return false;
+}
+
+QString BinaryStream::LastError() const
+{
+    return mErrno ? QString::fromLocal8Bit(std::strerror(mErrno)) : QString();
+}
+
+void BinaryStream::setPosition(qint64 position)
+{
+    mPos = position < 0 ? 0 : position;
+}
+
+qint64 BinaryStream::Length() const
+{
+    if (mFd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(mFd, &st) != 0)
+        return -1;
+    return qint64(st.st_size);
+}
+
+bool BinaryStream::EndOfFile() const
+{
+    const qint64 length = Length();
+    return length < 0 || mPos >= length;
+}
+
+QByteArray BinaryStream::Read(qint64 count)
+{
+    QByteArray out;
+    if (mFd < 0 || count <= 0)
+        return out;
+    const qint64 length = Length();
+    if (length >= 0 && count > length - mPos)
+        count = qMax<qint64>(0, length - mPos);
+    out.resize(count);
+    qint64 got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(mFd, out.data() + got, size_t(count - got), off_t(mPos + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    out.truncate(got);
+    mPos += got;
+    return out;
+}
+
+qint32 BinaryStream::ReadInt32()
+{
+    const QByteArray bytes = Read(4);
+    if (bytes.size() < 4)
+        return 0;
+    return qFromLittleEndian<qint32>(bytes.constData());
+}
+
+bool BinaryStream::ReadAll(QByteArray& into)
+{
+    into.clear();
+    if (mFd < 0)
+        return fail(EBADF);
+    const qint64 length = Length();
+    if (length < 0)
+        return fail(errno);
+    // One read of the whole file; a file that grew meanwhile is read on.
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 got = 0;
+    for (;;) {
+        if (got < bytes.size()) {
+            const ssize_t n = ::pread(mFd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail(errno);
+            }
+            if (n == 0)
+                break;
+            got += n;
+            continue;
+        }
+        char probe;
+        const ssize_t n = ::pread(mFd, &probe, 1, off_t(got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(errno);
+        }
+        if (n == 0)
+            break;
+        bytes.resize(bytes.size() + 65536);
+        bytes[got] = probe;
+        got += 1;
+    }
+    bytes.truncate(got);
+    into = std::move(bytes);
+    mPos = got;
+    return true;
+}
+
+bool BinaryStream::Write(const char* bytes, qint64 length)
+{
+    if (mFd < 0 || !mWritable)
+        return fail(EBADF);
+    if (length <= 0)
+        return true;
+    const int number = ++gFaults.writesSeen;
+    if (number == gFaults.failWriteAt)
+        return fail(gFaults.failWriteErr);
+    qint64 limit = length;
+    bool shortFault = false;
+    if (number == gFaults.shortWriteAt) {
+        limit = qBound<qint64>(0, gFaults.shortWriteBytes, length);
+        shortFault = true;
+    }
+    qint64 done = 0;
+    while (done < limit) {
+        const ssize_t n = ::pwrite(mFd, bytes + done, size_t(limit - done), off_t(mPos + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            mPos += done;
+            return fail(errno);
+        }
+        if (n == 0) {
+            mPos += done;
+            return fail(ENOSPC);
+        }
+        done += n;
+    }
+    mPos += done;
+    if (shortFault)
+        return fail(ENOSPC);
+    return true;
+}
+
+bool BinaryStream::Write(const QByteArray& bytes)
+{
+    return Write(bytes.constData(), bytes.size());
+}
+
+bool BinaryStream::WriteInt32(qint32 value)
+{
+    char buf[4];
+    qToLittleEndian<qint32>(value, buf);
+    return Write(buf, 4);
+}
+
+bool BinaryStream::SetLength(qint64 length)
+{
+    if (mFd < 0 || !mWritable)
+        return fail(EBADF);
+    while (::ftruncate(mFd, off_t(length)) != 0) {
+        if (errno != EINTR)
+            return fail(errno);
+    }
+    return true;
+}
+
+bool BinaryStream::Sync()
+{
+    if (mFd < 0)
+        return fail(EBADF);
+    const int number = ++gFaults.syncsSeen;
+    if (number == gFaults.failSyncAt)
+        return fail(gFaults.failSyncErr);
+    if (::fdatasync(mFd) != 0)
+        return fail(errno);
+    return true;
+}
+
+bool BinaryStream::Close()
+{
+    if (mFd < 0)
+        return fail(EBADF);
+    const int fd = mFd;
+    mFd = -1;
+    if (::close(fd) != 0)
+        return fail(errno);
+    return true;
+}
+
+} // namespace fw

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+namespace fw {
+
+// A byte stream over an open file (a POSIX descriptor), made by
+// FolderItem::OpenAsBinaryFile or CreateBinaryFile. Numbers are
+// little-endian. Reads stop at the end of the file; a failed write or sync
+// returns false and leaves the system's reason in LastError().
+// The destructor closes the file.
+class BinaryStream {
+public:
+    BinaryStream(int fd, bool writable, const QString& path);
+    ~BinaryStream();
+    BinaryStream(const BinaryStream&) = delete;
+    BinaryStream& operator=(const BinaryStream&) = delete;
+
+    bool isOpen() const { return mFd >= 0; }
+    bool isWritable() const { return mWritable; }
+    QString path() const { return mPath; }
+
+    qint64 Position() const { return mPos; }
+    void setPosition(qint64 position);
+    // The file's current length, or -1 when it cannot be read.
+    qint64 Length() const;
+    bool EndOfFile() const;
+
+    // Reads at the position and moves past what was read. A read past the
+    // end answers what there was (ReadInt32: 0 when fewer than 4 bytes).
+    qint32 ReadInt32();
+    QByteArray Read(qint64 count);
+    // The whole file from offset 0 in one read, position left at the end.
+    // False (reason in LastError) when the file cannot be read.
+    bool ReadAll(QByteArray& into);
+
+    // Writes at the position, all or nothing reported: a short write is a
+    // failure. The position moves past what was written.
+    bool WriteInt32(qint32 value);
+    bool Write(const QByteArray& bytes);
+    bool Write(const char* bytes, qint64 length);
+
+    // Cuts or extends the file to length bytes.
+    bool SetLength(qint64 length);
+    // Forces what was written to the disk (fdatasync).
+    bool Sync();
+    // Closes the file; later calls fail. Answers false when close reports
+    // an error.
+    bool Close();
+
+    int LastErrorCode() const { return mErrno; }
+    QString LastError() const;
+
+private:
+    bool fail(int err);
+
+    int mFd = -1;
+    bool mWritable = false;
+    qint64 mPos = 0;
+    int mErrno = 0;
+    QString mPath;
+};
+
+// Fault injection for tests: makes the Nth write or sync from now on fail
+// with the given system error (counting every BinaryStream in the process),
+// or makes the Nth write stop short after some bytes. Numbers start at 1;
+// 0 switches a fault off. Reset() clears all faults and counters.
+class IOFaults {
+public:
+    static void FailWrite(int n, int err = 28 /* ENOSPC */);
+    static void ShortWrite(int n, qint64 bytesWritten);
+    static void FailSync(int n, int err = 5 /* EIO */);
+    static void Reset();
+    static int WritesSeen();
+    static int SyncsSeen();
+};
+
+} // namespace fw

@@ -1,0 +1,222 @@
+#include "fw/core/FolderItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+namespace {
+
+QString errorText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+bool failWith(QString* reason, int err)
+{
+    if (reason)
+        *reason = errorText(err);
+    return false;
+}
+
+QByteArray nativeBytes(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Makes a rename or a new file in folder last across a crash.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(nativeBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+FolderItem::FolderItem(const QString& path)
+{
+    if (!path.isEmpty())
+        mPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool FolderItem::operator==(const FolderItem& other) const
+{
+    if (mPath == other.mPath)
+        return true;
+    if (isNull() || other.isNull())
+        return false;
+    const QString a = QFileInfo(mPath).canonicalFilePath();
+    const QString b = QFileInfo(other.mPath).canonicalFilePath();
+    return !a.isEmpty() && a == b;
+}
+
+QString FolderItem::Name() const
+{
+    return QFileInfo(mPath).fileName();
+}
+
+FolderItem FolderItem::Parent() const
+{
+    if (isNull())
+        return FolderItem();
+    const QString parent = QFileInfo(mPath).path();
+    if (parent == mPath)
+        return FolderItem();
+    return FolderItem(parent);
+}
+
+FolderItem FolderItem::Child(const QString& name) const
+{
+    if (isNull())
+        return FolderItem();
+    return FolderItem(QDir(mPath).filePath(name));
+}
+
+bool FolderItem::Exists() const
+{
+    struct stat st;
+    return !isNull() && ::stat(nativeBytes(mPath).constData(), &st) == 0;
+}
+
+bool FolderItem::isFolder() const
+{
+    struct stat st;
+    return !isNull() && ::stat(nativeBytes(mPath).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+qint64 FolderItem::Length() const
+{
+    struct stat st;
+    if (isNull() || ::stat(nativeBytes(mPath).constData(), &st) != 0)
+        return 0;
+    return qint64(st.st_size);
+}
+
+bool FolderItem::CreateAsFolder(QString* reason) const
+{
+    if (isNull())
+        return failWith(reason, ENOENT);
+    if (::mkdir(nativeBytes(mPath).constData(), 0777) != 0)
+        return failWith(reason, errno);
+    return true;
+}
+
+bool FolderItem::Delete(QString* reason) const
+{
+    if (isNull())
+        return failWith(reason, ENOENT);
+    const QByteArray path = nativeBytes(mPath);
+    const int rc = isFolder() ? ::rmdir(path.constData()) : ::unlink(path.constData());
+    if (rc != 0)
+        return failWith(reason, errno);
+    return true;
+}
+
+std::unique_ptr<BinaryStream> FolderItem::OpenAsBinaryFile(bool write, QString* reason) const
+{
+    if (isNull()) {
+        failWith(reason, ENOENT);
+        return nullptr;
+    }
+    const int fd = ::open(nativeBytes(mPath).constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) {
+        failWith(reason, errno);
+        return nullptr;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd);
+        failWith(reason, err);
+        return nullptr;
+    }
+    return std::make_unique<BinaryStream>(fd, write, mPath);
+}
+
+std::unique_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString& fileType, QString* reason) const
+{
+    Q_UNUSED(fileType);
+    if (isNull()) {
+        failWith(reason, ENOENT);
+        return nullptr;
+    }
+    const int fd = ::open(nativeBytes(mPath).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        failWith(reason, errno);
+        return nullptr;
+    }
+    return std::make_unique<BinaryStream>(fd, true, mPath);
+}
+
+bool FolderItem::CopyFileTo(const FolderItem& target, QString* reason) const
+{
+    if (target.isNull())
+        return failWith(reason, ENOENT);
+    const FolderItem dest = target.isFolder() ? target.Child(Name()) : target;
+    QString why;
+    auto source = OpenAsBinaryFile(false, &why);
+    if (!source) {
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    struct stat st;
+    const mode_t mode = ::stat(nativeBytes(mPath).constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+
+    // Write beside the target, then rename over it: an existing target is
+    // replaced whole or stays as it was.
+    QByteArray tmpl = nativeBytes(dest.NativePath() + QStringLiteral(".tmp-XXXXXX"));
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0)
+        return failWith(reason, errno);
+    const QString tmpPath = QFile::decodeName(tmpl);
+    ::fchmod(fd, mode);
+    BinaryStream out(fd, true, tmpPath);
+    bool ok = true;
+    int err = 0;
+    for (;;) {
+        const QByteArray chunk = source->Read(1 << 20);
+        if (source->LastErrorCode()) {
+            ok = false;
+            err = source->LastErrorCode();
+            break;
+        }
+        if (chunk.isEmpty())
+            break;
+        if (!out.Write(chunk)) {
+            ok = false;
+            err = out.LastErrorCode();
+            break;
+        }
+    }
+    if (ok && !out.Sync()) {
+        ok = false;
+        err = out.LastErrorCode();
+    }
+    if (ok && !out.Close()) {
+        ok = false;
+        err = out.LastErrorCode();
+    }
+    if (ok && ::rename(tmpl.constData(), nativeBytes(dest.NativePath()).constData()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        out.Close();
+        ::unlink(tmpl.constData());
+        return failWith(reason, err ? err : EIO);
+    }
+    syncFolder(dest.Parent().NativePath());
+    return true;
+}
+
+} // namespace fw

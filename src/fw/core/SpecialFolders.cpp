@@ -1,0 +1,64 @@
+#include "fw/core/SpecialFolders.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
+
+#include <array>
+
+namespace fw {
+namespace {
+
+std::array<FolderItem, 4> gOverrides;
+
+FolderItem overrideOf(SpecialFolders::Kind kind)
+{
+    return gOverrides[size_t(kind)];
+}
+
+FolderItem standard(QStandardPaths::StandardLocation location)
+{
+    return FolderItem(QStandardPaths::writableLocation(location));
+}
+
+} // namespace
+
+FolderItem SpecialFolders::Documents()
+{
+    const FolderItem o = overrideOf(Kind::Documents);
+    return o.isNull() ? standard(QStandardPaths::DocumentsLocation) : o;
+}
+
+FolderItem SpecialFolders::Preferences()
+{
+    const FolderItem o = overrideOf(Kind::Preferences);
+    return o.isNull() ? standard(QStandardPaths::AppConfigLocation) : o;
+}
+
+FolderItem SpecialFolders::Desktop()
+{
+    const FolderItem o = overrideOf(Kind::Desktop);
+    return o.isNull() ? standard(QStandardPaths::DesktopLocation) : o;
+}
+
+FolderItem SpecialFolders::Program()
+{
+    const FolderItem o = overrideOf(Kind::Program);
+    return o.isNull() ? FolderItem(QCoreApplication::applicationDirPath()) : o;
+}
+
+void SpecialFolders::setOverride(Kind kind, const FolderItem& folder)
+{
+    gOverrides[size_t(kind)] = folder;
+}
+
+void SpecialFolders::clearOverride(Kind kind)
+{
+    gOverrides[size_t(kind)] = FolderItem();
+}
+
+void SpecialFolders::clearOverrides()
+{
+    gOverrides.fill(FolderItem());
+}
+
+} // namespace fw

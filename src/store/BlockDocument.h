@@ -1,0 +1,155 @@
+#pragma once
+
+#include "fw/core/FolderItem.h"
+#include "store/HRVBlock.h"
+#include "store/HRVBlockTable.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class BlockDocument;
+using BlockDocumentPtr = std::shared_ptr<BlockDocument>;
+
+// What MatchForList fills: the model's HRVTimeList derives from this and
+// implements initWithDictionaryList, so the store needs nothing of the
+// model. The table is the document's live "TIME" table; it is valid for the
+// call (a list keeps the blocks it wants, not the table).
+class HRVFillableList {
+public:
+    virtual ~HRVFillableList() = default;
+    virtual void initWithDictionaryList(HRVBlockTable& table) = 0;
+};
+
+// A block file: a header frame, then typed, length-framed blocks, each
+// committed block written through to the file at once (rewritten in place,
+// or appended when new). Frames: a signed 32-bit length (payload + 8), a
+// four-byte type code, the payload; numbers little-endian.
+//
+// Subclasses say what the file holds through the events (protected
+// virtuals; the base versions give the defaults). Blocks live in tables by
+// type code and ID until the document is closed; type codes compare
+// without regard to letter case.
+//
+// Writes are synced to the disk before a commit returns; a failed write is
+// shown to the user ("Horavel could not write to the file ...") and the
+// commit answers false. A damaged body frame is cut off after the file as
+// it was has been copied beside it; everything before it is read.
+class BlockDocument : public std::enable_shared_from_this<BlockDocument> {
+public:
+    BlockDocument();
+    // Closes every block without writing anything (Close writes the header
+    // when it changed; call it first to keep that).
+    virtual ~BlockDocument();
+    BlockDocument(const BlockDocument&) = delete;
+    BlockDocument& operator=(const BlockDocument&) = delete;
+
+    // Set by ParseFile when the header's version is not the current one;
+    // never set back.
+    bool BadVersion = false;
+    // The header block, set by Create and ParseFile; null after Close.
+    HRVBlockPtr Header;
+    // Set by the file repair window before it opens a file; the store
+    // itself does not read it.
+    bool repairMode = false;
+
+    // Files block under its type code and ID, replacing an entry with that
+    // ID. A null block is reported ("Fatal Error: ...") and ignored.
+    virtual void AddBlockToDatabase(const HRVBlockPtr& block);
+    // Commits the header when it changed, then closes every block and
+    // drops the tables. A second Close does nothing.
+    virtual void Close();
+    // newBlock (a fresh object) takes oldBlock's place: its ID location,
+    // payload, document and file position; oldBlock is closed. Nothing is
+    // written until newBlock is committed.
+    virtual void ConvertBlock(const HRVBlockPtr& oldBlock, const HRVBlockPtr& newBlock);
+    // Stamps the current version into the header, commits it and parses
+    // the file again; answers the parse's result.
+    virtual bool ConvertDocumentToCurrentVersion();
+    // Whether the header's stored version may be converted.
+    virtual bool ConvertVersionCheck();
+    // Makes a new file holding only a fresh header. False when the file
+    // could not be made or written (reported; no half file is left).
+    virtual bool Create(const fw::FolderItem& file);
+    // Copies the file to target, or, for a nil target, to "~" + its name
+    // beside it (asking for another name when that exists). Answers false
+    // only when a copy failed (reported): the caller must then not change
+    // the file. A declined backup answers true ("No backup will be saved.").
+    virtual bool CreateBackup(const fw::FolderItem& target = fw::FolderItem());
+    // Removes block from its table, rewrites its frame (when written) as a
+    // "FREE" frame of the same length and payload, and closes it. False when
+    // that rewrite failed: the block then stays filed and open.
+    virtual bool DeleteBlock(const HRVBlockPtr& block);
+    // The same for the block of that type code and ID; reports a missing
+    // table or ID. Does not mark the block deleted.
+    virtual bool DeleteBlock(const QString& type, qint64 id);
+    // The block of that type code and ID, or null.
+    virtual HRVBlockPtr FindBlock(const QString& type, qint64 id) const;
+    // FindBlock's block, or a new, unwritten block of that type bound to
+    // this document and given its ID by init (null for an unknown type).
+    virtual HRVBlockPtr FindOrCreateBlock(const QString& type, qint64 id);
+    virtual fw::FolderItem getFile() const { return mFile; }
+    // The next free ID of the block's type: from 1000 up, skipping IDs in
+    // use (IsIDInUse), never the same twice while the document is open.
+    virtual qint64 GetNextID(HRVBlock& block);
+    // Hands the "TIME" table (made when missing) to the list.
+    virtual void MatchForList(HRVFillableList& list);
+    // Remembers the file and parses it.
+    virtual bool Open(const fw::FolderItem& file);
+    // Takes block out of its type's table (when it is filed there). A null
+    // block is reported and ignored.
+    virtual void RemoveBlockFromDatabase(const HRVBlockPtr& block);
+    // Writes block's frame at its Pointer (appending when it was never
+    // written), synced, and files it. False, with a message, on failure;
+    // a failed append leaves the file and Pointer as they were.
+    virtual bool WriteBlock(HRVBlock& block);
+
+    // The block tables. BlockTable answers null for a type without one;
+    // MakeBlockTable makes an empty one when missing.
+    std::shared_ptr<HRVBlockTable> BlockTable(const QString& type) const;
+    HRVBlockTable& MakeBlockTable(const QString& type);
+    QStringList BlockTypes() const;
+
+    // Type codes compare without regard to letter case.
+    static bool SameType(const QString& a, const QString& b);
+
+protected:
+    // Reads mFile from the start into Header and the tables.
+    virtual bool ParseFile();
+
+    // Events.
+    // Whether a file of the stored version may be converted.
+    virtual bool CanConvertDocumentVersion(double version) { Q_UNUSED(version); return false; }
+    // A new, unbound block object for the type code; null for an unknown type.
+    virtual HRVBlockPtr NewBlockForType(const QString& type) { Q_UNUSED(type); return nullptr; }
+    virtual void NotifyVersionOutOfSync() {}
+    virtual void PerformConversionToCurrentVersion(double value) { Q_UNUSED(value); }
+    virtual double ProvideCurrentVersion() { return 0; }
+    virtual QString ProvideHeaderSignature() { return QString(); }
+    virtual qint64 ProvideSizeForHeader() { return 0; }
+    virtual double ProvideVersionFromHeader(HRVBlock& header) { Q_UNUSED(header); return 0; }
+    // The fixed payload size of a known type code (0: none). A body frame
+    // of that type with a shorter payload is damage.
+    virtual qint64 ProvideFixedPayloadSize(const QString& type) { Q_UNUSED(type); return 0; }
+    // Whether id is taken for new blocks of type. The base answers whether
+    // the type's table holds it; a subclass may widen it (several types
+    // sharing one ID space).
+    virtual bool IsIDInUse(const QString& type, qint64 id) const;
+
+    fw::FolderItem mFile;
+
+private:
+    struct TypeTable {
+        QString type;
+        std::shared_ptr<HRVBlockTable> table;
+    };
+    qsizetype tableIndex(const QString& type) const;
+    bool handleDamage(qint64 damageAt, qint64 fileLength);
+    void reportWriteFailure(const QString& reason);
+    void closeBlocksQuietly();
+
+    // mBlockDatabase: type code -> block table, in the order made.
+    std::vector<TypeTable> mBlockDatabase;
+    mutable qsizetype mLastTable = -1;
+};

@@ -1,0 +1,6 @@
+#include "store/HRVFreeBlock.h"
+
+QString HRVFreeBlock::ProvideType()
+{
+    return QStringLiteral("FREE");
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "store/HRVBlock.h"
+
+// The block of a deleted block's frame ("FREE"). It has no payload of its
+// own: it takes the deleted block's buffer, or the bytes of a "FREE" frame
+// read from the file. Nothing edits it; its ID is always -1000.
+class HRVFreeBlock : public HRVBlock {
+protected:
+    QString ProvideType() override;
+};

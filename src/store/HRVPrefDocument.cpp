@@ -1,0 +1,73 @@
+#include "store/HRVPrefDocument.h"
+
+#include "store/HRVUserDefaultsBlock.h"
+
+namespace {
+
+std::shared_ptr<HRVUserDefaultsBlock> prefBlock(BlockDocument& document)
+{
+    return std::dynamic_pointer_cast<HRVUserDefaultsBlock>(
+        document.FindOrCreateBlock(QStringLiteral("Pref"), 1000));
+}
+
+} // namespace
+
+bool HRVPrefDocument::CheckForUpdate()
+{
+    auto block = prefBlock(*this);
+    if (!block)
+        return true;
+    block->DoCommit();
+    return block->CheckForUpdate;
+}
+
+void HRVPrefDocument::setCheckForUpdate(bool value)
+{
+    auto block = prefBlock(*this);
+    if (!block)
+        return;
+    block->CheckForUpdate = value;
+    block->DoCommit();
+}
+
+std::shared_ptr<HRVHeader> HRVPrefDocument::myHeader() const
+{
+    return std::dynamic_pointer_cast<HRVHeader>(Header);
+}
+
+HRVBlockPtr HRVPrefDocument::NewBlockForType(const QString& type)
+{
+    if (SameType(type, QStringLiteral("Hrvl")))
+        return HRVBlock::New<HRVHeader>();
+    if (SameType(type, QStringLiteral("Pref")))
+        return HRVBlock::New<HRVUserDefaultsBlock>();
+    if (SameType(type, QStringLiteral("ExSt")))
+        return HRVBlock::New<HRVBlock>();
+    return nullptr;
+}
+
+double HRVPrefDocument::ProvideCurrentVersion()
+{
+    return 1.3;
+}
+
+QString HRVPrefDocument::ProvideHeaderSignature()
+{
+    return QStringLiteral("Hrvl");
+}
+
+qint64 HRVPrefDocument::ProvideSizeForHeader()
+{
+    return HRVHeader::kPayloadSize;
+}
+
+double HRVPrefDocument::ProvideVersionFromHeader(HRVBlock& header)
+{
+    auto* h = dynamic_cast<HRVHeader*>(&header);
+    return h ? h->Version() : 0;
+}
+
+qint64 HRVPrefDocument::ProvideFixedPayloadSize(const QString& type)
+{
+    return SameType(type, QStringLiteral("Pref")) ? HRVUserDefaultsBlock::kPayloadSize : 0;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "store/BlockDocument.h"
+#include "store/HRVHeader.h"
+
+#include <memory>
+
+// The preferences document: a header and one "Pref" block.
+class HRVPrefDocument : public BlockDocument {
+public:
+    // The stored check-for-updates flag; finds or makes the "Pref" block
+    // and commits it, so every call writes its frame.
+    virtual bool CheckForUpdate();
+    virtual std::shared_ptr<HRVHeader> myHeader() const;
+    virtual void setCheckForUpdate(bool value);
+
+protected:
+    HRVBlockPtr NewBlockForType(const QString& type) override;
+    double ProvideCurrentVersion() override;
+    QString ProvideHeaderSignature() override;
+    qint64 ProvideSizeForHeader() override;
+    double ProvideVersionFromHeader(HRVBlock& header) override;
+    qint64 ProvideFixedPayloadSize(const QString& type) override;
+};
+
+using HRVPrefDocumentPtr = std::shared_ptr<HRVPrefDocument>;

@@ -1,0 +1,32 @@
+#include "store/HRVUserDefaultsBlock.h"
+
+#include "store/HRVDocumentManager.h"
+
+void HRVUserDefaultsBlock::Open()
+{
+    Data = HRVDocumentManager::HRVNewMemoryBlock(kPayloadSize);
+    CheckForUpdate = true;
+    mBlockID = 1000;
+}
+
+void HRVUserDefaultsBlock::Commit()
+{
+    if (!Data.isNull())
+        Data.writeBoolean(0, CheckForUpdate);
+}
+
+void HRVUserDefaultsBlock::Rollback()
+{
+    if (!Data.isNull())
+        CheckForUpdate = Data.readBoolean(0);
+}
+
+bool HRVUserDefaultsBlock::hasBeenChanged()
+{
+    return !Data.isNull() && Data.readBoolean(0) != CheckForUpdate;
+}
+
+QString HRVUserDefaultsBlock::ProvideType()
+{
+    return QStringLiteral("Pref");
+}
