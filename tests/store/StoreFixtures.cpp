@@ -1,0 +1,26 @@
+#include "StoreFixtures.h"
+
+#include <QDir>
+
+namespace storetest {
+
+QStringList filesStartingWith(const QString& folder, const QString& prefix)
+{
+    QStringList out;
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (name.startsWith(prefix))
+            out << name;
+    return out;
+}
+
+FaultGuard::FaultGuard()
+{
+    fw::IOFaults::Reset();
+}
+
+FaultGuard::~FaultGuard()
+{
+    fw::IOFaults::Reset();
+}
+
+} // namespace storetest
