@@ -1,0 +1,164 @@
+#include "StoreFixtures.h"
+
+#include "fw/core/QuitService.h"
+#include "fw/core/SpecialFolders.h"
+#include "store/HRVPrefDocument.h"
+#include "store/HRVUserDefaultsBlock.h"
+#include "store/UserDefaults.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace storetest;
+
+namespace {
+
+const char* const kUnreadable = "The preferences file could not be read.  It has been deleted and a new one "
+                                "will be created in it's place on next launch.";
+
+// Points the folders at a temporary tree with no candidate folders, so the
+// preferences go to <tmp>/prefs, and counts quit requests.
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir(dir.path()).mkpath("app/bin");
+        QDir(dir.path()).mkpath("prefs");
+        QDir(dir.path()).mkpath("desktop");
+        using K = fw::SpecialFolders::Kind;
+        fw::SpecialFolders::setOverride(K::Program, fw::FolderItem(dir.file("app/bin")));
+        fw::SpecialFolders::setOverride(K::Desktop, fw::FolderItem(dir.file("desktop")));
+        fw::SpecialFolders::setOverride(K::Preferences, fw::FolderItem(dir.file("prefs")));
+        fw::SetQuitHandler([this] { ++quits; });
+        UserDefaults::UDResetForTesting();
+    }
+    void TearDown() override
+    {
+        UserDefaults::UDResetForTesting();
+        fw::SetQuitHandler(nullptr);
+        fw::SpecialFolders::clearOverrides();
+    }
+    QString prefsPath() const { return dir.file("prefs/Horavel Preferences"); }
+    static QByteArray prefFrame(bool flag)
+    {
+        QByteArray payload(1024, '\0');
+        payload[0] = flag ? 1 : 0;
+        return frame("Pref", payload);
+    }
+
+    hrvtest::TempFolder dir;
+    int quits = 0;
+};
+
+} // namespace
+
+TEST_F(PreferencesTest, FirstStartMakesThe1296ByteFile)
+{
+    EXPECT_EQ(UserDefaults::UDPreferencesFile(), fw::FolderItem(prefsPath()));
+    hrvtest::RecordedMessages messages;
+    auto prefs = UserDefaults::UDGetPreferences();
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(UserDefaults::UDGetPreferences(), prefs);
+    EXPECT_EQ(readFile(prefsPath()), headerFrame());
+    EXPECT_TRUE(prefs->CheckForUpdate());
+
+    QByteArray pref = QByteArray::fromHex("08040000") + "Pref" + '\x01';
+    pref.append(QByteArray(1023, '\0'));
+    EXPECT_EQ(readFile(prefsPath()), headerFrame() + pref);
+    EXPECT_EQ(readFile(prefsPath()).size(), 1296);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_EQ(quits, 0);
+    ASSERT_TRUE(prefs->myHeader());
+    EXPECT_EQ(prefs->myHeader(), prefs->Header);
+}
+
+TEST_F(PreferencesTest, EveryAskRewritesTheStoredFlag)
+{
+    struct Case {
+        const char* name;
+        QByteArray body;
+        bool answer;
+        qint64 flagAt; // where the flag of the block that is rewritten sits
+    };
+    const std::vector<Case> cases = {
+        {"header only: appended", QByteArray(), true, 264 + 8},
+        {"flag off", prefFrame(false), false, 264 + 8},
+        {"two frames: the later wins", prefFrame(true) + prefFrame(false), false, 264 + 1032 + 8},
+        {"view settings kept quietly", frame("ExSt", QByteArray(512, 'e')) + prefFrame(true), true, 264 + 520 + 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefaults::UDResetForTesting();
+        writeFile(prefsPath(), headerFrame() + c.body);
+        hrvtest::RecordedMessages messages;
+        auto prefs = UserDefaults::UDGetPreferences();
+        ASSERT_TRUE(prefs);
+        const int writes = fw::IOFaults::WritesSeen();
+        EXPECT_EQ(prefs->CheckForUpdate(), c.answer);
+        EXPECT_EQ(fw::IOFaults::WritesSeen(), writes + 1);
+        const QByteArray after = readFile(prefsPath());
+        EXPECT_EQ(after.left(264 + c.body.size()), headerFrame() + c.body);
+
+        prefs->setCheckForUpdate(!c.answer);
+        EXPECT_EQ(readFile(prefsPath()).at(c.flagAt), c.answer ? 0 : 1);
+        EXPECT_TRUE(messages.texts.isEmpty());
+    }
+}
+
+TEST_F(PreferencesTest, UnreadableFileIsDeletedToldAndQuits)
+{
+    QByteArray wrongSignature = headerFrame();
+    wrongSignature.replace(4, 4, "Junk");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList messages;
+    };
+    const std::vector<Case> cases = {
+        {"version 1.0", headerFrame(100) + prefFrame(true), {kUnreadable}},
+        {"too small", QByteArray("short"), {"Not a valid file.  Header too small.", kUnreadable}},
+        {"other signature", wrongSignature, {"Not a valid file.", kUnreadable}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserDefaults::UDResetForTesting();
+        quits = 0;
+        writeFile(prefsPath(), c.bytes);
+        hrvtest::RecordedMessages messages;
+        EXPECT_FALSE(UserDefaults::UDGetPreferences());
+        EXPECT_EQ(messages.texts, c.messages);
+        EXPECT_EQ(quits, 1);
+        EXPECT_FALSE(fw::FolderItem(prefsPath()).Exists());
+    }
+}
+
+TEST_F(PreferencesTest, UnknownFramesAreToldAndTheFileStillOpens)
+{
+    writeFile(prefsPath(), headerFrame() + frame("FREE", QByteArray(16, 'f')) + prefFrame(false));
+    hrvtest::RecordedMessages messages;
+    auto prefs = UserDefaults::UDGetPreferences();
+    ASSERT_TRUE(prefs);
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Unknown data was found in the document ") + prefsPath()});
+    EXPECT_FALSE(prefs->CheckForUpdate());
+}
+
+TEST_F(PreferencesTest, FileThatCannotBeMadeIsToldAndTheProgramGoesOn)
+{
+    QDir(dir.path()).rmdir("prefs");
+    hrvtest::RecordedMessages messages;
+    EXPECT_FALSE(UserDefaults::UDGetPreferences());
+    EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Horavel could not write to the file ") + prefsPath()
+                                          + ": No such file or directory"});
+    EXPECT_EQ(quits, 0);
+    // A later call tries again.
+    QDir(dir.path()).mkpath("prefs");
+    EXPECT_TRUE(UserDefaults::UDGetPreferences());
+}
+
+TEST_F(PreferencesTest, DeletePreferenceFileOnlyWhenThere)
+{
+    UserDefaults::UDDeletePreferenceFile();
+    writeFile(prefsPath(), "x");
+    UserDefaults::UDDeletePreferenceFile();
+    EXPECT_FALSE(fw::FolderItem(prefsPath()).Exists());
+}
