@@ -1,9 +1,11 @@
 #include "store/BlockDocument.h"
 
 #include "fw/core/BackgroundTask.h"
+#include "fw/core/Clock.h"
 #include "fw/core/Exceptions.h"
 #include "fw/core/MessageService.h"
 #include "fw/core/SaveLocationService.h"
+#include "fw/core/TextFunctions.h"
 #include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
 
@@ -73,7 +75,7 @@ void BlockDocument::closeBlocksQuietly()
 
 bool BlockDocument::SameType(const QString& a, const QString& b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    return a == b || fw::TextEquals(a, b);
 }
 
 qsizetype BlockDocument::tableIndex(const QString& type) const
@@ -471,7 +473,10 @@ bool BlockDocument::handleDamage(qint64 damageAt, qint64 fileLength)
 {
     Q_UNUSED(fileLength);
     const QString path = mFile.NativePath();
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The clock counts wall-clock seconds, so read them back as UTC to get
+    // the local date and time unchanged.
+    const QString stamp = QDateTime::fromSecsSinceEpoch(qint64(fw::NowTotalSeconds()), Qt::UTC)
+                              .toString(QStringLiteral("yyyyMMdd-HHmmss"));
     fw::FolderItem copy(path + QStringLiteral(".damaged-") + stamp);
     for (int i = 2; copy.Exists(); ++i)
         copy = fw::FolderItem(path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(i));

@@ -1,5 +1,7 @@
 #include "StoreFixtures.h"
 
+#include "fw/core/Clock.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -117,6 +119,8 @@ TEST(Damage, FlippedBytesNeverCrashAndLeaveAReadableFile)
 
 TEST(Damage, KnownTypeShorterThanItsPayloadIsDamage)
 {
+    // 2024-03-05 06:07:08 on the wall clock.
+    fw::FixedClock clock(19787 * 86400.0 + 6 * 3600 + 7 * 60 + 8);
     hrvtest::TempFolder dir;
     const QString path = dir.file("data");
     const QByteArray good = headerFrame() + recordFrame("TIME", 1000, 1, "a");
@@ -128,10 +132,16 @@ TEST(Damage, KnownTypeShorterThanItsPayloadIsDamage)
     ASSERT_TRUE(ok);
     EXPECT_EQ(doc->count("TIME"), 1);
     EXPECT_EQ(readFile(path), good);
-    const QStringList copies = filesStartingWith(dir.path(), "data.damaged-");
-    ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(readFile(dir.file(copies[0])), bytes);
-    EXPECT_EQ(messages.texts, QStringList{damageText(path, dir.file(copies[0]))});
+    const QString copy = dir.file("data.damaged-20240305-060708");
+    EXPECT_EQ(readFile(copy), bytes);
+    EXPECT_EQ(messages.texts, QStringList{damageText(path, copy)});
+
+    // Damage found again in the same second gets a copy of its own.
+    writeFile(path, bytes);
+    hrvtest::RecordedMessages second;
+    openDocument(path);
+    EXPECT_EQ(second.texts, QStringList{damageText(path, copy + "-2")});
+    EXPECT_EQ(readFile(copy + "-2"), bytes);
 }
 
 TEST(Damage, LengthsThatCannotBeAFrame)
