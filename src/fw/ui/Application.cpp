@@ -1,0 +1,424 @@
+#include "fw/ui/Application.h"
+
+#include "fw/core/MessageService.h"
+#include "fw/ui/Control.h"
+#include "fw/ui/MenuBar.h"
+#include "fw/ui/MenuItem.h"
+#include "fw/ui/Window.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace fw {
+namespace {
+
+Application* gApp = nullptr;
+
+// The plain window that carries the menu bar; closing it asks to quit.
+class MenuFrame final : public QWidget {
+public:
+    MenuFrame()
+    {
+        setProperty("fwFrame", true);
+        setWindowTitle(QCoreApplication::applicationName());
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        Guarded([] {
+            if (Application* app = Application::Instance())
+                app->Quit();
+        });
+    }
+};
+
+bool isAncestorOf(const QObject* ancestor, const QObject* child)
+{
+    for (const QObject* o = child ? child->parent() : nullptr; o; o = o->parent())
+        if (o == ancestor)
+            return true;
+    return false;
+}
+
+bool isFwWidget(const QWidget* w)
+{
+    const QWidget* top = w ? w->window() : nullptr;
+    return top && top->property("fwFrame").toBool();
+}
+
+} // namespace
+
+void ReportUnhandledException(const char* what)
+{
+    QString text = QStringLiteral("An unexpected error occurred and the last action was abandoned.");
+    if (what && *what)
+        text += QStringLiteral("\n\n") + QString::fromUtf8(what);
+    MsgBox(text);
+}
+
+GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool GuiApplication::notify(QObject* receiver, QEvent* event)
+{
+    return Guarded([&] { return QApplication::notify(receiver, event); });
+}
+
+Application::Application()
+{
+    gApp = this;
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->installEventFilter(this);
+}
+
+Application::~Application()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    auto windows = std::move(mWindows);
+    mWindows.clear();
+    mFront = nullptr;
+    windows.clear();
+    if (QCoreApplication::instance())
+        delete mMenuFrame.data();
+    if (gApp == this)
+        gApp = nullptr;
+}
+
+Application* Application::Instance()
+{
+    return gApp;
+}
+
+void Application::Launch(const QStringList& files)
+{
+    mLaunched = true;
+    Guarded([this] { OnOpen(); });
+    if (!mQuitRequested) {
+        if (files.isEmpty()) {
+            Guarded([this] { OnNewDocument(); });
+        } else {
+            for (const QString& f : files) {
+                if (mQuitRequested)
+                    break;
+                OpenDocument(f);
+            }
+        }
+    }
+    UpdateMenuFrame();
+}
+
+int Application::Run()
+{
+    UpdateMenuFrame();
+    if (mQuitRequested)
+        return 0;
+    mRunning = true;
+    int rc = QCoreApplication::exec();
+    mRunning = false;
+    return rc;
+}
+
+void Application::OpenDocument(const QString& path)
+{
+    Guarded([&] { OnOpenDocument(path); });
+}
+
+void Application::Quit()
+{
+    if (mQuitting || mQuitRequested)
+        return;
+    mQuitting = true;
+    // Front to back; each window may refuse, which ends the quit.
+    auto snapshot = mWindows;
+    for (const auto& w : snapshot) {
+        if (!w->IsOpen())
+            continue;
+        bool refused = Guarded([&] { return w->OnCancelClose(true); });
+        if (refused) {
+            mQuitting = false;
+            return;
+        }
+        w->closeNow();
+    }
+    mQuitting = false;
+    mQuitRequested = true;
+    if (mMenuFrame)
+        mMenuFrame->hide();
+    if (mRunning)
+        QCoreApplication::exit(0);
+}
+
+Window* Application::WindowAt(int index) const
+{
+    if (index < 0 || index >= WindowCount())
+        return nullptr;
+    return mWindows[size_t(index)].get();
+}
+
+Window* Application::FrontWindow() const
+{
+    for (const auto& w : mWindows)
+        if (w->IsOpen() && w->Visible())
+            return w.get();
+    return nullptr;
+}
+
+int Application::VisibleWindowCount() const
+{
+    return int(std::count_if(mWindows.begin(), mWindows.end(),
+                             [](const auto& w) { return w->IsOpen() && w->Visible(); }));
+}
+
+void Application::SetMenuBar(fw::MenuBar* bar)
+{
+    mMenuBar = bar;
+    if (mMenuFrameBar) {
+        delete mMenuFrameBar.data();
+        mMenuFrameBar = nullptr;
+    }
+    if (mMenuFrame && bar) {
+        mMenuFrameBar = BuildQMenuBar(bar, mMenuFrame);
+        static_cast<QVBoxLayout*>(mMenuFrame->layout())->setMenuBar(mMenuFrameBar);
+    }
+}
+
+QMenuBar* Application::BuildQMenuBar(fw::MenuBar* bar, QWidget* parent)
+{
+    auto* qbar = new QMenuBar(parent);
+    qbar->setNativeMenuBar(false);
+    if (bar) {
+        for (int i = 0; i < bar->Count(); ++i) {
+            MenuItem* menu = bar->Item(i);
+            if (menu->Count() > 0)
+                qbar->addMenu(menu->QtMenu());
+            else
+                qbar->addAction(menu->QtAction());
+        }
+    }
+    return qbar;
+}
+
+void Application::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
+{
+    mMenuHandlers[itemName] = std::move(handler);
+}
+
+bool Application::HandleMenu(const QString& itemName)
+{
+    auto it = mMenuHandlers.find(itemName);
+    if (it == mMenuHandlers.end() || !it->second)
+        return false;
+    auto handler = it->second; // the handler may replace itself
+    return handler();
+}
+
+bool Application::HasMenuHandler(const QString& itemName) const
+{
+    return mMenuHandlers.count(itemName) != 0;
+}
+
+void Application::UpdateMenus()
+{
+    Window* front = FrontWindow();
+    // While a modal window is in front only it and its focused control
+    // enable items.
+    bool modal = front && front->IsModal();
+    if (mMenuBar) {
+        mMenuBar->ForEach([&](MenuItem& m) {
+            if (m.Count() > 0)
+                return;
+            m.SetEnabled(m.AutoEnabled() && !modal);
+            m.OnEnableMenu();
+        });
+    }
+    if (!modal)
+        OnEnableMenuItems();
+    if (front) {
+        front->OnEnableMenuItems();
+        if (Control* focus = front->Focus())
+            focus->OnEnableMenuItems();
+    }
+}
+
+bool Application::DispatchMenu(MenuItem& item)
+{
+    if (item.OnAction())
+        return true;
+    const QString name = item.Name();
+    if (Window* front = FrontWindow()) {
+        if (Control* focus = front->Focus())
+            if (focus->HandleMenu(name))
+                return true;
+        if (front->HandleMenu(name))
+            return true;
+        if (front->IsModal())
+            return false;
+    }
+    if (HandleMenu(name))
+        return true;
+    return item.DefaultAction();
+}
+
+MenuItem* Application::ShortcutItem(int key, Qt::KeyboardModifiers modifiers) const
+{
+    if (!mMenuBar || key == 0 || key == Qt::Key_unknown)
+        return nullptr;
+    modifiers &= ~Qt::KeypadModifier;
+    MenuItem* found = nullptr;
+    mMenuBar->ForEach([&](MenuItem& m) {
+        if (found || m.Count() > 0 || m.KeyboardShortcut().isEmpty() || !m.Visible())
+            return;
+        QKeySequence seq(m.KeyboardShortcut(), QKeySequence::PortableText);
+        if (seq.isEmpty())
+            return;
+        QKeyCombination combo = seq[0];
+        if (int(combo.key()) != key)
+            return;
+        Qt::KeyboardModifiers want = combo.keyboardModifiers();
+        bool symbol = key < 0x100 && !QChar(key).isLetterOrNumber();
+        // A shifted symbol ("Ctrl+?") arrives with Shift held.
+        if (modifiers == want || (symbol && (modifiers & ~Qt::ShiftModifier) == want))
+            found = &m;
+    });
+    return found;
+}
+
+bool Application::HandleShortcut(int key, Qt::KeyboardModifiers modifiers)
+{
+    MenuItem* item = ShortcutItem(key, modifiers);
+    if (!item)
+        return false;
+    UpdateMenus();
+    if (!item->Enabled())
+        return false;
+    return DispatchMenu(*item);
+}
+
+QWidget& Application::MDIWindow()
+{
+    if (!mMenuFrame) {
+        mMenuFrame = new MenuFrame;
+        mMenuFrame->setGeometry(25, 25, 640, 480);
+        if (mMenuBar) {
+            mMenuFrameBar = BuildQMenuBar(mMenuBar, mMenuFrame);
+            static_cast<QVBoxLayout*>(mMenuFrame->layout())->setMenuBar(mMenuFrameBar);
+        }
+    }
+    return *mMenuFrame;
+}
+
+void Application::UpdateMenuFrame()
+{
+    bool wanted = mLaunched && !mQuitRequested && mMenuBar && VisibleWindowCount() == 0;
+    if (wanted)
+        MDIWindow().show();
+    else if (mMenuFrame)
+        mMenuFrame->hide();
+}
+
+void Application::AddWindow(const std::shared_ptr<Window>& window)
+{
+    if (std::find(mWindows.begin(), mWindows.end(), window) == mWindows.end())
+        mWindows.push_back(window);
+}
+
+void Application::BringToFront(Window* window)
+{
+    auto it = std::find_if(mWindows.begin(), mWindows.end(),
+                           [&](const auto& w) { return w.get() == window; });
+    if (it != mWindows.end() && it != mWindows.begin()) {
+        auto keep = *it;
+        mWindows.erase(it);
+        mWindows.insert(mWindows.begin(), keep);
+    }
+    WindowVisibilityChanged();
+}
+
+void Application::WindowVisibilityChanged()
+{
+    Window* front = FrontWindow();
+    if (front != mFront) {
+        Window* old = mFront;
+        mFront = front;
+        if (old)
+            Guarded([&] { old->OnDeactivate(); });
+        if (front)
+            Guarded([&] { front->OnActivate(); });
+    }
+    UpdateMenuFrame();
+}
+
+void Application::WindowClosed(Window* window)
+{
+    auto it = std::find_if(mWindows.begin(), mWindows.end(),
+                           [&](const auto& w) { return w.get() == window; });
+    if (it != mWindows.end()) {
+        // Released once the handler that closed it has returned.
+        std::shared_ptr<Window> keep = *it;
+        mWindows.erase(it);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [keep] {}, Qt::QueuedConnection);
+    }
+    if (mFront == window)
+        mFront = nullptr;
+    WindowVisibilityChanged();
+    if (AllowAutoQuit && !mQuitting && VisibleWindowCount() == 0)
+        Quit();
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        // Qt hands an unaccepted key on to each parent; match it once.
+        if (event == mLastKeyEvent && mLastKeyReceiver && isAncestorOf(w, mLastKeyReceiver))
+            return false;
+        mLastKeyEvent = event;
+        mLastKeyReceiver = w;
+        if (!isFwWidget(w))
+            return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        return Guarded([&] { return HandleShortcut(k->key(), k->modifiers()); });
+    }
+    case QEvent::FocusIn: {
+        auto* f = static_cast<QFocusEvent*>(event);
+        Qt::FocusReason r = f->reason();
+        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason
+            || r == Qt::MenuBarFocusReason)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        Control* c = w ? Control::FromWidget(w) : nullptr;
+        if (c && c->TrueWindow())
+            Guarded([&] { c->TrueWindow()->NoteQtFocus(c); });
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+MenuItem* FindMenuItem(const QString& name)
+{
+    Application* app = Application::Instance();
+    if (!app || !app->MenuBar())
+        return nullptr;
+    return app->MenuBar()->FindItem(name);
+}
+
+} // namespace fw

@@ -1,0 +1,151 @@
+#pragma once
+
+// fw::Application: the program's application object (one at a time). It
+// delivers the launch events, keeps the window list in front-to-back order,
+// carries the menu bar and dispatches menu commands, and is the event
+// boundary: exceptions that reach it are reported and the program runs on.
+//
+// It is a plain object beside the QApplication (tests make their own
+// QApplication); main() makes a GuiApplication, which also guards Qt's own
+// event delivery.
+
+#include "fw/ui/Guard.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QMenuBar;
+class QWidget;
+
+namespace fw {
+
+class Control;
+class MenuBar;
+class MenuItem;
+class Window;
+
+// A QApplication whose event delivery is an exception boundary too.
+class GuiApplication : public QApplication {
+public:
+    GuiApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+class Application : public QObject {
+public:
+    Application();
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* Instance();
+
+    // Raises Open, then NewDocument when files is empty, else OpenDocument
+    // for each file. Stops when a handler asked to quit.
+    void Launch(const QStringList& files);
+    // Runs the event loop unless a quit was asked for already; the exit code.
+    int Run();
+    // Raises the OpenDocument event with path.
+    void OpenDocument(const QString& path);
+
+    // Asks to quit: every window may refuse (CancelClose), then all close and
+    // the event loop ends. Nothing runs the handlers again afterwards.
+    void Quit();
+    bool QuitRequested() const { return mQuitRequested; }
+    // Lets the program run on after a quit request (tests).
+    void ResetQuit() { mQuitRequested = false; }
+
+    // Quit when the last window closes.
+    bool AllowAutoQuit = false;
+
+    int MajorVersion = 0;
+    int MinorVersion = 0;
+    int BugVersion = 0;
+    // 0 development, 1 alpha, 2 beta, 3 final.
+    int StageCode = 0;
+    int NonReleaseVersion = 0;
+    QString ShortVersion;
+    QString LongVersion;
+    QString PackageInfo;
+
+    // Pending events are not run from inside a handler: nothing re-enters.
+    void DoEvents(int milliseconds = -1) { (void)milliseconds; }
+
+    // Open windows, front to back (hidden ones included).
+    int WindowCount() const { return int(mWindows.size()); }
+    fw::Window* WindowAt(int index) const;
+    // The frontmost visible window, or nullptr.
+    fw::Window* FrontWindow() const;
+    int VisibleWindowCount() const;
+
+    // The application's menu bar (not owned).
+    fw::MenuBar* MenuBar() const { return mMenuBar; }
+    void SetMenuBar(fw::MenuBar* bar);
+    // Builds a QMenuBar for a top-level widget over the bar's actions.
+    QMenuBar* BuildQMenuBar(fw::MenuBar* bar, QWidget* parent);
+
+    // Application-level menu handlers, always in reach.
+    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
+    bool HandleMenu(const QString& itemName);
+    bool HasMenuHandler(const QString& itemName) const;
+
+    // The enabling pass: auto-enabled items on, the rest off, then the
+    // EnableMenuItems of the application, the front window and its focused
+    // control. Runs before a menu opens and before a shortcut is dispatched.
+    void UpdateMenus();
+    // Runs an item: its own Action, then the focused control's handler, the
+    // front window's, the application's, then the item's default. True when
+    // something handled it.
+    bool DispatchMenu(MenuItem& item);
+    // Finds the item whose shortcut matches a key press; nullptr for none.
+    MenuItem* ShortcutItem(int key, Qt::KeyboardModifiers modifiers) const;
+    // Runs the enabling pass and the item for a shortcut; false when the key
+    // should go on to the focused widget.
+    bool HandleShortcut(int key, Qt::KeyboardModifiers modifiers);
+
+    // The plain window that carries the menu bar while no other window is open.
+    QWidget& MDIWindow();
+    void UpdateMenuFrame();
+
+    // Used by fw::Window.
+    void AddWindow(const std::shared_ptr<fw::Window>& window);
+    void BringToFront(fw::Window* window);
+    void WindowClosed(fw::Window* window);
+    void WindowVisibilityChanged();
+
+    // Events, raised by fw.
+    virtual void OnOpen() {}
+    virtual void OnNewDocument() {}
+    virtual void OnOpenDocument(const QString& path) { (void)path; }
+    virtual void OnEnableMenuItems() {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::vector<std::shared_ptr<fw::Window>> mWindows;
+    fw::Window* mFront = nullptr;
+    fw::MenuBar* mMenuBar = nullptr;
+    std::map<QString, std::function<bool()>> mMenuHandlers;
+    QPointer<QWidget> mMenuFrame;
+    QPointer<QMenuBar> mMenuFrameBar;
+    bool mLaunched = false;
+    bool mRunning = false;
+    bool mQuitRequested = false;
+    bool mQuitting = false;
+    const QEvent* mLastKeyEvent = nullptr;
+    QPointer<QObject> mLastKeyReceiver;
+};
+
+// The application's menu item of that name, or nullptr.
+MenuItem* FindMenuItem(const QString& name);
+
+} // namespace fw

@@ -1,0 +1,448 @@
+#include "fw/ui/Control.h"
+
+#include "fw/ui/Guard.h"
+#include "fw/ui/Keys.h"
+#include "fw/ui/MenuItem.h"
+#include "fw/ui/Window.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <cmath>
+
+namespace fw {
+namespace {
+
+const char* const kControlProperty = "fwControl";
+
+// "System" is the application font, "SmallSystem" two pixels smaller (at
+// least 8), size 0 the font's default size; the same rule as Graphics.
+QFont resolveFont(const QString& name, double size, bool bold, bool italic, bool underline)
+{
+    QFont f = QApplication::font();
+    bool small = name.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
+    bool system = name.isEmpty() || name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
+    if (!small && !system)
+        f.setFamily(name);
+    double sys = f.pixelSize() > 0 ? f.pixelSize()
+                                   : std::round((f.pointSizeF() > 0 ? f.pointSizeF() : 9.0) * 96.0 / 72.0);
+    double px = size > 0 ? size : (small ? std::max(8.0, sys - 2.0) : sys);
+    f.setPixelSize(std::max(1, int(std::lround(px))));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    return f;
+}
+
+} // namespace
+
+Control::Control() = default;
+
+Control::~Control()
+{
+    if (mWindow)
+        mWindow->ForgetControl(this);
+    if (mWidget) {
+        mWidget->setProperty(kControlProperty, QVariant());
+        mWidget->removeEventFilter(this);
+        if (QCoreApplication::instance())
+            delete mWidget.data();
+    }
+}
+
+void Control::attach(fw::Window* window, Control* parent, int page, const QString& name, int index)
+{
+    mWindow = window;
+    mParent = parent;
+    mPage = page;
+    mName = name;
+    mIndex = index;
+    QWidget* container = parent ? parent->ContainerFor(page) : window->Content();
+    mWidget = CreateWidget(container);
+    if (mWidget->parentWidget() != container)
+        mWidget->setParent(container);
+    mWidget->setProperty(kControlProperty, QVariant::fromValue<void*>(this));
+    mWidget->installEventFilter(this);
+    Attached();
+}
+
+QWidget* Control::CreateWidget(QWidget* parent)
+{
+    return new QWidget(parent);
+}
+
+QWidget* Control::ContainerFor(int)
+{
+    return mWidget;
+}
+
+Control* Control::FromWidget(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        QVariant v = w->property(kControlProperty);
+        if (v.isValid())
+            return static_cast<Control*>(v.value<void*>());
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+QPoint Control::containerOrigin() const
+{
+    QPoint origin;
+    QWidget* content = mWindow ? mWindow->Content() : nullptr;
+    for (QWidget* w = mWidget ? mWidget->parentWidget() : nullptr; w && w != content;
+         w = w->parentWidget())
+        origin += w->pos();
+    return origin;
+}
+
+int Control::Left() const
+{
+    return mWidget ? mWidget->x() + containerOrigin().x() : 0;
+}
+
+int Control::Top() const
+{
+    return mWidget ? mWidget->y() + containerOrigin().y() : 0;
+}
+
+int Control::Width() const
+{
+    return mWidget ? mWidget->width() : 0;
+}
+
+int Control::Height() const
+{
+    return mWidget ? mWidget->height() : 0;
+}
+
+void Control::SetBounds(int left, int top, int width, int height)
+{
+    if (!mWidget)
+        return;
+    QPoint o = containerOrigin();
+    mWidget->setGeometry(left - o.x(), top - o.y(), std::max(0, width), std::max(0, height));
+}
+
+void Control::SetLeft(int v)
+{
+    SetBounds(v, Top(), Width(), Height());
+}
+
+void Control::SetTop(int v)
+{
+    SetBounds(Left(), v, Width(), Height());
+}
+
+void Control::SetWidth(int v)
+{
+    SetBounds(Left(), Top(), v, Height());
+}
+
+void Control::SetHeight(int v)
+{
+    SetBounds(Left(), Top(), Width(), v);
+}
+
+void Control::SetEnabled(bool on)
+{
+    mEnabled = on;
+    if (mWidget)
+        mWidget->setEnabled(on);
+}
+
+void Control::SetVisible(bool on)
+{
+    mVisible = on;
+    if (mWidget)
+        mWidget->setVisible(on);
+}
+
+void Control::SetHelpTag(const QString& tag)
+{
+    mHelpTag = tag;
+    if (mWidget)
+        mWidget->setToolTip(tag);
+}
+
+void Control::SetTextFont(const QString& name)
+{
+    mFontName = name;
+    ApplyFont();
+}
+
+void Control::SetTextSize(double size)
+{
+    mFontSize = size;
+    ApplyFont();
+}
+
+void Control::SetBold(bool on)
+{
+    mBold = on;
+    ApplyFont();
+}
+
+void Control::SetItalic(bool on)
+{
+    mItalic = on;
+    ApplyFont();
+}
+
+void Control::SetUnderline(bool on)
+{
+    mUnderline = on;
+    ApplyFont();
+}
+
+void Control::ApplyFont()
+{
+    if (mWidget)
+        mWidget->setFont(resolveFont(mFontName, mFontSize, mBold, mItalic, mUnderline));
+}
+
+void Control::SetFocus()
+{
+    if (!mWindow || !AcceptsFocus() || !mEnabled)
+        return;
+    mWindow->SetFocusTo(this);
+}
+
+void Control::ClearFocus()
+{
+    if (mWindow && mWindow->Focus() == this)
+        mWindow->ClearFocus();
+}
+
+bool Control::HasFocus() const
+{
+    return mWindow && mWindow->Focus() == this;
+}
+
+bool Control::AcceptsFocus() const
+{
+    return mWidget && mWidget->focusPolicy() != Qt::NoFocus;
+}
+
+void Control::Refresh()
+{
+    if (mWidget)
+        mWidget->update();
+}
+
+void Control::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
+{
+    mMenuHandlers[itemName] = std::move(handler);
+}
+
+bool Control::HandleMenu(const QString& itemName)
+{
+    auto it = mMenuHandlers.find(itemName);
+    if (it == mMenuHandlers.end() || !it->second)
+        return false;
+    auto handler = it->second;
+    return handler();
+}
+
+bool Control::HasMenuHandler(const QString& itemName) const
+{
+    return mMenuHandlers.count(itemName) != 0;
+}
+
+void Control::SetLayoutText(const QString&) {}
+
+bool Control::ApplySetting(const QString& key, const QVariant& value)
+{
+    if (key == QLatin1String("HelpTag") || key == QLatin1String("Tooltip")) {
+        SetHelpTag(value.toString());
+        return true;
+    }
+    if (key == QLatin1String("AllowFocus")) {
+        if (mWidget && !value.toBool())
+            mWidget->setFocusPolicy(Qt::NoFocus);
+        return true;
+    }
+    // Settings of the original look that have no effect here.
+    static const char* const ignored[] = {"AllowFocusRing", "AllowTabs", "AllowAutoDeactivate",
+                                          "DoubleBuffer", "EraseBackground", "Transparent",
+                                          "TabStop", "TabPanelIndex", "FontUnit", "DataField",
+                                          "DataSource", "MacButtonStyle", "Composite"};
+    for (const char* k : ignored)
+        if (key == QLatin1String(k))
+            return true;
+    return false;
+}
+
+void Control::OnOpen()
+{
+    if (Open)
+        Open();
+}
+
+void Control::OnClose()
+{
+    if (Close)
+        Close();
+}
+
+void Control::OnGotFocus()
+{
+    if (GotFocus)
+        GotFocus();
+}
+
+void Control::OnLostFocus()
+{
+    if (LostFocus)
+        LostFocus();
+}
+
+bool Control::OnKeyDown(const QString& key)
+{
+    return KeyDown ? KeyDown(key) : false;
+}
+
+void Control::OnKeyUp(const QString& key)
+{
+    if (KeyUp)
+        KeyUp(key);
+}
+
+bool Control::OnMouseDown(int x, int y)
+{
+    return MouseDown ? MouseDown(x, y) : false;
+}
+
+void Control::OnMouseUp(int x, int y)
+{
+    if (MouseUp)
+        MouseUp(x, y);
+}
+
+void Control::OnMouseDrag(int x, int y)
+{
+    if (MouseDrag)
+        MouseDrag(x, y);
+}
+
+void Control::OnMouseMove(int x, int y)
+{
+    if (MouseMove)
+        MouseMove(x, y);
+}
+
+void Control::OnMouseEnter()
+{
+    if (MouseEnter)
+        MouseEnter();
+}
+
+void Control::OnMouseExit()
+{
+    if (MouseExit)
+        MouseExit();
+}
+
+bool Control::OnConstructContextualMenu(MenuItem& base, int x, int y)
+{
+    return ConstructContextualMenu ? ConstructContextualMenu(base, x, y) : false;
+}
+
+bool Control::OnContextualMenuAction(MenuItem& item)
+{
+    return ContextualMenuAction ? ContextualMenuAction(item) : false;
+}
+
+void Control::OnEnableMenuItems()
+{
+    if (EnableMenuItems)
+        EnableMenuItems();
+}
+
+bool Control::ShowContextualMenu(int x, int y)
+{
+    MenuItem base;
+    if (!OnConstructContextualMenu(base, x, y) || base.Count() == 0)
+        return false;
+    QPoint g = mWidget ? mWidget->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+    MenuItem* chosen = base.PopUp(g.x(), g.y());
+    if (chosen && !chosen->OnAction())
+        OnContextualMenuAction(*chosen);
+    return true;
+}
+
+void Control::WatchWidget(QWidget* widget)
+{
+    if (widget && widget != mWidget)
+        widget->installEventFilter(this);
+}
+
+bool Control::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !mWidget)
+        return false;
+    auto local = [&](QPoint p) { return w == mWidget ? p : w->mapTo(mWidget, p); };
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        return Guarded([&] { return OnKeyDown(KeyText(*k)); });
+    }
+    case QEvent::KeyRelease: {
+        auto* k = static_cast<QKeyEvent*>(event);
+        Guarded([&] { OnKeyUp(KeyText(*k)); });
+        return false;
+    }
+    case QEvent::MouseButtonPress: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::LeftButton)
+            return false;
+        QPoint p = local(m->position().toPoint());
+        bool captured = Guarded([&] { return OnMouseDown(p.x(), p.y()); });
+        mTracking = captured;
+        return captured;
+    }
+    case QEvent::MouseMove: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        QPoint p = local(m->position().toPoint());
+        if (mTracking) {
+            Guarded([&] { OnMouseDrag(p.x(), p.y()); });
+            return true;
+        }
+        Guarded([&] { OnMouseMove(p.x(), p.y()); });
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        if (!mTracking)
+            return false;
+        mTracking = false;
+        auto* m = static_cast<QMouseEvent*>(event);
+        QPoint p = local(m->position().toPoint());
+        Guarded([&] { OnMouseUp(p.x(), p.y()); });
+        return true;
+    }
+    case QEvent::Enter:
+        if (w == mWidget)
+            Guarded([&] { OnMouseEnter(); });
+        return false;
+    case QEvent::Leave:
+        if (w == mWidget)
+            Guarded([&] { OnMouseExit(); });
+        return false;
+    case QEvent::ContextMenu: {
+        auto* c = static_cast<QContextMenuEvent*>(event);
+        QPoint p = local(c->pos());
+        return Guarded([&] { return ShowContextualMenu(p.x(), p.y()); });
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace fw

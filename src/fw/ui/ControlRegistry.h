@@ -1,0 +1,23 @@
+#pragma once
+
+#include "fw/ui/Control.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace fw {
+
+using ControlFactory = std::function<std::unique_ptr<Control>()>;
+
+// Layout tables name control classes; each class registers its factory once.
+// Registering a name again replaces the factory.
+void RegisterControlClass(const QString& className, ControlFactory factory);
+// nullptr for an unknown class.
+std::unique_ptr<Control> MakeControl(const QString& className);
+bool IsControlClassRegistered(const QString& className);
+QStringList RegisteredControlClasses();
+
+} // namespace fw

@@ -1,0 +1,703 @@
+#include "fw/ui/Window.h"
+
+#include "fw/ui/Application.h"
+#include "fw/ui/Control.h"
+#include "fw/ui/ControlRegistry.h"
+#include "fw/ui/Guard.h"
+#include "fw/ui/Keys.h"
+#include "fw/ui/MenuBar.h"
+#include "fw/ui/PushButton.h"
+#include "fw/ui/Services.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace fw {
+namespace {
+
+class WindowFrame final : public QWidget {
+public:
+    explicit WindowFrame(Window* window) : mWindow(window)
+    {
+        setProperty("fwFrame", true);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    void Detach() { mWindow = nullptr; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        // fw decides; the frame only hides when the window has closed.
+        e->ignore();
+        if (mWindow)
+            Guarded([this] { mWindow->SystemClose(); });
+    }
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (mWindow)
+            mWindow->HandleFrameKey(e);
+        else
+            e->ignore();
+    }
+    void changeEvent(QEvent* e) override
+    {
+        if (e->type() == QEvent::ActivationChange && isActiveWindow() && mWindow
+            && mWindow->IsOpen()) {
+            if (Application* app = Application::Instance())
+                app->BringToFront(mWindow);
+        }
+        QWidget::changeEvent(e);
+    }
+
+private:
+    Window* mWindow;
+};
+
+class ContentWidget final : public QWidget {
+public:
+    ContentWidget(Window* window, QWidget* parent) : QWidget(parent), mWindow(window) {}
+    void Detach() { mWindow = nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (mWindow)
+            Guarded([&] { mWindow->ContentResized(e->oldSize(), e->size()); });
+    }
+
+private:
+    Window* mWindow;
+};
+
+class StandardRunner final : public ModalRunner {
+public:
+    void Run(Window& window) override;
+};
+
+} // namespace
+
+// Spins a local event loop until the window closes.
+void StandardRunner::Run(Window& window)
+{
+    if (!window.IsOpen())
+        return;
+    QEventLoop loop;
+    QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window.setProperty("fwModalLoop", QVariant::fromValue<void*>(&loop));
+    loop.exec();
+    window.setProperty("fwModalLoop", QVariant());
+}
+
+ModalRunner& StandardModalRunner()
+{
+    static StandardRunner runner;
+    return runner;
+}
+
+Window::Window() = default;
+
+Window::~Window()
+{
+    if (auto* f = static_cast<WindowFrame*>(mFrame.data()))
+        f->Detach();
+    if (auto* c = static_cast<ContentWidget*>(mContent.data()))
+        c->Detach();
+    mFocus = nullptr;
+    mDefaultButton = nullptr;
+    mCancelButton = nullptr;
+    mOrder.clear();
+    mControls.clear();
+    if (QCoreApplication::instance())
+        delete mFrame.data();
+}
+
+void Window::ensureFrame()
+{
+    if (mFrame)
+        return;
+    auto* frame = new WindowFrame(this);
+    mFrame = frame;
+    auto* content = new ContentWidget(this, frame);
+    mContent = content;
+    frame->layout()->addWidget(content);
+    applyFlags();
+    applyContentSize();
+}
+
+QWidget* Window::Frame() const
+{
+    const_cast<Window*>(this)->ensureFrame();
+    return mFrame;
+}
+
+QWidget* Window::Content() const
+{
+    const_cast<Window*>(this)->ensureFrame();
+    return mContent;
+}
+
+void Window::Construct()
+{
+    if (mConstructed)
+        return;
+    ensureFrame();
+    Layout();
+    if (mSpec.type == kDocument && mSpec.menuBarVisible && !mMenuBarSet) {
+        if (Application* app = Application::Instance(); app && app->MenuBar())
+            SetMenuBar(app->MenuBar());
+    }
+    CreateControls();
+    AddMenuHandlers();
+    updateTabOrder();
+    Application* app = Application::Instance();
+    std::shared_ptr<Window> self = weak_from_this().lock();
+    if (app && self)
+        app->AddWindow(self);
+    mConstructed = true;
+    mLaidOutSize = mContentSize;
+    try {
+        raiseOpenEvents();
+    } catch (...) {
+        mClosed = true;
+        if (mFrame)
+            mFrame->hide();
+        if (app)
+            app->WindowClosed(this);
+        throw;
+    }
+    if (mSpec.visible && !mClosed)
+        Show();
+}
+
+void Window::raiseOpenEvents()
+{
+    // Controls made by an Open handler raise their own Open when added.
+    std::vector<Control*> order = mOrder;
+    for (Control* c : order)
+        c->OnOpen();
+    OnOpen();
+}
+
+void Window::ApplyLayout(const WindowSpec& spec)
+{
+    ensureFrame();
+    mSpec = spec;
+    mContentSize = QSize(spec.width, spec.height);
+    mFrame->setWindowTitle(spec.title);
+    if (spec.hasBackgroundColor) {
+        QPalette p = mContent->palette();
+        p.setColor(QPalette::Window, spec.backgroundColor);
+        mContent->setPalette(p);
+        mContent->setAutoFillBackground(true);
+    }
+    applyFlags();
+    applyContentSize();
+}
+
+void Window::applyFlags()
+{
+    if (!mFrame)
+        return;
+    Qt::WindowFlags f;
+    switch (mSpec.type) {
+    case kModalDialog:
+    case kSheet:
+        f = Qt::Dialog;
+        break;
+    case kPlainBox:
+        f = Qt::Dialog | Qt::FramelessWindowHint;
+        break;
+    case kFloating:
+        f = Qt::Tool;
+        break;
+    default:
+        f = Qt::Window;
+        break;
+    }
+    if (mSpec.type != kPlainBox) {
+        f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (mSpec.closeBox)
+            f |= Qt::WindowCloseButtonHint;
+        if (mSpec.minimizeBox)
+            f |= Qt::WindowMinimizeButtonHint;
+        if (mSpec.maximizeBox)
+            f |= Qt::WindowMaximizeButtonHint;
+    }
+    bool wasVisible = mFrame->isVisible();
+    mFrame->setWindowFlags(f);
+    if (wasVisible)
+        mFrame->show();
+}
+
+void Window::applyContentSize()
+{
+    if (!mContent)
+        return;
+    auto* layout = mFrame->layout();
+    if (mSpec.resizable) {
+        layout->setSizeConstraint(QLayout::SetDefaultConstraint);
+        mContent->setMinimumSize(mSpec.minWidth, mSpec.minHeight);
+        mContent->setMaximumSize(mSpec.maxWidth, mSpec.maxHeight);
+        int bar = mQMenuBar ? mQMenuBar->sizeHint().height() : 0;
+        mContent->resize(mContentSize);
+        mFrame->resize(mContentSize.width(), mContentSize.height() + bar);
+    } else {
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        mContent->setFixedSize(mContentSize);
+    }
+    layout->activate();
+}
+
+QString Window::Title() const
+{
+    return mFrame ? mFrame->windowTitle() : mSpec.title;
+}
+
+void Window::SetTitle(const QString& title)
+{
+    mSpec.title = title;
+    Frame()->setWindowTitle(title);
+}
+
+int Window::Left() const
+{
+    return Frame()->geometry().x();
+}
+
+int Window::Top() const
+{
+    int bar = mQMenuBar ? mQMenuBar->height() : 0;
+    return Frame()->geometry().y() + bar;
+}
+
+void Window::SetLeft(int v)
+{
+    QRect g = Frame()->geometry();
+    g.moveLeft(v);
+    mFrame->setGeometry(g);
+    mPlaced = true;
+}
+
+void Window::SetTop(int v)
+{
+    int bar = mQMenuBar ? mQMenuBar->height() : 0;
+    QRect g = Frame()->geometry();
+    g.moveTop(v - bar);
+    mFrame->setGeometry(g);
+    mPlaced = true;
+}
+
+void Window::SetWidth(int v)
+{
+    mContentSize.setWidth(v);
+    applyContentSize();
+    ContentResized(QSize(), mContentSize);
+}
+
+void Window::SetHeight(int v)
+{
+    mContentSize.setHeight(v);
+    applyContentSize();
+    ContentResized(QSize(), mContentSize);
+}
+
+bool Window::Visible() const
+{
+    return mFrame && mFrame->isVisible();
+}
+
+bool Window::IsModal() const
+{
+    return mShowingModal;
+}
+
+void Window::place()
+{
+    QWidget* f = Frame();
+    f->layout()->activate();
+    QSize size = f->size().expandedTo(f->sizeHint());
+    QRect area;
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    switch (mSpec.placement) {
+    case 1: {
+        Window* parent = mModalParent;
+        if (!parent)
+            if (Application* app = Application::Instance())
+                parent = app->FrontWindow();
+        if (parent && parent != this && parent->mFrame) {
+            QRect pg = parent->mFrame->geometry();
+            f->setGeometry(QRect(QPoint(pg.x() + (pg.width() - size.width()) / 2,
+                                        pg.y() + (pg.height() - size.height()) / 2),
+                                 size));
+        }
+        break;
+    }
+    case 2:
+        f->setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
+                                    area.y() + (area.height() - size.height()) / 2),
+                             size));
+        break;
+    case 3:
+        f->setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
+                                    area.y() + (area.height() - size.height()) / 3),
+                             size));
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::Show()
+{
+    if (mClosed)
+        return;
+    QWidget* f = Frame();
+    if (!mPlaced) {
+        place();
+        mPlaced = true;
+    }
+    f->show();
+    // The offscreen platform (tests) cannot raise and says so.
+    static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
+    if (canRaise)
+        f->raise();
+    f->activateWindow();
+    if (Application* app = Application::Instance())
+        app->BringToFront(this);
+}
+
+void Window::Hide()
+{
+    if (!mFrame)
+        return;
+    mFrame->hide();
+    if (Application* app = Application::Instance())
+        app->WindowVisibilityChanged();
+}
+
+void Window::ShowModal()
+{
+    if (mClosed)
+        return;
+    std::shared_ptr<Window> keep = weak_from_this().lock();
+    QWidget* f = Frame();
+    if (f->isVisible())
+        f->hide();
+    f->setWindowModality(mModalParent ? Qt::WindowModal : Qt::ApplicationModal);
+    mShowingModal = true;
+    Show();
+    Modals().Run(*this);
+    mShowingModal = false;
+}
+
+void Window::ShowModalWithin(Window* parent)
+{
+    if (mClosed)
+        return;
+    if (parent && parent != this && parent->IsOpen()) {
+        mModalParent = parent;
+        QWidget* f = Frame();
+        Qt::WindowFlags flags = f->windowFlags();
+        f->setParent(parent->Frame(), flags);
+    }
+    ShowModal();
+}
+
+bool Window::Close()
+{
+    if (mClosed)
+        return true;
+    if (OnCancelClose(false))
+        return false;
+    closeNow();
+    return true;
+}
+
+void Window::SystemClose()
+{
+    if (mClosed)
+        return;
+    if (!mSpec.closeBox && mCancelButton && mCancelButton->Enabled() && mCancelButton->Visible()) {
+        // No close box: the system's close takes the window's Cancel path.
+        mCancelButton->Push();
+        return;
+    }
+    Close();
+}
+
+void Window::closeNow()
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    std::shared_ptr<Window> keep = weak_from_this().lock();
+    std::vector<Control*> order = mOrder;
+    for (Control* c : order)
+        Guarded([c] { c->OnClose(); });
+    Guarded([this] { OnClose(); });
+    mFocus = nullptr;
+    if (mFrame)
+        mFrame->hide();
+    QVariant loop = property("fwModalLoop");
+    if (loop.isValid())
+        static_cast<QEventLoop*>(loop.value<void*>())->quit();
+    if (Application* app = Application::Instance())
+        app->WindowClosed(this);
+}
+
+Control* Window::FindControl(const QString& name, int index) const
+{
+    for (Control* c : mOrder)
+        if (c->Name() == name && c->Index() == index)
+            return c;
+    if (index == -1)
+        for (Control* c : mOrder)
+            if (c->Name() == name)
+                return c;
+    return nullptr;
+}
+
+Control* Window::AddControl(const ControlSpec& spec)
+{
+    std::unique_ptr<Control> c = spec.make ? spec.make() : MakeControl(spec.cls);
+    if (!c)
+        throw std::logic_error(("Unknown control class \"" + spec.cls + "\" for " + spec.name)
+                                   .toStdString());
+    return AddControl(std::move(c), spec);
+}
+
+Control* Window::AddControl(std::unique_ptr<Control> control, const ControlSpec& spec)
+{
+    ensureFrame();
+    Control* parent = nullptr;
+    if (!spec.parent.isEmpty()) {
+        parent = FindControl(spec.parent);
+        if (!parent)
+            throw std::logic_error(
+                ("No parent control \"" + spec.parent + "\" for " + spec.name).toStdString());
+    }
+    Control* c = control.get();
+    mControls.push_back(std::move(control));
+    mOrder.push_back(c);
+    c->attach(this, parent, spec.page, spec.name, spec.index);
+    c->SetLocks(spec.locks);
+    c->SetTabIndex(spec.tabIndex);
+    c->SetBounds(spec.left, spec.top, spec.width, spec.height);
+    c->mFontName = spec.font;
+    c->mFontSize = spec.fontSize;
+    c->mBold = spec.bold;
+    c->mItalic = spec.italic;
+    c->mUnderline = spec.underline;
+    c->ApplyFont();
+    c->SetHelpTag(spec.helpTag);
+    c->SetLayoutText(spec.text);
+    for (const auto& [key, value] : spec.settings)
+        if (!c->ApplySetting(key, value))
+            qWarning("fw: control %s ignores the setting %s", qPrintable(spec.name),
+                     qPrintable(key));
+    c->SetEnabled(spec.enabled);
+    c->SetVisible(spec.visible);
+    if (mConstructed) {
+        updateTabOrder();
+        c->OnOpen();
+    }
+    return c;
+}
+
+void Window::BuildControls(const std::vector<ControlSpec>& specs)
+{
+    for (const ControlSpec& s : specs)
+        AddControl(s);
+}
+
+void Window::ForgetControl(Control* control)
+{
+    if (mFocus == control)
+        mFocus = nullptr;
+    if (static_cast<Control*>(mDefaultButton) == control)
+        mDefaultButton = nullptr;
+    if (static_cast<Control*>(mCancelButton) == control)
+        mCancelButton = nullptr;
+}
+
+void Window::updateTabOrder()
+{
+    std::vector<Control*> chain;
+    std::function<void(Control*)> walk = [&](Control* parent) {
+        std::vector<Control*> kids;
+        for (Control* c : mOrder)
+            if (c->Parent() == parent)
+                kids.push_back(c);
+        std::stable_sort(kids.begin(), kids.end(),
+                         [](Control* a, Control* b) { return a->TabIndex() < b->TabIndex(); });
+        for (Control* c : kids) {
+            chain.push_back(c);
+            walk(c);
+        }
+    };
+    walk(nullptr);
+    QWidget* prev = nullptr;
+    for (Control* c : chain) {
+        QWidget* w = c->Widget();
+        if (!w || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (prev)
+            QWidget::setTabOrder(prev, w);
+        prev = w;
+    }
+}
+
+void Window::ClearFocus()
+{
+    Control* old = mFocus;
+    mFocus = nullptr;
+    if (!old)
+        return;
+    if (old->Widget() && old->Widget()->hasFocus())
+        old->Widget()->clearFocus();
+    old->OnLostFocus();
+}
+
+void Window::SetFocusTo(Control* control)
+{
+    if (control == mFocus)
+        return;
+    if (!control) {
+        ClearFocus();
+        return;
+    }
+    Control* old = mFocus;
+    mFocus = control;
+    if (old)
+        old->OnLostFocus();
+    if (mFocus != control)
+        return; // a LostFocus handler moved the focus elsewhere
+    if (QWidget* w = control->Widget(); w && !w->hasFocus())
+        w->setFocus(Qt::OtherFocusReason);
+    control->OnGotFocus();
+}
+
+void Window::NoteQtFocus(Control* control)
+{
+    if (mClosed || control == mFocus)
+        return;
+    SetFocusTo(control);
+}
+
+void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
+{
+    mMenuHandlers[itemName] = std::move(handler);
+}
+
+bool Window::HandleMenu(const QString& itemName)
+{
+    auto it = mMenuHandlers.find(itemName);
+    if (it == mMenuHandlers.end() || !it->second)
+        return false;
+    auto handler = it->second;
+    return handler();
+}
+
+bool Window::HasMenuHandler(const QString& itemName) const
+{
+    return mMenuHandlers.count(itemName) != 0;
+}
+
+void Window::SetMenuBar(fw::MenuBar* bar)
+{
+    ensureFrame();
+    mMenuBarSet = true;
+    mMenuBar = bar;
+    rebuildQMenuBar();
+}
+
+void Window::rebuildQMenuBar()
+{
+    if (mQMenuBar) {
+        delete mQMenuBar.data();
+        mQMenuBar = nullptr;
+    }
+    auto* layout = static_cast<QVBoxLayout*>(mFrame->layout());
+    if (mMenuBar && mSpec.menuBarVisible) {
+        Application* app = Application::Instance();
+        mQMenuBar = app ? app->BuildQMenuBar(mMenuBar, mFrame) : nullptr;
+    }
+    layout->setMenuBar(mQMenuBar);
+    applyContentSize();
+}
+
+void Window::SetDefaultButton(PushButton* button)
+{
+    mDefaultButton = button;
+}
+
+void Window::SetCancelButton(PushButton* button)
+{
+    mCancelButton = button;
+}
+
+void Window::HandleFrameKey(QKeyEvent* e)
+{
+    bool handled = Guarded([&] {
+        if (OnKeyDown(KeyText(*e)))
+            return true;
+        int k = e->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && mDefaultButton
+            && mDefaultButton->Enabled() && mDefaultButton->Visible()) {
+            mDefaultButton->Push();
+            return true;
+        }
+        if (k == Qt::Key_Escape && mCancelButton && mCancelButton->Enabled()
+            && mCancelButton->Visible()) {
+            mCancelButton->Push();
+            return true;
+        }
+        return false;
+    });
+    e->setAccepted(handled);
+}
+
+void Window::ContentResized(QSize, QSize newSize)
+{
+    mContentSize = newSize;
+    if (!mConstructed || !mLaidOutSize.isValid() || mLaidOutSize == newSize)
+        return;
+    int dx = newSize.width() - mLaidOutSize.width();
+    int dy = newSize.height() - mLaidOutSize.height();
+    mLaidOutSize = newSize;
+    // Targets in window coordinates first, then applied parents first.
+    std::vector<QRect> targets;
+    for (Control* c : mOrder) {
+        QRect r(c->Left(), c->Top(), c->Width(), c->Height());
+        EdgeLocks l = c->Locks();
+        if (l.right && l.left)
+            r.setWidth(r.width() + dx);
+        else if (l.right)
+            r.translate(dx, 0);
+        if (l.bottom && l.top)
+            r.setHeight(r.height() + dy);
+        else if (l.bottom)
+            r.translate(0, dy);
+        targets.push_back(r);
+    }
+    for (size_t i = 0; i < mOrder.size(); ++i)
+        mOrder[i]->SetBounds(targets[i].x(), targets[i].y(), targets[i].width(),
+                             targets[i].height());
+    OnResized();
+}
+
+} // namespace fw

@@ -1,0 +1,209 @@
+#pragma once
+
+// fw::Window: a top-level window built from layout tables.
+//
+// Make windows with fw::New<MyWindow>(args...), never with plain new: after
+// the constructor, New runs Layout(), CreateControls() and AddMenuHandlers()
+// (virtuals do not dispatch in a constructor), raises every control's Open
+// in creation order, then the window's Open, and shows the window when its
+// layout says it is visible. The application's window list keeps an open
+// window alive; a closed window is released once nothing else holds it.
+//
+//     class AboutWindow : public fw::Window {
+//     protected:
+//         void Layout() override { ApplyLayout(kWindow); }
+//         void CreateControls() override {
+//             BuildControls(kControls);
+//             Get<fw::PushButton>("OK").Action = [this] { Close(); };
+//         }
+//         void AddMenuHandlers() override {
+//             AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
+//         }
+//     };
+
+#include "fw/ui/LayoutSpec.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class QKeyEvent;
+class QMenuBar;
+class QWidget;
+
+namespace fw {
+
+class Control;
+class MenuBar;
+class PushButton;
+
+class Window : public QObject, public std::enable_shared_from_this<Window> {
+public:
+    enum Types { kDocument = 0, kModalDialog = 1, kPlainBox = 2, kFloating = 3, kSheet = 8 };
+
+    Window();
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Runs the two-step make; called by fw::New.
+    void Construct();
+
+    QString Title() const;
+    void SetTitle(const QString& title);
+    int Type() const { return mSpec.type; }
+    bool HasCloseBox() const { return mSpec.closeBox; }
+    bool Resizable() const { return mSpec.resizable; }
+
+    // Content area in screen coordinates; the menu bar lies outside it.
+    int Left() const;
+    int Top() const;
+    int Width() const { return mContentSize.width(); }
+    int Height() const { return mContentSize.height(); }
+    void SetLeft(int v);
+    void SetTop(int v);
+    void SetWidth(int v);
+    void SetHeight(int v);
+
+    bool Visible() const;
+    // True from construction until the window has closed.
+    bool IsOpen() const { return !mClosed; }
+    bool IsModal() const;
+
+    void Show();
+    void Hide();
+    // Shows the window modally; returns after it has closed.
+    void ShowModal();
+    // Modal within parent (a window-modal dialog); returns after it has closed.
+    void ShowModalWithin(Window* parent);
+    // Raises CancelClose, then closes; false when the window refused.
+    bool Close();
+    // What the window system's close button does.
+    void SystemClose();
+
+    // Controls, found by name and index (-1: a control outside any set).
+    Control* FindControl(const QString& name, int index = -1) const;
+    template <class T>
+    T& Get(const QString& name, int index = -1) const
+    {
+        Control* c = FindControl(name, index);
+        T* t = dynamic_cast<T*>(c);
+        if (!t)
+            throw std::logic_error(("No control " + name + (index >= 0 ? QStringLiteral("(%1)").arg(index) : QString())
+                                    + " of the expected class")
+                                       .toStdString());
+        return *t;
+    }
+    const std::vector<Control*>& Controls() const { return mOrder; }
+    int ControlCount() const { return int(mOrder.size()); }
+    // Adds one control as a layout record describes it. After construction
+    // the control's Open is raised at once.
+    Control* AddControl(std::unique_ptr<Control> control, const ControlSpec& spec);
+    // Makes the record's control (its factory or the class registry) and adds it.
+    Control* AddControl(const ControlSpec& spec);
+
+    // The control that has the logical focus, or nullptr.
+    Control* Focus() const { return mFocus; }
+    // Raises LostFocus on the focused control before returning.
+    void ClearFocus();
+    void SetFocusTo(Control* control);
+
+    // Menu handlers in reach while this window is frontmost.
+    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
+    bool HandleMenu(const QString& itemName);
+    bool HasMenuHandler(const QString& itemName) const;
+    // The menu bar shown in this window (the application's unless set).
+    void SetMenuBar(fw::MenuBar* bar);
+    fw::MenuBar* WindowMenuBar() const { return mMenuBar; }
+
+    // Buttons pressed by Return and Esc.
+    void SetDefaultButton(PushButton* button);
+    void SetCancelButton(PushButton* button);
+    PushButton* DefaultButton() const { return mDefaultButton; }
+    PushButton* CancelButton() const { return mCancelButton; }
+
+    QWidget* Frame() const;
+    QWidget* Content() const;
+
+    // Events. Raised by fw; public so tests and the application can raise them.
+    virtual void OnOpen() {}
+    virtual void OnClose() {}
+    // True refuses the close.
+    virtual bool OnCancelClose(bool appQuitting)
+    {
+        (void)appQuitting;
+        return false;
+    }
+    virtual void OnActivate() {}
+    virtual void OnDeactivate() {}
+    virtual void OnEnableMenuItems() {}
+    virtual bool OnKeyDown(const QString& key)
+    {
+        (void)key;
+        return false;
+    }
+    virtual void OnResized() {}
+
+    // Used by the frame and the application.
+    void HandleFrameKey(QKeyEvent* event);
+    void NoteQtFocus(Control* control);
+    void ContentResized(QSize oldSize, QSize newSize);
+    void ForgetControl(Control* control);
+
+protected:
+    virtual void Layout() {}
+    virtual void CreateControls() {}
+    virtual void AddMenuHandlers() {}
+
+    void ApplyLayout(const WindowSpec& spec);
+    void BuildControls(const std::vector<ControlSpec>& specs);
+
+private:
+    friend class Application;
+    void ensureFrame();
+    void applyFlags();
+    void applyContentSize();
+    void place();
+    void closeNow();
+    void raiseOpenEvents();
+    void updateTabOrder();
+    void rebuildQMenuBar();
+
+    WindowSpec mSpec;
+    QSize mContentSize{300, 300};
+    QSize mLaidOutSize;
+    QPointer<QWidget> mFrame;
+    QPointer<QWidget> mContent;
+    QPointer<QMenuBar> mQMenuBar;
+    fw::MenuBar* mMenuBar = nullptr;
+    bool mMenuBarSet = false;
+    std::vector<std::unique_ptr<Control>> mControls;
+    std::vector<Control*> mOrder;
+    std::map<QString, std::function<bool()>> mMenuHandlers;
+    Control* mFocus = nullptr;
+    PushButton* mDefaultButton = nullptr;
+    PushButton* mCancelButton = nullptr;
+    Window* mModalParent = nullptr;
+    bool mConstructed = false;
+    bool mClosed = false;
+    bool mPlaced = false;
+    bool mShowingModal = false;
+};
+
+// Makes a window: construct, then build, raise the Open events and show.
+template <class W, class... Args>
+std::shared_ptr<W> New(Args&&... args)
+{
+    auto w = std::make_shared<W>(std::forward<Args>(args)...);
+    w->Construct();
+    return w;
+}
+
+} // namespace fw

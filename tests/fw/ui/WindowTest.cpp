@@ -1,0 +1,499 @@
+#include "TestSupport.h"
+#include "UiTestServices.h"
+
+#include "fw/ui/Application.h"
+#include "fw/ui/CheckBox.h"
+#include "fw/ui/ControlRegistry.h"
+#include "fw/ui/DocumentWindow.h"
+#include "fw/ui/Label.h"
+#include "fw/ui/PagePanel.h"
+#include "fw/ui/PushButton.h"
+#include "fw/ui/Window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using fw::ControlSpec;
+using fw::WindowSpec;
+
+// A window whose tables the tests give; it logs its events.
+class TableWindow : public fw::Window {
+public:
+    TableWindow(WindowSpec spec, std::vector<ControlSpec> controls, QStringList* log = nullptr)
+        : mSpec(std::move(spec)), mControls(std::move(controls)), mLog(log)
+    {
+    }
+
+    std::function<void(TableWindow&)> bind;
+    bool refuseClose = false;
+
+    void OnOpen() override { note("window Open"); }
+    void OnClose() override { note("window Close"); }
+    bool OnCancelClose(bool quitting) override
+    {
+        note(quitting ? "window CancelClose quitting" : "window CancelClose");
+        return refuseClose;
+    }
+    void OnActivate() override { note("window Activate"); }
+    void OnDeactivate() override { note("window Deactivate"); }
+    bool OnKeyDown(const QString& key) override
+    {
+        note("window KeyDown " + QString::number(key.isEmpty() ? 0 : key.at(0).unicode()));
+        return false;
+    }
+
+protected:
+    void Layout() override { ApplyLayout(mSpec); }
+    void CreateControls() override
+    {
+        BuildControls(mControls);
+        for (fw::Control* c : Controls()) {
+            QString n = c->Name() + (c->Index() >= 0 ? QString::number(c->Index()) : QString());
+            c->Open = [this, n] { note(n + " Open"); };
+            c->Close = [this, n] { note(n + " Close"); };
+            c->GotFocus = [this, n] { note(n + " GotFocus"); };
+            c->LostFocus = [this, n] { note(n + " LostFocus"); };
+        }
+        if (bind)
+            bind(*this);
+    }
+
+private:
+    void note(const QString& s)
+    {
+        if (mLog)
+            *mLog << s;
+    }
+    WindowSpec mSpec;
+    std::vector<ControlSpec> mControls;
+    QStringList* mLog;
+};
+
+WindowSpec plainWindow(int type = 0, bool visible = true)
+{
+    WindowSpec w;
+    w.title = "Test";
+    w.width = 400;
+    w.height = 300;
+    w.type = type;
+    w.visible = visible;
+    return w;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    fw::Application app;
+    hrvtest::RecordedMessages messages;
+};
+
+TEST_F(WindowTest, BuilderPlacesControlsInWindowCoordinatesAsTheTableSays)
+{
+    const std::vector<ControlSpec> table = {
+        {.name = "Panel", .cls = "PagePanel", .left = 10, .top = 63, .width = 200, .height = 231,
+         .settings = {{"PanelCount", 3}, {"Value", 1}}},
+        {.name = "OnPage2", .cls = "Label", .parent = "Panel", .page = 2, .left = 18, .top = 85,
+         .width = 182, .height = 20, .text = "in the panel"},
+        {.name = "OnPage3", .cls = "Label", .parent = "Panel", .page = 3, .left = 25, .top = 119,
+         .width = 50, .height = 22},
+        {.name = "Box", .cls = "ImageWell", .left = 207, .top = 0, .width = 333, .height = 291},
+        {.name = "InBox", .cls = "CheckBox", .parent = "Box", .left = 302, .top = 256,
+         .width = 160, .height = 20, .text = "Calculate"},
+        {.name = "Below", .cls = "PushButton", .left = -4, .top = 431, .width = 140, .height = 20,
+         .visible = false},
+        {.name = "Month", .index = 1, .cls = "PushButton", .left = 25, .top = 119, .width = 50,
+         .height = 22, .text = "Jan"},
+        {.name = "Month", .index = 2, .cls = "PushButton", .left = 74, .top = 119, .width = 52,
+         .height = 22, .text = "Feb"},
+    };
+    auto w = fw::New<TableWindow>(plainWindow(), table);
+    ASSERT_EQ(w->ControlCount(), int(table.size()));
+    for (const ControlSpec& s : table) {
+        SCOPED_TRACE(s.name.toStdString() + " " + std::to_string(s.index));
+        fw::Control* c = w->FindControl(s.name, s.index);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->Left(), s.left);
+        EXPECT_EQ(c->Top(), s.top);
+        EXPECT_EQ(c->Width(), s.width);
+        EXPECT_EQ(c->Height(), s.height);
+        EXPECT_EQ(c->Visible(), s.visible);
+    }
+    EXPECT_EQ(w->Get<fw::PushButton>("Month", 2).Caption(), "Feb");
+    EXPECT_EQ(w->Get<fw::Label>("OnPage2").Text(), "in the panel");
+    EXPECT_EQ(w->Get<fw::PagePanel>("Panel").Value(), 1);
+    EXPECT_EQ(w->FindControl("Month", 3), nullptr);
+    EXPECT_THROW(w->Get<fw::CheckBox>("Month", 1), std::logic_error);
+    EXPECT_EQ(w->Width(), 400);
+    EXPECT_EQ(w->Height(), 300);
+    EXPECT_EQ(w->Content()->size(), QSize(400, 300));
+
+    // Moving a control inside a panel keeps window coordinates.
+    fw::Control* inPanel = w->FindControl("OnPage2");
+    inPanel->SetLeft(30);
+    EXPECT_EQ(inPanel->Left(), 30);
+    EXPECT_EQ(inPanel->Widget()->x(), 20);
+}
+
+TEST_F(WindowTest, UnknownClassOrParentFailsTheConstruction)
+{
+    EXPECT_THROW(fw::New<TableWindow>(plainWindow(),
+                                      std::vector<ControlSpec>{{.name = "X", .cls = "NoSuchClass"}}),
+                 std::logic_error);
+    EXPECT_THROW(fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{{.name = "X",
+                                                                                .cls = "Label",
+                                                                                .parent = "Nope"}}),
+                 std::logic_error);
+}
+
+TEST_F(WindowTest, RegisteredClassesAndTableFactoriesMakeControls)
+{
+    struct Special : fw::Label {};
+    fw::RegisterControlClass("SpecialLabel", [] { return std::make_unique<Special>(); });
+    std::vector<ControlSpec> table = {
+        {.name = "A", .cls = "SpecialLabel"},
+        {.name = "B", .cls = "Whatever", .make = [] { return std::make_unique<Special>(); }},
+    };
+    auto w = fw::New<TableWindow>(plainWindow(), table);
+    EXPECT_NE(dynamic_cast<Special*>(w->FindControl("A")), nullptr);
+    EXPECT_NE(dynamic_cast<Special*>(w->FindControl("B")), nullptr);
+    EXPECT_TRUE(fw::IsControlClassRegistered("PushButton"));
+    EXPECT_TRUE(fw::IsControlClassRegistered("StaticText"));
+}
+
+TEST_F(WindowTest, ControlOpensInCreationOrderThenWindowOpenBeforeNewReturns)
+{
+    QStringList log;
+    std::vector<ControlSpec> table = {
+        {.name = "Panel", .cls = "PagePanel", .settings = {{"PanelCount", 2}}},
+        {.name = "First", .cls = "Label", .parent = "Panel", .page = 1},
+        {.name = "Second", .cls = "PushButton"},
+        {.name = "Third", .cls = "CheckBox"},
+    };
+    auto w = fw::New<TableWindow>(plainWindow(0, false), table, &log);
+    EXPECT_EQ(log, QStringList({"Panel Open", "First Open", "Second Open", "Third Open",
+                                "window Open"}));
+    EXPECT_FALSE(w->Visible());
+    EXPECT_EQ(app.WindowCount(), 1);
+
+    // A control added later opens at once.
+    log.clear();
+    w->AddControl({.name = "Late", .make = [&log] {
+                       auto l = std::make_unique<fw::Label>();
+                       l->Open = [&log] { log << "Late Open"; };
+                       return l;
+                   }});
+    EXPECT_EQ(log, QStringList({"Late Open"}));
+}
+
+TEST_F(WindowTest, VisibleLayoutShowsTheWindowAndPlacementCentresIt)
+{
+    WindowSpec spec = plainWindow();
+    spec.placement = 2;
+    auto w = fw::New<TableWindow>(spec, std::vector<ControlSpec>{});
+    EXPECT_TRUE(w->Visible());
+    EXPECT_EQ(app.FrontWindow(), w.get());
+    QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect frame = w->Frame()->geometry();
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+}
+
+TEST_F(WindowTest, ShowModalReturnsAfterTheWindowClosed)
+{
+    // The real event loop: the window is closed from inside the loop.
+    auto w = fw::New<TableWindow>(plainWindow(1, false), std::vector<ControlSpec>{});
+    bool closedInside = false;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(w->IsModal());
+        closedInside = w->Close();
+    });
+    w->ShowModal();
+    EXPECT_TRUE(closedInside);
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_FALSE(w->Visible());
+    EXPECT_EQ(app.WindowCount(), 0);
+}
+
+TEST_F(WindowTest, ShowModalWithinParentAndScriptedRunner)
+{
+    hrvtest::ScriptedModals modals;
+    auto parent = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{});
+    bool pressed = false;
+    auto child = fw::New<TableWindow>(
+        plainWindow(8, false),
+        std::vector<ControlSpec>{{.name = "OK", .cls = "PushButton", .text = "OK"}});
+    child->Get<fw::PushButton>("OK").Action = [&] {
+        pressed = true;
+        child->Close();
+    };
+    modals.steps.push_back([](fw::Window& win) {
+        EXPECT_TRUE(win.IsModal());
+        win.Get<fw::PushButton>("OK").Push();
+    });
+    child->ShowModalWithin(parent.get());
+    EXPECT_TRUE(pressed);
+    EXPECT_FALSE(child->IsOpen());
+    EXPECT_TRUE(parent->IsOpen());
+    EXPECT_EQ(child->Frame()->parentWidget(), parent->Frame());
+    EXPECT_EQ(child->Frame()->windowModality(), Qt::WindowModal);
+}
+
+TEST_F(WindowTest, CloseAsksCancelCloseAndRaisesCloseEvents)
+{
+    QStringList log;
+    auto w = fw::New<TableWindow>(plainWindow(),
+                                  std::vector<ControlSpec>{{.name = "A", .cls = "Label"}}, &log);
+    log.clear();
+    w->refuseClose = true;
+    EXPECT_FALSE(w->Close());
+    EXPECT_TRUE(w->IsOpen());
+    w->refuseClose = false;
+    EXPECT_TRUE(w->Close());
+    EXPECT_EQ(log, QStringList({"window CancelClose", "window CancelClose", "A Close",
+                                "window Close"}));
+    EXPECT_TRUE(w->Close()); // closing again does nothing
+}
+
+TEST_F(WindowTest, SystemCloseWithoutCloseBoxTakesTheCancelPath)
+{
+    WindowSpec spec = plainWindow(1);
+    spec.closeBox = false;
+    std::vector<ControlSpec> table = {
+        {.name = "Save", .cls = "PushButton", .settings = {{"Default", true}}},
+        {.name = "Cancel", .cls = "PushButton", .settings = {{"Cancel", true}}},
+    };
+    auto w = fw::New<TableWindow>(spec, table);
+    int cancels = 0;
+    w->Get<fw::PushButton>("Cancel").Action = [&] {
+        ++cancels;
+        w->Close();
+    };
+    QCloseEvent e;
+    QCoreApplication::sendEvent(w->Frame(), &e);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(w->IsOpen());
+
+    // Without a cancel button it simply closes.
+    auto plain = fw::New<TableWindow>(spec, std::vector<ControlSpec>{});
+    QCloseEvent e2;
+    QCoreApplication::sendEvent(plain->Frame(), &e2);
+    EXPECT_FALSE(plain->IsOpen());
+}
+
+TEST_F(WindowTest, ReturnAndEscPressDefaultAndCancelButtonsAfterWindowKeyDown)
+{
+    QStringList log;
+    std::vector<ControlSpec> table = {
+        {.name = "Save", .cls = "PushButton", .settings = {{"Default", true}}},
+        {.name = "Cancel", .cls = "PushButton", .settings = {{"Cancel", true}}},
+    };
+    auto w = fw::New<TableWindow>(plainWindow(), table, &log);
+    w->Get<fw::PushButton>("Save").Action = [&] { log << "Save"; };
+    w->Get<fw::PushButton>("Cancel").Action = [&] { log << "Cancel"; };
+    log.clear();
+    QTest::keyClick(w->Frame(), Qt::Key_Return);
+    QTest::keyClick(w->Frame(), Qt::Key_Escape);
+    w->Get<fw::PushButton>("Save").SetEnabled(false);
+    QTest::keyClick(w->Frame(), Qt::Key_Enter);
+    EXPECT_EQ(log, QStringList({"window KeyDown 13", "Save", "window KeyDown 27", "Cancel",
+                                "window KeyDown 3"}));
+}
+
+TEST_F(WindowTest, FocusEventsComeFromFwNotFromActivation)
+{
+    QStringList log;
+    std::vector<ControlSpec> table = {
+        {.name = "A", .cls = "PushButton", .tabIndex = 0},
+        {.name = "B", .cls = "PushButton", .tabIndex = 1},
+        {.name = "Text", .cls = "Label"},
+    };
+    auto w = fw::New<TableWindow>(plainWindow(), table, &log);
+    QApplication::setActiveWindow(w->Frame());
+    fw::Control& a = *w->FindControl("A");
+    fw::Control& b = *w->FindControl("B");
+    log.clear();
+    a.SetFocus();
+    b.SetFocus();
+    b.SetFocus(); // no change, no events
+    w->FindControl("Text")->SetFocus(); // a label takes no focus
+    EXPECT_EQ(log, QStringList({"A GotFocus", "A LostFocus", "B GotFocus"}));
+    EXPECT_EQ(w->Focus(), &b);
+
+    log.clear();
+    b.LostFocus = [&] { log << QString("lost while focus is %1").arg(w->Focus() ? "set" : "clear"); };
+    b.ClearFocus();
+    EXPECT_EQ(log, QStringList({"lost while focus is clear"}));
+    EXPECT_EQ(w->Focus(), nullptr);
+
+    // Deactivating and reactivating the window keeps the logical focus and
+    // raises nothing.
+    a.SetFocus();
+    log.clear();
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(w->Frame());
+    EXPECT_TRUE(log.filter("Focus").isEmpty());
+    EXPECT_EQ(w->Focus(), &a);
+}
+
+TEST_F(WindowTest, TabIsSeenInKeyDownBeforeTheFocusMoves)
+{
+    QStringList log;
+    std::vector<ControlSpec> table = {
+        {.name = "A", .cls = "PushButton", .tabIndex = 0},
+        {.name = "B", .cls = "PushButton", .tabIndex = 1},
+    };
+    auto w = fw::New<TableWindow>(plainWindow(), table, &log);
+    QApplication::setActiveWindow(w->Frame());
+    fw::Control& a = *w->FindControl("A");
+    a.SetFocus();
+    a.KeyDown = [&](const QString& key) {
+        log << QString("A KeyDown %1 focus %2").arg(int(key.at(0).unicode())).arg(w->Focus()->Name());
+        return false;
+    };
+    log.clear();
+    QTest::keyClick(a.Widget(), Qt::Key_Tab);
+    EXPECT_EQ(log, QStringList({"A KeyDown 9 focus A", "A LostFocus", "B GotFocus"}));
+
+    // KeyDown answering true keeps the key (and the focus).
+    fw::Control& b = *w->FindControl("B");
+    b.KeyDown = [](const QString&) { return true; };
+    log.clear();
+    QTest::keyClick(b.Widget(), Qt::Key_Tab);
+    EXPECT_EQ(w->Focus(), &b);
+    EXPECT_TRUE(log.isEmpty());
+}
+
+TEST_F(WindowTest, ResizingMovesControlsByTheirEdgeLocks)
+{
+    WindowSpec spec = plainWindow();
+    spec.resizable = true;
+    std::vector<ControlSpec> table = {
+        {.name = "Fixed", .cls = "Label", .left = 10, .top = 10, .width = 50, .height = 20},
+        {.name = "Wide", .cls = "Label", .left = 10, .top = 40, .width = 100, .height = 20,
+         .locks = {.left = true, .top = true, .right = true, .bottom = false}},
+        {.name = "Corner", .cls = "PushButton", .left = 300, .top = 260, .width = 80, .height = 20,
+         .locks = {.left = false, .top = false, .right = true, .bottom = true}},
+    };
+    auto w = fw::New<TableWindow>(spec, table);
+    w->SetWidth(500);
+    w->SetHeight(350);
+    auto rect = [&](const char* n) {
+        fw::Control* c = w->FindControl(n);
+        return QRect(c->Left(), c->Top(), c->Width(), c->Height());
+    };
+    EXPECT_EQ(rect("Fixed"), QRect(10, 10, 50, 20));
+    EXPECT_EQ(rect("Wide"), QRect(10, 40, 200, 20));
+    EXPECT_EQ(rect("Corner"), QRect(400, 310, 80, 20));
+}
+
+TEST_F(WindowTest, WindowListIsFrontToBackWithActivateAndDeactivate)
+{
+    QStringList log1, log2;
+    auto one = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{}, &log1);
+    auto two = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{}, &log2);
+    EXPECT_EQ(app.WindowAt(0), two.get());
+    EXPECT_EQ(app.WindowAt(1), one.get());
+    EXPECT_EQ(log1.filter("activate", Qt::CaseInsensitive),
+              QStringList({"window Activate", "window Deactivate"}));
+    one->Show();
+    EXPECT_EQ(app.FrontWindow(), one.get());
+    EXPECT_EQ(log2.filter("activate", Qt::CaseInsensitive),
+              QStringList({"window Activate", "window Deactivate"}));
+    two->Close();
+    EXPECT_EQ(app.WindowCount(), 1);
+}
+
+TEST_F(WindowTest, DocumentWindowKeepsItsFile)
+{
+    struct Doc : fw::DocumentWindow {};
+    auto d = fw::New<Doc>();
+    d->documentFile = "/tmp/data";
+    EXPECT_EQ(d->documentFile, "/tmp/data");
+    EXPECT_EQ(d->Type(), fw::Window::kDocument);
+}
+
+TEST_F(WindowTest, ExceptionInAHandlerIsReportedAndTheProgramRunsOn)
+{
+    auto w = fw::New<TableWindow>(plainWindow(),
+                                  std::vector<ControlSpec>{{.name = "Boom", .cls = "PushButton", .width = 80, .height = 20}});
+    int after = 0;
+    w->Get<fw::PushButton>("Boom").Action = [&] { throw std::runtime_error("bad index 7"); };
+    QTest::mouseClick(w->FindControl("Boom")->Widget(), Qt::LeftButton);
+    ASSERT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(messages.texts[0].contains("bad index 7"));
+    // Still usable afterwards.
+    w->Get<fw::PushButton>("Boom").Action = [&] { ++after; };
+    QTest::mouseClick(w->FindControl("Boom")->Widget(), Qt::LeftButton);
+    EXPECT_EQ(after, 1);
+    EXPECT_TRUE(w->IsOpen());
+}
+
+TEST_F(WindowTest, AutoQuitWhenTheLastWindowClosesAndQuitAsksEveryWindow)
+{
+    app.AllowAutoQuit = true;
+    auto one = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{});
+    auto two = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{});
+    one->Close();
+    EXPECT_FALSE(app.QuitRequested());
+    two->Close();
+    EXPECT_TRUE(app.QuitRequested());
+
+    app.ResetQuit();
+    app.AllowAutoQuit = false;
+    QStringList log;
+    auto stays = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{}, &log);
+    stays->refuseClose = true;
+    app.Quit();
+    EXPECT_FALSE(app.QuitRequested());
+    EXPECT_TRUE(stays->IsOpen());
+    EXPECT_TRUE(log.contains("window CancelClose quitting"));
+    stays->refuseClose = false;
+    app.Quit();
+    EXPECT_TRUE(app.QuitRequested());
+    EXPECT_FALSE(stays->IsOpen());
+}
+
+TEST(Application, LaunchRaisesOpenThenNewDocumentOrOpenDocument)
+{
+    struct LaunchApp : fw::Application {
+        QStringList log;
+        bool quitInOpen = false;
+        void OnOpen() override
+        {
+            log << "Open";
+            if (quitInOpen)
+                Quit();
+        }
+        void OnNewDocument() override { log << "NewDocument"; }
+        void OnOpenDocument(const QString& p) override { log << "OpenDocument " + p; }
+    };
+    {
+        LaunchApp a;
+        a.Launch({});
+        EXPECT_EQ(a.log, QStringList({"Open", "NewDocument"}));
+    }
+    {
+        LaunchApp a;
+        a.Launch({"x", "y"});
+        EXPECT_EQ(a.log, QStringList({"Open", "OpenDocument x", "OpenDocument y"}));
+    }
+    {
+        LaunchApp a;
+        a.quitInOpen = true;
+        a.Launch({"x"});
+        EXPECT_EQ(a.log, QStringList({"Open"}));
+        EXPECT_EQ(a.Run(), 0); // returns at once
+    }
+}
+
+} // namespace
