@@ -1,0 +1,300 @@
+#include "model/HRVDocument.h"
+
+#include "fw/core/BackgroundTask.h"
+#include "model/HRVExpandedSettingsBlock.h"
+#include "model/HRVJob.h"
+#include "model/HRVJobList.h"
+#include "model/HRVLoadScope.h"
+#include "model/HRVNoteBlock.h"
+#include "model/HRVNoteList.h"
+#include "model/HRVTimeCard.h"
+#include "model/HRVTimerBlock.h"
+#include "store/HRVBlockTable.h"
+#include "store/HRVFreeBlock.h"
+#include "store/HRVHeader.h"
+
+#include <cmath>
+
+namespace {
+
+const QString& typeTime()
+{
+    static const QString t = QStringLiteral("TIME");
+    return t;
+}
+const QString& typeTimer()
+{
+    static const QString t = QStringLiteral("TMR_");
+    return t;
+}
+const QString& typeJob()
+{
+    static const QString t = QStringLiteral("JOB_");
+    return t;
+}
+const QString& typeNote()
+{
+    static const QString t = QStringLiteral("NOTE");
+    return t;
+}
+const QString& typeFree()
+{
+    static const QString t = QStringLiteral("FREE");
+    return t;
+}
+const QString& typeSettings()
+{
+    static const QString t = QStringLiteral("ExSt");
+    return t;
+}
+const QString& typeHeader()
+{
+    static const QString t = QStringLiteral("Hrvl");
+    return t;
+}
+
+constexpr double kCurrentVersion = 1.3;
+constexpr qint64 kHeaderSize = 256;
+
+} // namespace
+
+// --- Events of the store ---------------------------------------------------
+
+HRVBlockPtr HRVDocument::NewBlockForType(const QString& type)
+{
+    if (SameType(type, typeTime()))
+        return HRVBlock::New<HRVTimeCard>();
+    if (SameType(type, typeJob()))
+        return HRVBlock::New<HRVJob>();
+    if (SameType(type, typeFree()))
+        return HRVBlock::New<HRVFreeBlock>();
+    if (SameType(type, typeNote()))
+        return HRVBlock::New<HRVNoteBlock>();
+    if (SameType(type, typeTimer()))
+        return HRVBlock::New<HRVTimerBlock>();
+    if (SameType(type, typeSettings())) {
+        auto settings = HRVBlock::New<HRVExpandedSettingsBlock>();
+        if (!ExpandedSettings)
+            ExpandedSettings = settings;
+        else
+            blockTrash.push_back(settings);
+        return settings;
+    }
+    if (SameType(type, typeHeader()))
+        return HRVBlock::New<HRVHeader>();
+    return nullptr;
+}
+
+bool HRVDocument::CanConvertDocumentVersion(double version)
+{
+    const double hundredths = std::trunc(version * 100.0);
+    return hundredths == 100.0;
+}
+
+double HRVDocument::ProvideCurrentVersion()
+{
+    return kCurrentVersion;
+}
+
+QString HRVDocument::ProvideHeaderSignature()
+{
+    return typeHeader();
+}
+
+qint64 HRVDocument::ProvideSizeForHeader()
+{
+    return kHeaderSize;
+}
+
+double HRVDocument::ProvideVersionFromHeader(HRVBlock& header)
+{
+    auto* h = dynamic_cast<HRVHeader*>(&header);
+    return h ? h->Version() : 0.0;
+}
+
+qint64 HRVDocument::ProvideFixedPayloadSize(const QString& type)
+{
+    if (SameType(type, typeTime()) || SameType(type, typeTimer()))
+        return HRVTimeCard::kPayloadSize;
+    if (SameType(type, typeJob()))
+        return HRVJob::kPayloadSize;
+    if (SameType(type, typeNote()))
+        return HRVNoteBlock::kPayloadSize;
+    if (SameType(type, typeSettings()))
+        return HRVExpandedSettingsBlock::kPayloadSize;
+    return 0;
+}
+
+bool HRVDocument::IsIDInUse(const QString& type, qint64 id) const
+{
+    // Entries and the running timer share one ID space: the timer hands its
+    // ID back to an entry when it stops.
+    if (SameType(type, typeTime()) || SameType(type, typeTimer())) {
+        return BlockDocument::IsIDInUse(typeTime(), id) || BlockDocument::IsIDInUse(typeTimer(), id);
+    }
+    return BlockDocument::IsIDInUse(type, id);
+}
+
+bool HRVDocument::ParseFile()
+{
+    HRVLoadScope loading;
+    return BlockDocument::ParseFile();
+}
+
+// --- Opening ---------------------------------------------------------------
+
+bool HRVDocument::Open(const fw::FolderItem& file)
+{
+    mFile = file;
+    if (!ParseFile())
+        return false;
+    SettleViewSettings();
+    return true;
+}
+
+bool HRVDocument::ConvertDocumentToCurrentVersion()
+{
+    if (!BlockDocument::ConvertDocumentToCurrentVersion())
+        return false;
+    SettleViewSettings();
+    return true;
+}
+
+bool HRVDocument::SettleViewSettings()
+{
+    bool written = true;
+    if (ExpandedSettings && ExpandedSettings->isClosed())
+        ExpandedSettings.reset();
+    if (!ExpandedSettings) {
+        auto settings = HRVBlock::New<HRVExpandedSettingsBlock>();
+        ExpandedSettings = settings;
+        settings->setDocument(this);
+        settings->init();
+        written = settings->DoCommit() && written;
+    }
+    while (!blockTrash.empty()) {
+        auto surplus = blockTrash.back();
+        blockTrash.pop_back();
+        // The same frame read twice (a second parse of an open document)
+        // is not surplus: freeing it would free the settings in use.
+        if (surplus && !surplus->isClosed() && surplus != ExpandedSettings) {
+            if (surplus->Pointer != HRVBlock::kUnset && surplus->Pointer == ExpandedSettings->Pointer)
+                surplus->DoClose();
+            else
+                written = surplus->Delete() && written;
+        }
+        fw::BackgroundTask();
+    }
+    return settleTimerID() && written;
+}
+
+bool HRVDocument::settleTimerID()
+{
+    auto timer = GetTCTimer();
+    if (!timer || !BlockDocument::IsIDInUse(typeTime(), timer->ID()))
+        return true;
+    // Written by a version that let an entry take the timer's ID: give the
+    // timer a free one, so that stopping it cannot replace that entry.
+    RemoveBlockFromDatabase(timer);
+    const qint64 oldID = timer->ID();
+    const qint64 newID = GetNextID(*timer);
+    timer->Data.writeInt32(timer->BlockIDLocation, qint32(newID));
+    timer->DoRollback();
+    if (timer->DoCommit())
+        return true;
+    // Not written: keep it as it is in the file.
+    timer->Data.writeInt32(timer->BlockIDLocation, qint32(oldID));
+    timer->DoRollback();
+    AddBlockToDatabase(timer);
+    return false;
+}
+
+// --- Factories and look-ups ------------------------------------------------
+
+std::shared_ptr<HRVJob> HRVDocument::NewJob()
+{
+    auto job = HRVBlock::New<HRVJob>();
+    job->setDocument(this);
+    job->init();
+    return job;
+}
+
+std::shared_ptr<HRVNoteBlock> HRVDocument::NewNote()
+{
+    auto note = HRVBlock::New<HRVNoteBlock>();
+    note->setDocument(this);
+    note->init();
+    return note;
+}
+
+std::shared_ptr<HRVTimeCard> HRVDocument::NewTimeCard()
+{
+    auto card = HRVBlock::New<HRVTimeCard>();
+    card->setDocument(this);
+    card->init();
+    return card;
+}
+
+std::shared_ptr<HRVTimerBlock> HRVDocument::NewTCTimer()
+{
+    auto card = NewTimeCard();
+    if (!card->DoCommit())
+        return nullptr;
+    auto timer = HRVBlock::New<HRVTimerBlock>();
+    ConvertBlock(card, timer);
+    timer->isNew = true;
+    return timer;
+}
+
+std::shared_ptr<HRVJobList> HRVDocument::GetJobList()
+{
+    HRVBlockTable& table = MakeBlockTable(typeJob());
+    auto list = std::make_shared<HRVJobList>();
+    list->initWithBlockList(table);
+    list->Document = this;
+    return list;
+}
+
+std::shared_ptr<HRVNoteList> HRVDocument::GetNoteList()
+{
+    HRVBlockTable& table = MakeBlockTable(typeNote());
+    auto list = std::make_shared<HRVNoteList>();
+    list->initWithBlockList(table);
+    return list;
+}
+
+std::shared_ptr<HRVTimerBlock> HRVDocument::GetTCTimer()
+{
+    const auto table = BlockTable(typeTimer());
+    if (!table)
+        return nullptr;
+    for (const auto& entry : *table) {
+        if (auto timer = std::dynamic_pointer_cast<HRVTimerBlock>(entry.block))
+            return timer;
+        fw::BackgroundTask();
+    }
+    return nullptr;
+}
+
+std::shared_ptr<HRVTimeCard> HRVDocument::GetTimeCard(qint64 id)
+{
+    const auto table = BlockTable(typeTime());
+    if (!table)
+        return nullptr;
+    return std::dynamic_pointer_cast<HRVTimeCard>(table->find(id));
+}
+
+qint64 HRVDocument::SelectedTab()
+{
+    auto header = std::dynamic_pointer_cast<HRVHeader>(Header);
+    return header ? header->SelectedTab : 1;
+}
+
+bool HRVDocument::setSelectedTab(qint64 tab)
+{
+    auto header = std::dynamic_pointer_cast<HRVHeader>(Header);
+    if (!header)
+        return false;
+    header->SelectedTab = tab;
+    return header->DoCommit();
+}

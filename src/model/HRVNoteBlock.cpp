@@ -1,0 +1,42 @@
+#include "model/HRVNoteBlock.h"
+
+#include "model/HRVTextSlot.h"
+#include "store/HRVDocumentManager.h"
+
+namespace {
+constexpr qint64 kTextOffset = 24;
+constexpr qint64 kTextSlot = 256;
+} // namespace
+
+void HRVNoteBlock::Open()
+{
+    Data = HRVDocumentManager::HRVNewMemoryBlock(kPayloadSize);
+    BlockIDLocation = 0;
+}
+
+void HRVNoteBlock::Commit()
+{
+    if (Data.isNull())
+        return;
+    HRVTextSlot::Write(Data, kTextOffset, kTextSlot, Text);
+}
+
+void HRVNoteBlock::Rollback()
+{
+    if (Data.isNull())
+        return;
+    Text = HRVTextSlot::Read(Data, kTextOffset, kTextSlot);
+}
+
+bool HRVNoteBlock::hasBeenChanged()
+{
+    if (Data.isNull())
+        return false;
+    // Exact: an edit that only changes letter case is still an edit.
+    return HRVTextSlot::Read(Data, kTextOffset, kTextSlot) != Text;
+}
+
+QString HRVNoteBlock::ProvideType()
+{
+    return QStringLiteral("NOTE");
+}

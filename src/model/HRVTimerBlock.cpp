@@ -1,0 +1,6 @@
+#include "model/HRVTimerBlock.h"
+
+QString HRVTimerBlock::type()
+{
+    return QStringLiteral("TMR_");
+}

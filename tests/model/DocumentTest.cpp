@@ -1,0 +1,242 @@
+#include "ModelFixtures.h"
+#include "model/HRVExpandedSettingsBlock.h"
+#include "model/HRVJob.h"
+#include "model/HRVJobList.h"
+#include "model/HRVNoteList.h"
+#include "model/HRVTimeCard.h"
+#include "model/HRVTimerBlock.h"
+#include "store/HRVHeader.h"
+
+#include <gtest/gtest.h>
+
+using namespace modeltest;
+
+namespace {
+
+double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return fw::Date(y, mo, d, h, mi, s).TotalSeconds();
+}
+
+QByteArray settingsPayload(double date, qint32 days, qint32 job)
+{
+    QByteArray p = payload(512);
+    putDouble(p, 0, date);
+    putInt32(p, 8, days);
+    putInt32(p, 12, job);
+    return p;
+}
+
+QByteArray entries(int first, int last)
+{
+    QByteArray bytes;
+    for (int id = first; id <= last; ++id)
+        bytes += frame(QStringLiteral("TIME"), timePayload(id, 1000, at(2024, 1, 2, 9), at(2024, 1, 2, 17)));
+    return bytes;
+}
+
+} // namespace
+
+TEST(Document, NewFileGetsItsViewSettingsOnceWhenOpened)
+{
+    DocFixture fx;
+    {
+        auto maker = std::make_shared<HRVDocument>();
+        ASSERT_TRUE(maker->Create(fx.file()));
+    }
+    EXPECT_EQ(fx.fileSize(), 264);
+    auto doc = std::make_shared<HRVDocument>();
+    ASSERT_TRUE(doc->Open(fx.file()));
+    EXPECT_EQ(fx.fileSize(), 784);
+    EXPECT_TRUE(doc->blockTrash.empty());
+    EXPECT_EQ(doc->SelectedTab(), 1);
+
+    auto again = fx.reopen(doc);
+    EXPECT_EQ(fx.fileSize(), 784);
+    ASSERT_TRUE(again->ExpandedSettings);
+    EXPECT_EQ(again->ExpandedSettings->Pointer, 264);
+    EXPECT_TRUE(fx.messages.texts.isEmpty());
+}
+
+TEST(Document, SurplusViewSettingsBecomeFreeFrames)
+{
+    DocFixture fx;
+    const QByteArray first = settingsPayload(at(2024, 2, 1), 7, 1001);
+    const QByteArray second = settingsPayload(at(2024, 2, 2), 2, 1002);
+    const QByteArray third = settingsPayload(at(2024, 2, 3), 3, 1003);
+    const QByteArray bytes = headerFrame() + frame(QStringLiteral("ExSt"), first) + entries(1000, 1000)
+        + frame(QStringLiteral("ExSt"), second) + frame(QStringLiteral("ExSt"), third);
+    auto doc = fx.openBytes(bytes);
+
+    ASSERT_TRUE(doc->ExpandedSettings);
+    EXPECT_EQ(doc->ExpandedSettings->Pointer, 264);
+    EXPECT_EQ(doc->ExpandedSettings->LastJobSelected, 1001);
+    EXPECT_EQ(doc->ExpandedSettings->LastDateRunLength, 7);
+    EXPECT_TRUE(doc->blockTrash.empty());
+    EXPECT_EQ(fx.fileSize(), bytes.size());
+
+    const auto frames = framesOf(fx.path());
+    ASSERT_EQ(frames.size(), 5u);
+    EXPECT_EQ(frames[1].type, QStringLiteral("ExSt"));
+    EXPECT_EQ(frames[2].type, QStringLiteral("TIME"));
+    EXPECT_EQ(frames[3].type, QStringLiteral("FREE"));
+    EXPECT_EQ(frames[3].payload, second);
+    EXPECT_EQ(frames[4].type, QStringLiteral("FREE"));
+    EXPECT_EQ(frames[4].payload, third);
+
+    // Committing the settings rewrites the first frame.
+    doc->ExpandedSettings->LastJobSelected = -1;
+    ASSERT_TRUE(doc->ExpandedSettings->DoCommit());
+    EXPECT_EQ(int32At(framesOf(fx.path())[1].payload, 12), -1);
+
+    auto again = fx.reopen(doc);
+    EXPECT_EQ(framesOfType(fx.path(), QStringLiteral("ExSt")).size(), 1u);
+    EXPECT_EQ(again->ExpandedSettings->LastJobSelected, -1);
+    // Settling an open document again changes nothing.
+    EXPECT_TRUE(again->SettleViewSettings());
+    EXPECT_EQ(fx.fileSize(), bytes.size());
+}
+
+TEST(Document, OtherVersionFailsWithoutTouchingTheFile)
+{
+    struct Case {
+        qint32 stored;
+        bool convertible;
+    };
+    const Case cases[] = {{100, true}, {101, false}, {99, false}, {110, false}, {120, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        DocFixture fx;
+        const QByteArray bytes = headerFrame(c.stored) + entries(1000, 1001);
+        writeFile(fx.path(), bytes);
+        auto doc = std::make_shared<HRVDocument>();
+        EXPECT_FALSE(doc->Open(fx.file()));
+        EXPECT_TRUE(doc->BadVersion);
+        EXPECT_FALSE(doc->ExpandedSettings);
+        EXPECT_EQ(doc->GetTimeCard(1000), nullptr);
+        EXPECT_EQ(readFile(fx.path()), bytes);
+        EXPECT_EQ(doc->ConvertVersionCheck(), c.convertible);
+        EXPECT_TRUE(fx.messages.texts.isEmpty());
+    }
+}
+
+TEST(Document, ConvertedFileHasExactlyOneViewSettingsBlock)
+{
+    struct Case {
+        const char* name;
+        int settingsBlocks;
+    };
+    for (const Case c : {Case{"none", 0}, Case{"one", 1}, Case{"three", 3}}) {
+        SCOPED_TRACE(c.name);
+        DocFixture fx;
+        QByteArray bytes = headerFrame(100) + entries(1000, 1002);
+        for (int i = 0; i < c.settingsBlocks; ++i)
+            bytes += frame(QStringLiteral("ExSt"), settingsPayload(at(2024, 2, 1 + i), 1, 1000 + i));
+        writeFile(fx.path(), bytes);
+        auto doc = std::make_shared<HRVDocument>();
+        ASSERT_FALSE(doc->Open(fx.file()));
+        ASSERT_TRUE(doc->ConvertVersionCheck());
+        ASSERT_TRUE(doc->ConvertDocumentToCurrentVersion());
+
+        ASSERT_TRUE(doc->ExpandedSettings);
+        EXPECT_TRUE(doc->blockTrash.empty());
+        ASSERT_TRUE(doc->GetTimeCard(1002));
+        EXPECT_EQ(framesOfType(fx.path(), QStringLiteral("ExSt")).size(), 1u);
+        EXPECT_EQ(int32At(framesOf(fx.path())[0].payload, 0), 130);
+        if (c.settingsBlocks > 0) {
+            EXPECT_EQ(doc->ExpandedSettings->LastJobSelected, 1000);
+        }
+        const qint64 grown = c.settingsBlocks == 0 ? 520 : 0;
+        EXPECT_EQ(fx.fileSize(), bytes.size() + grown);
+        // The shell may settle again after converting; nothing more happens.
+        EXPECT_TRUE(doc->SettleViewSettings());
+        EXPECT_EQ(fx.fileSize(), bytes.size() + grown);
+    }
+}
+
+TEST(Document, FactoriesHandOutIDsWithoutWriting)
+{
+    DocFixture fx;
+    auto doc = fx.createAndOpen();
+    const qint64 size = fx.fileSize();
+    auto a = doc->NewTimeCard();
+    auto b = doc->NewTimeCard();
+    EXPECT_EQ(a->ID(), 1000);
+    EXPECT_EQ(b->ID(), 1001);
+    EXPECT_EQ(doc->GetTimeCard(1000), nullptr);
+    EXPECT_EQ(doc->GetTimeCard(1001), nullptr);
+    // Jobs and notes count on their own.
+    EXPECT_EQ(doc->NewJob()->ID(), 1000);
+    EXPECT_EQ(doc->NewNote()->ID(), 1000);
+    EXPECT_EQ(fx.fileSize(), size);
+
+    ASSERT_TRUE(b->DoCommit());
+    EXPECT_EQ(doc->GetTimeCard(1001), b);
+    EXPECT_EQ(fx.fileSize(), size + 72);
+}
+
+TEST(Document, LookupsOnAnEmptyDocumentAnswerNothing)
+{
+    DocFixture fx;
+    auto doc = fx.createAndOpen();
+    EXPECT_EQ(doc->GetTimeCard(1000), nullptr);
+    EXPECT_EQ(doc->GetTimeCard(-1), nullptr);
+    EXPECT_EQ(doc->GetTCTimer(), nullptr);
+    EXPECT_FALSE(doc->BlockTypes().contains(QStringLiteral("TMR_")));
+    EXPECT_FALSE(doc->BlockTypes().contains(QStringLiteral("TIME")));
+
+    auto jobs = doc->GetJobList();
+    ASSERT_TRUE(jobs);
+    EXPECT_TRUE(jobs->Item.empty());
+    EXPECT_EQ(jobs->Document, doc.get());
+    EXPECT_TRUE(doc->BlockTypes().contains(QStringLiteral("JOB_")));
+
+    auto job = doc->NewJob();
+    ASSERT_TRUE(job->DoCommit());
+    auto later = doc->GetJobList();
+    EXPECT_NE(later, jobs);
+    EXPECT_TRUE(jobs->Item.empty());
+    ASSERT_EQ(later->Item.size(), 1u);
+    EXPECT_EQ(later->Item[0], job);
+    EXPECT_TRUE(doc->GetNoteList()->Item.empty());
+}
+
+TEST(Document, SelectedTabIsWrittenAtOnce)
+{
+    DocFixture fx;
+    auto doc = fx.createAndOpen();
+    ASSERT_TRUE(doc->setSelectedTab(3));
+    EXPECT_EQ(int32At(framesOf(fx.path())[0].payload, 5), 3);
+    EXPECT_EQ(doc->SelectedTab(), 3);
+    auto again = fx.reopen(doc);
+    EXPECT_EQ(again->SelectedTab(), 3);
+}
+
+TEST(Document, UnknownFramesAreReportedOnceAndKept)
+{
+    DocFixture fx;
+    const QByteArray odd = frame(QStringLiteral("WHAT"), QByteArray("abc"));
+    const QByteArray bytes = headerFrame() + odd + entries(1000, 1000) + odd;
+    writeFile(fx.path(), bytes);
+    auto doc = std::make_shared<HRVDocument>();
+    ASSERT_TRUE(doc->Open(fx.file()));
+    ASSERT_EQ(fx.messages.texts.size(), 1);
+    EXPECT_TRUE(fx.messages.texts[0].startsWith(QStringLiteral("Unknown data was found in the document ")));
+    EXPECT_TRUE(doc->GetTimeCard(1000));
+    EXPECT_EQ(readFile(fx.path()).left(bytes.size()), bytes);
+}
+
+TEST(Document, ShortRecordIsTreatedAsDamage)
+{
+    DocFixture fx;
+    const QByteArray good = headerFrame() + entries(1000, 1001);
+    QByteArray shortEntry = timePayload(1002, 1000, 0, 0).left(40);
+    writeFile(fx.path(), good + frame(QStringLiteral("TIME"), shortEntry) + entries(1003, 1003));
+    auto doc = std::make_shared<HRVDocument>();
+    ASSERT_TRUE(doc->Open(fx.file()));
+    EXPECT_TRUE(doc->GetTimeCard(1001));
+    EXPECT_EQ(doc->GetTimeCard(1002), nullptr);
+    EXPECT_FALSE(fx.messages.texts.isEmpty());
+    // Nothing was made of the short frame: every record read is whole.
+    ASSERT_TRUE(doc->ExpandedSettings);
+}
