@@ -1,6 +1,7 @@
 #include "fw/core/SpecialFolders.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 #include <array>
@@ -31,7 +32,14 @@ FolderItem SpecialFolders::Documents()
 FolderItem SpecialFolders::Preferences()
 {
     const FolderItem o = overrideOf(Kind::Preferences);
-    return o.isNull() ? standard(QStandardPaths::AppConfigLocation) : o;
+    if (!o.isNull())
+        return o;
+    // Unlike the documents folder, the program's own configuration folder
+    // is not there until someone makes it.
+    const FolderItem real = standard(QStandardPaths::AppConfigLocation);
+    if (!real.isNull() && !real.Exists())
+        QDir().mkpath(real.NativePath());
+    return real;
 }
 
 FolderItem SpecialFolders::Desktop()

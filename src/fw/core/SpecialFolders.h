@@ -5,8 +5,8 @@
 namespace fw {
 
 // The system's special folders. The real ones come from QStandardPaths
-// (documents; the program's configuration folder for preferences; desktop)
-// and from the folder of the running program. Tests point any of them at
+// (documents; the program's configuration folder for preferences, made
+// when missing; desktop) and from the folder of the running program. Tests point any of them at
 // a folder of their own with setOverride; clearOverrides() restores the
 // real ones.
 class SpecialFolders {

@@ -1,0 +1,177 @@
+#include "TestSupport.h"
+#include "fw/core/BinaryStream.h"
+#include "fw/core/FolderItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+struct FaultReset {
+    FaultReset() { fw::IOFaults::Reset(); }
+    ~FaultReset() { fw::IOFaults::Reset(); }
+};
+
+} // namespace
+
+TEST(FolderItem, NamesParentsAndChildren)
+{
+    hrvtest::TempFolder dir;
+    const fw::FolderItem folder(dir.path());
+    const fw::FolderItem file = folder.Child("Horavel Data.hrvdb");
+    EXPECT_EQ(file.Name(), "Horavel Data.hrvdb");
+    EXPECT_EQ(file.Parent(), folder);
+    EXPECT_EQ(file.NativePath(), dir.file("Horavel Data.hrvdb"));
+    EXPECT_EQ(fw::FolderItem(dir.path() + "/x/../Horavel Data.hrvdb"), file);
+    EXPECT_TRUE(fw::FolderItem("/").Parent().isNull());
+    EXPECT_TRUE(fw::FolderItem().isNull());
+    EXPECT_TRUE(fw::FolderItem().Child("a").isNull());
+    EXPECT_NE(file, fw::FolderItem(dir.file("horavel data.hrvdb"))); // paths compare exactly
+}
+
+TEST(FolderItem, ExistsCreateAndDelete)
+{
+    hrvtest::TempFolder dir;
+    const fw::FolderItem sub(dir.file("sub"));
+    EXPECT_FALSE(sub.Exists());
+    EXPECT_TRUE(sub.CreateAsFolder());
+    EXPECT_TRUE(sub.Exists());
+    EXPECT_TRUE(sub.isFolder());
+    QString reason;
+    EXPECT_FALSE(sub.CreateAsFolder(&reason));
+    EXPECT_EQ(reason, "File exists");
+
+    const fw::FolderItem file = sub.Child("f");
+    writeAll(file.NativePath(), "12345");
+    EXPECT_EQ(file.Length(), 5);
+    EXPECT_FALSE(file.isFolder());
+    EXPECT_FALSE(sub.Delete(&reason)); // not empty
+    EXPECT_TRUE(file.Delete());
+    EXPECT_TRUE(sub.Delete());
+    EXPECT_FALSE(sub.Exists());
+    EXPECT_FALSE(sub.Delete(&reason));
+    EXPECT_EQ(reason, "No such file or directory");
+}
+
+TEST(FolderItem, StreamsReadAndWriteLittleEndianAtAPosition)
+{
+    hrvtest::TempFolder dir;
+    const fw::FolderItem file(dir.file("s"));
+    {
+        auto out = file.CreateBinaryFile("HoravelData");
+        ASSERT_TRUE(out);
+        EXPECT_TRUE(out->WriteInt32(264));
+        EXPECT_TRUE(out->Write(QByteArray("Hrvl")));
+        out->setPosition(10);
+        EXPECT_TRUE(out->Write(QByteArray("end")));
+        EXPECT_EQ(out->Position(), 13);
+        EXPECT_EQ(out->Length(), 13);
+        EXPECT_TRUE(out->Sync());
+        EXPECT_TRUE(out->Close());
+        EXPECT_FALSE(out->Close());
+    }
+    EXPECT_EQ(readAll(file.NativePath()), QByteArray("\x08\x01\x00\x00Hrvl\0\0end", 13));
+    auto in = file.OpenAsBinaryFile(false);
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->ReadInt32(), 264);
+    EXPECT_EQ(in->Read(4), "Hrvl");
+    in->setPosition(11);
+    EXPECT_EQ(in->Read(100), "nd");
+    EXPECT_TRUE(in->EndOfFile());
+    EXPECT_EQ(in->ReadInt32(), 0);
+    EXPECT_FALSE(in->Write(QByteArray("x"))); // opened for reading only
+    QByteArray all;
+    EXPECT_TRUE(in->ReadAll(all));
+    EXPECT_EQ(all.size(), 13);
+
+    auto rw = file.OpenAsBinaryFile(true);
+    ASSERT_TRUE(rw);
+    EXPECT_TRUE(rw->SetLength(4));
+    EXPECT_EQ(rw->Length(), 4);
+
+    QString reason;
+    EXPECT_FALSE(fw::FolderItem(dir.file("none")).OpenAsBinaryFile(false, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(fw::FolderItem(dir.path()).OpenAsBinaryFile(false, &reason));
+    EXPECT_EQ(reason, "Is a directory");
+}
+
+TEST(FolderItem, InjectedFaultsHitTheNthWriteOrSync)
+{
+    FaultReset reset;
+    hrvtest::TempFolder dir;
+    auto out = fw::FolderItem(dir.file("f")).CreateBinaryFile("x");
+    ASSERT_TRUE(out);
+    fw::IOFaults::FailWrite(2);
+    fw::IOFaults::ShortWrite(3, 2);
+    fw::IOFaults::FailSync(1, 5);
+    EXPECT_TRUE(out->Write(QByteArray("aaaa")));
+    EXPECT_FALSE(out->Write(QByteArray("bbbb")));
+    EXPECT_EQ(out->LastError(), "No space left on device");
+    EXPECT_FALSE(out->Write(QByteArray("cccc")));
+    EXPECT_FALSE(out->Sync());
+    EXPECT_EQ(out->LastError(), "Input/output error");
+    EXPECT_TRUE(out->Sync());
+    EXPECT_TRUE(out->Write(QByteArray("dd")));
+    out->Close();
+    EXPECT_EQ(readAll(dir.file("f")), "aaaaccdd");
+}
+
+TEST(FolderItem, CopyReplacesWholeOrNotAtAll)
+{
+    FaultReset reset;
+    hrvtest::TempFolder dir;
+    const fw::FolderItem source(dir.file("source"));
+    QByteArray big(3 << 20, 'q'); // more than one chunk
+    big[12345] = 'x';
+    writeAll(source.NativePath(), big);
+
+    const fw::FolderItem fresh(dir.file("fresh"));
+    EXPECT_TRUE(source.CopyFileTo(fresh));
+    EXPECT_EQ(readAll(fresh.NativePath()), big);
+
+    const fw::FolderItem existing(dir.file("existing"));
+    writeAll(existing.NativePath(), "old contents");
+    EXPECT_TRUE(source.CopyFileTo(existing));
+    EXPECT_EQ(readAll(existing.NativePath()), big);
+
+    const fw::FolderItem into(dir.file("into"));
+    into.CreateAsFolder();
+    EXPECT_TRUE(source.CopyFileTo(into));
+    EXPECT_EQ(readAll(into.Child("source").NativePath()), big);
+
+    writeAll(existing.NativePath(), "old contents");
+    for (int n : {1, 2, 3}) {
+        SCOPED_TRACE(n);
+        fw::IOFaults::FailWrite(n);
+        QString reason;
+        EXPECT_FALSE(source.CopyFileTo(existing, &reason));
+        EXPECT_EQ(reason, "No space left on device");
+        EXPECT_EQ(readAll(existing.NativePath()), "old contents");
+        fw::IOFaults::Reset();
+    }
+    fw::IOFaults::FailSync(1);
+    EXPECT_FALSE(source.CopyFileTo(existing));
+    EXPECT_EQ(readAll(existing.NativePath()), "old contents");
+    // No temporary file is left behind.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+
+    QString reason;
+    EXPECT_FALSE(fw::FolderItem(dir.file("missing")).CopyFileTo(fresh, &reason));
+    EXPECT_EQ(reason, "No such file or directory");
+    EXPECT_FALSE(source.CopyFileTo(fw::FolderItem(dir.file("no folder/x")), &reason));
+}
