@@ -1,0 +1,230 @@
+#include "TestSupport.h"
+#include "UiTestServices.h"
+
+#include "fw/ui/Application.h"
+#include "fw/ui/CheckBox.h"
+#include "fw/ui/FileType.h"
+#include "fw/ui/ImageWell.h"
+#include "fw/ui/Keys.h"
+#include "fw/ui/Label.h"
+#include "fw/ui/PagePanel.h"
+#include "fw/ui/RadioButton.h"
+#include "fw/ui/Services.h"
+#include "fw/ui/Window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ControlsWindow : public fw::Window {
+protected:
+    void Layout() override
+    {
+        fw::WindowSpec s;
+        s.title = "Controls";
+        ApplyLayout(s);
+    }
+    void CreateControls() override
+    {
+        BuildControls({
+            {.name = "Check", .cls = "CheckBox", .width = 100, .height = 20, .text = "Check",
+             .settings = {{"Value", true}}},
+            {.name = "R1", .cls = "RadioButton", .top = 30, .width = 80, .height = 20,
+             .text = "Daily"},
+            {.name = "R2", .cls = "RadioButton", .top = 50, .width = 80, .height = 20,
+             .text = "Weekly", .settings = {{"Value", true}}},
+            {.name = "Pages", .cls = "PagePanel", .top = 80, .width = 100, .height = 100,
+             .settings = {{"PanelCount", 3}, {"Value", 2}}},
+            {.name = "Text", .cls = "Label", .top = 200, .width = 100, .height = 40,
+             .text = "Hello", .bold = true,
+             .settings = {{"TextAlignment", 2}, {"Multiline", true}}},
+            {.name = "Pad", .cls = "ImageWell", .left = 150, .width = 64, .height = 64},
+        });
+        // Bound after the layout's values: those reach no handler.
+        for (fw::Control* c : Controls()) {
+            QString n = c->Name();
+            if (auto* cb = dynamic_cast<fw::CheckBox*>(c))
+                cb->Action = [this, n] { log << n; };
+            if (auto* rb = dynamic_cast<fw::RadioButton*>(c))
+                rb->Action = [this, n] { log << n; };
+            if (auto* pp = dynamic_cast<fw::PagePanel*>(c))
+                pp->Change = [this, n] { log << n; };
+        }
+    }
+
+public:
+    QStringList log;
+};
+
+class ControlsTest : public ::testing::Test {
+protected:
+    fw::Application app;
+    hrvtest::RecordedMessages messages;
+};
+
+TEST_F(ControlsTest, ChangeEventsFireOncePerRealChangeFromCodeOrUser)
+{
+    auto w = fw::New<ControlsWindow>();
+    EXPECT_TRUE(w->log.isEmpty());
+    auto& check = w->Get<fw::CheckBox>("Check");
+    auto& r1 = w->Get<fw::RadioButton>("R1");
+    auto& r2 = w->Get<fw::RadioButton>("R2");
+    auto& pages = w->Get<fw::PagePanel>("Pages");
+    EXPECT_TRUE(check.Value());
+    EXPECT_TRUE(r2.Value());
+    EXPECT_EQ(pages.Value(), 2);
+
+    check.SetValue(true);  // same value: nothing
+    check.SetValue(false); // change
+    QTest::mouseClick(check.Widget(), Qt::LeftButton, {}, QPoint(5, 10)); // user: change
+    pages.SetValue(2);
+    pages.SetValue(0);
+    QTest::mouseClick(r1.Widget(), Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(r1.Widget(), Qt::LeftButton, {}, QPoint(5, 10)); // already chosen
+    r2.SetValue(true);
+    EXPECT_EQ(w->log, QStringList({"Check", "Check", "Pages", "R1", "R2"}));
+    EXPECT_TRUE(check.Value());
+    EXPECT_FALSE(r1.Value());
+    EXPECT_TRUE(static_cast<QCheckBox*>(check.Widget())->isChecked());
+
+    check.SetState(fw::CheckBox::kIndeterminate);
+    EXPECT_EQ(check.StateValue(), 2);
+    EXPECT_FALSE(check.Value());
+}
+
+TEST_F(ControlsTest, LabelAndImageWellSettings)
+{
+    auto w = fw::New<ControlsWindow>();
+    auto& text = w->Get<fw::Label>("Text");
+    auto* ql = static_cast<QLabel*>(text.Widget());
+    EXPECT_EQ(ql->text(), "Hello");
+    EXPECT_TRUE(ql->alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(ql->wordWrap());
+    EXPECT_TRUE(ql->font().bold());
+    text.SetBold(false);
+    EXPECT_FALSE(ql->font().bold());
+    EXPECT_FALSE(text.AcceptsFocus());
+
+    auto& pad = w->Get<fw::ImageWell>("Pad");
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    pad.SetImage(red);
+    QImage shot = pad.Widget()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(10, 10)), QColor(Qt::red));
+}
+
+TEST_F(ControlsTest, MouseDownAnsweringTrueCapturesDragAndUpInLocalCoordinates)
+{
+    auto w = fw::New<ControlsWindow>();
+    fw::Control& pad = *w->FindControl("Pad");
+    QStringList log;
+    pad.MouseDown = [&](int x, int y) { return log << QString("down %1,%2").arg(x).arg(y), true; };
+    pad.MouseDrag = [&](int x, int y) { log << QString("drag %1,%2").arg(x).arg(y); };
+    pad.MouseUp = [&](int x, int y) { log << QString("up %1,%2").arg(x).arg(y); };
+    QTest::mousePress(pad.Widget(), Qt::LeftButton, {}, QPoint(3, 4));
+    QTest::mouseMove(pad.Widget(), QPoint(10, 12));
+    QTest::mouseRelease(pad.Widget(), Qt::LeftButton, {}, QPoint(11, 13));
+    EXPECT_EQ(log, QStringList({"down 3,4", "drag 10,12", "up 11,13"}));
+}
+
+TEST(Keys, FrameworkTextsForSpecialKeys)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        QString text;
+        int expected; // first character, 0 for empty
+    } cases[] = {
+        {Qt::Key_Return, {}, "\r", 13},     {Qt::Key_Enter, Qt::KeypadModifier, "\r", 3},
+        {Qt::Key_Tab, {}, "\t", 9},         {Qt::Key_Backtab, Qt::ShiftModifier, "", 9},
+        {Qt::Key_Escape, {}, "\x1b", 27},   {Qt::Key_Backspace, {}, "\b", 8},
+        {Qt::Key_Delete, {}, "", 127},      {Qt::Key_Left, {}, "", 28},
+        {Qt::Key_Right, {}, "", 29},        {Qt::Key_Up, {}, "", 30},
+        {Qt::Key_Down, {}, "", 31},         {Qt::Key_Home, {}, "", 1},
+        {Qt::Key_End, {}, "", 4},           {Qt::Key_PageUp, {}, "", 11},
+        {Qt::Key_PageDown, {}, "", 12},     {Qt::Key_A, Qt::ShiftModifier, "A", 'A'},
+        {Qt::Key_F5, {}, "", 0},
+    };
+    for (const Case& c : cases) {
+        QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);
+        QString k = fw::KeyText(e);
+        EXPECT_EQ(k.isEmpty() ? 0 : int(k.at(0).unicode()), c.expected) << c.key;
+    }
+}
+
+TEST(Services, ResourcesComeFromTheResourcesFolder)
+{
+    hrvtest::TempFolder dir;
+    QImage img(4, 2, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(dir.file("pic.png")));
+    QFile t(dir.file("book.text"));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("Caf\xc3\xa9");
+    t.close();
+
+    fw::SetResourcesFolder(dir.path());
+    EXPECT_EQ(fw::LoadResourceImage("pic.png").size(), QSize(4, 2));
+    EXPECT_TRUE(fw::LoadResourceImage("missing.png").isNull());
+    EXPECT_EQ(fw::LoadResourceText("book.text"), QString::fromUtf8("Caf\xc3\xa9"));
+    EXPECT_EQ(fw::LoadResourceText("missing.text"), QString());
+    fw::SetResourcesFolder(QString());
+    EXPECT_TRUE(fw::ResourcesFolder().endsWith("/resources"));
+}
+
+TEST(Services, ScriptedServicesAnswerAndRestoreTheStandardOnes)
+{
+    fw::AlertService* standard = &fw::Alerts();
+    {
+        hrvtest::ScriptedAlerts alerts;
+        hrvtest::ScriptedFileDialogs files;
+        hrvtest::RecordedUrls urls;
+        hrvtest::FixedKeyboard keys;
+        hrvtest::CountingBeep beep;
+        alerts.answers = {true};
+        files.openAnswers = {"/tmp/x"};
+        keys.modifiers = Qt::ShiftModifier | Qt::AltModifier;
+        EXPECT_TRUE(fw::TwoButtonAlert("Delete?", "It cannot be undone.", "Delete", "Cancel"));
+        EXPECT_FALSE(fw::TwoButtonAlert("Again?", "", "Yes", "No", false));
+        ASSERT_EQ(alerts.asked.size(), 2u);
+        EXPECT_EQ(alerts.asked[0].explanation, "It cannot be undone.");
+        EXPECT_FALSE(alerts.asked[1].actionIsDefault);
+        EXPECT_EQ(fw::GetOpenFolderItem(), "/tmp/x");
+        EXPECT_EQ(fw::GetOpenFolderItem(), QString());
+        fw::ShowURL("https://example.org/");
+        EXPECT_EQ(urls.urls, QStringList({"https://example.org/"}));
+        EXPECT_TRUE(fw::ShiftKey());
+        EXPECT_TRUE(fw::OptionKey());
+        EXPECT_FALSE(fw::ControlKey());
+        fw::Beep();
+        EXPECT_EQ(beep.count, 1);
+    }
+    EXPECT_EQ(&fw::Alerts(), standard);
+}
+
+TEST(FileTypes, RegisteredOnceByNameWithADialogFilter)
+{
+    fw::ClearFileTypes();
+    static fw::FileType text;
+    text.Name = "TextSpreadsheet";
+    text.Extensions = ".txt";
+    EXPECT_EQ(fw::FindFileType("TextSpreadsheet"), nullptr);
+    EXPECT_EQ(text.ToString(), "TextSpreadsheet");
+    EXPECT_EQ(text.ToString(), "TextSpreadsheet");
+    EXPECT_EQ(fw::RegisteredFileTypeCount(), 1);
+    EXPECT_EQ(fw::FindFileType("TextSpreadsheet"), &text);
+    EXPECT_EQ(fw::FileTypeFilter("TextSpreadsheet"), "TextSpreadsheet (*.txt)");
+    EXPECT_EQ(fw::FileTypeFilter(""), "");
+    fw::ClearFileTypes();
+}
+
+} // namespace
