@@ -68,7 +68,8 @@ QPainter* Graphics::Painter()
 {
     if (mPainter)
         return mPainter;
-    if (!mDevice)
+    // A picture of no size has nothing to draw on.
+    if (!mDevice || mDevice->width() <= 0 || mDevice->height() <= 0)
         return nullptr;
     if (!mOwnPainter)
         mOwnPainter = std::make_unique<QPainter>();

@@ -1,0 +1,106 @@
+#pragma once
+
+// Hosts a drawn control in a small window and holds the keyboard state, so
+// tests can drive the control as a window would.
+
+#include "fw/ui/LayoutSpec.h"
+#include "fw/ui/Services.h"
+#include "fw/ui/Window.h"
+
+#include <QImage>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace drawntest {
+
+class HostWindow : public fw::Window {
+public:
+    HostWindow(int width, int height) : mWidth(width), mHeight(height) {}
+
+protected:
+    void Layout() override
+    {
+        fw::WindowSpec spec;
+        spec.title = QStringLiteral("Host");
+        spec.width = mWidth;
+        spec.height = mHeight;
+        ApplyLayout(spec);
+    }
+
+private:
+    int mWidth, mHeight;
+};
+
+// The control placed at (0, 0) in a window of its size; its Open has been
+// raised. The window closes when the host goes.
+template <class C>
+struct Hosted {
+    std::shared_ptr<HostWindow> window;
+    C* control = nullptr;
+
+    Hosted() = default;
+    Hosted(Hosted&&) = default;
+    Hosted& operator=(Hosted&&) = default;
+    ~Hosted()
+    {
+        if (window)
+            window->Close();
+    }
+    C* operator->() const { return control; }
+    C& operator*() const { return *control; }
+};
+
+// bind runs before the control opens, as a window binds its handlers while
+// it builds itself.
+template <class C>
+Hosted<C> host(int width, int height, std::vector<fw::ControlSetting> settings = {},
+               std::function<void(C&)> bind = {})
+{
+    Hosted<C> h;
+    h.window = fw::New<HostWindow>(width, height);
+    auto control = std::make_unique<C>();
+    C* raw = control.get();
+    if (bind)
+        bind(*raw);
+    fw::ControlSpec spec;
+    spec.name = QStringLiteral("Control");
+    spec.width = width;
+    spec.height = height;
+    spec.settings = std::move(settings);
+    h.window->AddControl(std::move(control), spec);
+    raw->SetActiveOverride(true);
+    h.control = raw;
+    return h;
+}
+
+// Holds modifier keys down while it lives.
+class HeldKeys final : public fw::KeyboardService {
+public:
+    explicit HeldKeys(Qt::KeyboardModifiers mods) : mods(mods), mScope(this, &fw::KeyboardState, &fw::SetKeyboardState) {}
+    Qt::KeyboardModifiers Modifiers() override { return mods; }
+    Qt::KeyboardModifiers mods;
+
+private:
+    fw::ServiceScope<fw::KeyboardService> mScope;
+};
+
+inline QRgb rgbAt(const QImage& img, int x, int y)
+{
+    return img.pixel(x, y) & 0xFFFFFF;
+}
+
+// Number of pixels of exactly that colour inside the rectangle.
+inline int countColour(const QImage& img, QRect r, QRgb colour)
+{
+    int n = 0;
+    r = r.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
+                ++n;
+    return n;
+}
+
+} // namespace drawntest
