@@ -1,9 +1,12 @@
 #include "fw/ui/Application.h"
 
 #include "fw/core/MessageService.h"
+#include "fw/core/QuitService.h"
+#include "fw/core/SaveLocationService.h"
 #include "fw/ui/Control.h"
 #include "fw/ui/MenuBar.h"
 #include "fw/ui/MenuItem.h"
+#include "fw/ui/Services.h"
 #include "fw/ui/Window.h"
 
 #include <QCloseEvent>
@@ -45,6 +48,18 @@ protected:
     }
 };
 
+// The store asks where to save a backup through this; the save dialog answers.
+class DialogSaveLocations final : public SaveLocationPresenter {
+public:
+    FolderItem AskSaveLocation(const SaveLocationRequest& r) override
+    {
+        QString suggested = r.folder.isNull() ? r.suggestedName : r.folder.Child(r.suggestedName).NativePath();
+        return SaveAsDialog(suggested);
+    }
+};
+
+DialogSaveLocations gSaveLocations;
+
 bool isAncestorOf(const QObject* ancestor, const QObject* child)
 {
     for (const QObject* o = child ? child->parent() : nullptr; o; o = o->parent())
@@ -81,6 +96,11 @@ Application::Application()
     gApp = this;
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
+    SetQuitHandler([] {
+        if (Application* app = Application::Instance())
+            app->Quit();
+    });
+    SetSaveLocationPresenter(&gSaveLocations);
 }
 
 Application::~Application()
@@ -93,8 +113,12 @@ Application::~Application()
     windows.clear();
     if (QCoreApplication::instance())
         delete mMenuFrame.data();
-    if (gApp == this)
+    if (gApp == this) {
         gApp = nullptr;
+        SetQuitHandler(nullptr);
+        if (CurrentSaveLocationPresenter() == &gSaveLocations)
+            SetSaveLocationPresenter(nullptr);
+    }
 }
 
 Application* Application::Instance()
@@ -113,7 +137,7 @@ void Application::Launch(const QStringList& files)
             for (const QString& f : files) {
                 if (mQuitRequested)
                     break;
-                OpenDocument(f);
+                OpenDocument(FolderItem(f));
             }
         }
     }
@@ -131,9 +155,9 @@ int Application::Run()
     return rc;
 }
 
-void Application::OpenDocument(const QString& path)
+void Application::OpenDocument(const FolderItem& file)
 {
-    Guarded([&] { OnOpenDocument(path); });
+    Guarded([&] { OnOpenDocument(file); });
 }
 
 void Application::Quit()

@@ -9,6 +9,7 @@
 // QApplication); main() makes a GuiApplication, which also guards Qt's own
 // event delivery.
 
+#include "fw/core/FolderItem.h"
 #include "fw/ui/Guard.h"
 
 #include <QApplication>
@@ -53,8 +54,8 @@ public:
     void Launch(const QStringList& files);
     // Runs the event loop unless a quit was asked for already; the exit code.
     int Run();
-    // Raises the OpenDocument event with path.
-    void OpenDocument(const QString& path);
+    // Raises the OpenDocument event with the file (possibly nil).
+    void OpenDocument(const FolderItem& file);
 
     // Asks to quit: every window may refuse (CancelClose), then all close and
     // the event loop ends. Nothing runs the handlers again afterwards.
@@ -124,7 +125,7 @@ public:
     // Events, raised by fw.
     virtual void OnOpen() {}
     virtual void OnNewDocument() {}
-    virtual void OnOpenDocument(const QString& path) { (void)path; }
+    virtual void OnOpenDocument(const FolderItem& file) { (void)file; }
     virtual void OnEnableMenuItems() {}
 
 protected:
@@ -144,6 +145,9 @@ private:
     const QEvent* mLastKeyEvent = nullptr;
     QPointer<QObject> mLastKeyReceiver;
 };
+
+// The application object also answers fw::RequestQuit (its Quit) and the
+// store's save-location questions (the save dialog service) while it lives.
 
 // The application's menu item of that name, or nullptr.
 MenuItem* FindMenuItem(const QString& name);

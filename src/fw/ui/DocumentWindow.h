@@ -1,16 +1,15 @@
 #pragma once
 
+#include "fw/core/FolderItem.h"
 #include "fw/ui/Window.h"
-
-#include <QString>
 
 namespace fw {
 
 // A window that shows a data file.
 class DocumentWindow : public Window {
 public:
-    // Native path of the file the window shows; empty until set.
-    QString documentFile;
+    // The file the window shows; nil until set.
+    FolderItem documentFile;
 };
 
 } // namespace fw

@@ -141,11 +141,14 @@ bool TwoButtonAlert(const QString& text, const QString& explanation,
     return Alerts().Ask(r);
 }
 
-QString GetOpenFolderItem(const QString& filter) { return FileDialogs().GetOpenFile(filter); }
-
-QString SaveAsDialog(const QString& suggestedName, const QString& filter)
+FolderItem GetOpenFolderItem(const QString& filter)
 {
-    return FileDialogs().SaveAs(suggestedName, filter);
+    return FolderItem(FileDialogs().GetOpenFile(filter));
+}
+
+FolderItem SaveAsDialog(const QString& suggestedName, const QString& filter)
+{
+    return FolderItem(FileDialogs().SaveAs(suggestedName, filter));
 }
 
 void ShowURL(const QString& url) { Urls().ShowURL(url); }

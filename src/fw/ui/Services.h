@@ -5,6 +5,8 @@
 // keyboard state. Each Set* call installs a service (not owned); nullptr
 // restores the standard one. ServiceScope installs one for a block.
 
+#include "fw/core/FolderItem.h"
+
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -104,8 +106,9 @@ void InstallMessageBoxPresenter();
 bool TwoButtonAlert(const QString& text, const QString& explanation,
                     const QString& actionCaption, const QString& cancelCaption,
                     bool actionIsDefault = true);
-QString GetOpenFolderItem(const QString& filter = QString());
-QString SaveAsDialog(const QString& suggestedName, const QString& filter = QString());
+// A nil FolderItem when the user cancelled.
+FolderItem GetOpenFolderItem(const QString& filter = QString());
+FolderItem SaveAsDialog(const QString& suggestedName, const QString& filter = QString());
 void ShowURL(const QString& url);
 void Beep();
 bool ShiftKey();

@@ -198,8 +198,8 @@ TEST(Services, ScriptedServicesAnswerAndRestoreTheStandardOnes)
         ASSERT_EQ(alerts.asked.size(), 2u);
         EXPECT_EQ(alerts.asked[0].explanation, "It cannot be undone.");
         EXPECT_FALSE(alerts.asked[1].actionIsDefault);
-        EXPECT_EQ(fw::GetOpenFolderItem(), "/tmp/x");
-        EXPECT_EQ(fw::GetOpenFolderItem(), QString());
+        EXPECT_EQ(fw::GetOpenFolderItem().NativePath(), "/tmp/x");
+        EXPECT_TRUE(fw::GetOpenFolderItem().isNull());
         fw::ShowURL("https://example.org/");
         EXPECT_EQ(urls.urls, QStringList({"https://example.org/"}));
         EXPECT_TRUE(fw::ShiftKey());

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "UiTestServices.h"
 
+#include "fw/core/QuitService.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/CheckBox.h"
 #include "fw/ui/ControlRegistry.h"
@@ -417,8 +418,8 @@ TEST_F(WindowTest, DocumentWindowKeepsItsFile)
 {
     struct Doc : fw::DocumentWindow {};
     auto d = fw::New<Doc>();
-    d->documentFile = "/tmp/data";
-    EXPECT_EQ(d->documentFile, "/tmp/data");
+    d->documentFile = fw::FolderItem("/tmp/data");
+    EXPECT_EQ(d->documentFile.NativePath(), "/tmp/data");
     EXPECT_EQ(d->Type(), fw::Window::kDocument);
 }
 
@@ -458,7 +459,7 @@ TEST_F(WindowTest, AutoQuitWhenTheLastWindowClosesAndQuitAsksEveryWindow)
     EXPECT_TRUE(stays->IsOpen());
     EXPECT_TRUE(log.contains("window CancelClose quitting"));
     stays->refuseClose = false;
-    app.Quit();
+    fw::RequestQuit(); // the store's quit request reaches the application
     EXPECT_TRUE(app.QuitRequested());
     EXPECT_FALSE(stays->IsOpen());
 }
@@ -475,7 +476,10 @@ TEST(Application, LaunchRaisesOpenThenNewDocumentOrOpenDocument)
                 Quit();
         }
         void OnNewDocument() override { log << "NewDocument"; }
-        void OnOpenDocument(const QString& p) override { log << "OpenDocument " + p; }
+        void OnOpenDocument(const fw::FolderItem& f) override
+        {
+            log << "OpenDocument " + f.Name();
+        }
     };
     {
         LaunchApp a;
