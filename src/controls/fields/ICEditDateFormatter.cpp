@@ -1,0 +1,269 @@
+#include "controls/fields/ICEditDateFormatter.h"
+
+#include "controls/fields/ICEditFormatField.h"
+#include "controls/fields/ICFieldValue.h"
+#include "controls/fields/ICSubFieldFormatting.h"
+
+namespace {
+
+constexpr std::int64_t kMinYear = 0;
+constexpr std::int64_t kMaxYear = 9999;
+
+// Mask "00"/"0000": at least width digits, a sign in front when negative.
+QString padded(std::int64_t v, int width)
+{
+    const QString digits = QString::number(v < 0 ? -v : v).rightJustified(width, QLatin1Char('0'));
+    return v < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+struct PartRange {
+    int start;
+    int length;
+};
+
+PartRange partRange(std::int64_t part)
+{
+    switch (part) {
+    case 1: return {0, 2};
+    case 2: return {3, 2};
+    case 3: return {6, 4};
+    default: return {0, 10};
+    }
+}
+
+} // namespace
+
+QString ICEditDateFormatter::dateText() const
+{
+    return padded(mMonth, 2) + QLatin1Char('/') + padded(mDay, 2) + QLatin1Char('/') + padded(mYear, 4);
+}
+
+void ICEditDateFormatter::DrawDate()
+{
+    const PartRange r = partRange(mSubFieldSelection);
+    ICSubField::Draw(owner(), dateText(), r.start, r.length);
+}
+
+fw::Date ICEditDateFormatter::valueDate() const
+{
+    fw::Date d(mYear, mMonth, mDay);
+    const bool yearInRange = mYear >= kMinYear && mYear <= kMaxYear;
+    if (yearInRange && d.Year() < kMinYear)
+        return fw::Date(kMinYear, 1, 1);
+    if (yearInRange && d.Year() > kMaxYear)
+        return fw::Date(kMaxYear, 12, 31);
+    return d;
+}
+
+void ICEditDateFormatter::takeDate(const fw::Date& date)
+{
+    mMonth = date.Month();
+    mDay = date.Day();
+    mYear = date.Year();
+}
+
+void ICEditDateFormatter::Open()
+{
+    takeDate(fw::Date());
+    ICSubField::UseArrowCursor(owner());
+    DrawDate();
+}
+
+void ICEditDateFormatter::Close()
+{
+    ICSubField::UseDefaultCursor(owner());
+}
+
+void ICEditDateFormatter::DoEnableMenuItems()
+{
+    ICSubField::EnableMenus();
+}
+
+void ICEditDateFormatter::GotFocus()
+{
+    mKeystrokesInField = 0;
+    if (mSubFieldSelection == 0)
+        mSubFieldSelection = ICSubField::ShiftDown() ? 3 : 1;
+    DrawDate();
+}
+
+void ICEditDateFormatter::LostFocus()
+{
+    mSubFieldSelection = 0;
+    // A month or day typed as 0 (or a 31st in a short month) is shown as the
+    // day it stands for, so the text never disagrees with the value.
+    takeDate(valueDate());
+    DrawDate();
+}
+
+bool ICEditDateFormatter::MouseDown(std::int64_t x, std::int64_t)
+{
+    ICEditFormatField& field = owner();
+    const int pos = ICSubField::ClickedPosition(field, x);
+    const std::int64_t part = pos < 3 ? 1 : (pos < 6 ? 2 : 3);
+    if (part != mSubFieldSelection)
+        mKeystrokesInField = 0;
+    mSubFieldSelection = part;
+    if (field.hasFocus())
+        DrawDate();
+    else
+        field.SetFocus();
+    return true;
+}
+
+bool ICEditDateFormatter::SelectAll()
+{
+    mSubFieldSelection = 0;
+    DrawDate();
+    return true;
+}
+
+bool ICEditDateFormatter::KeyDown(const QString& key)
+{
+    ++mKeystrokesInField;
+    if (key.isEmpty())
+        return true;
+    const QChar c = key.at(0);
+
+    if (c == QChar(ICSubField::kEnter))
+        return false;
+    if (c == QLatin1Char('+') || c == QLatin1Char('=')) {
+        owner().Increment();
+        return true;
+    }
+    if (c == QLatin1Char('-')) {
+        owner().Decrement();
+        return true;
+    }
+    if (c == QLatin1Char('/')) {
+        if (mSubFieldSelection < 3) {
+            ++mSubFieldSelection;
+            mKeystrokesInField = 0;
+            DrawDate();
+        }
+        return true;
+    }
+    if (c == QChar(ICSubField::kTab)) {
+        mKeystrokesInField = 0;
+        const bool shift = ICSubField::ShiftDown();
+        if (mSubFieldSelection == 0 || (mSubFieldSelection == 1 && shift)
+            || (mSubFieldSelection == 3 && !shift))
+            return false;
+        mSubFieldSelection += shift ? -1 : 1;
+        DrawDate();
+        return true;
+    }
+
+    std::int64_t d = 0;
+    if (!ICSubField::IsDigitKey(key, d))
+        return true;
+
+    switch (mSubFieldSelection) {
+    case 1:
+        if (mKeystrokesInField == 1) {
+            mMonth = d;
+        } else {
+            mMonth = (mMonth % 10) * 10 + d;
+            if (mMonth > 12)
+                mMonth = d;
+        }
+        break;
+    case 2:
+        if (mKeystrokesInField == 1) {
+            mDay = d;
+        } else {
+            mDay = (mDay % 10) * 10 + d;
+            if (mDay > 31)
+                mDay = d;
+        }
+        break;
+    case 3:
+        if (mKeystrokesInField <= 2)
+            mYear = (mYear / 100) * 100 + (mYear % 10) * 10 + d;
+        else
+            mYear = (mYear % 1000) * 10 + d;
+        break;
+    default:
+        break;
+    }
+    DrawDate();
+    return true;
+}
+
+void ICEditDateFormatter::stepWhole(int days)
+{
+    fw::Date d(mYear, mMonth, mDay + days);
+    if (d.Year() < kMinYear || d.Year() > kMaxYear)
+        return;
+    takeDate(d);
+}
+
+void ICEditDateFormatter::Increment()
+{
+    switch (mSubFieldSelection) {
+    case 0:
+        stepWhole(1);
+        break;
+    case 1:
+        mMonth = mMonth + 1 > 12 ? 1 : mMonth + 1;
+        break;
+    case 2:
+        mDay = mDay + 1 > 31 ? 1 : mDay + 1;
+        break;
+    case 3:
+        if (mYear < kMaxYear)
+            ++mYear;
+        break;
+    default:
+        break;
+    }
+    DrawDate();
+}
+
+void ICEditDateFormatter::Decrement()
+{
+    switch (mSubFieldSelection) {
+    case 0:
+        stepWhole(-1);
+        break;
+    case 1:
+        mMonth = mMonth - 1 <= 0 ? 12 : mMonth - 1;
+        break;
+    case 2:
+        mDay = mDay - 1 <= 0 ? 31 : mDay - 1;
+        break;
+    case 3:
+        if (mYear > kMinYear)
+            --mYear;
+        break;
+    default:
+        break;
+    }
+    DrawDate();
+}
+
+QVariant ICEditDateFormatter::GetValue()
+{
+    return ICFieldValue::FromDate(valueDate());
+}
+
+bool ICEditDateFormatter::SetValue(const QVariant& value)
+{
+    const std::optional<fw::Date> date = ICFieldValue::ToDate(value);
+    if (!date)
+        return false;
+    takeDate(*date);
+    DrawDate();
+    return true;
+}
+
+void ICEditDateFormatter::TextChange()
+{
+    // Our own drawing writes exactly dateText(); anything else came from
+    // outside (a contextual Cut, Paste or Clear All) and is replaced by the
+    // date the value holds.
+    if (Owner() && owner().Text() != dateText()) {
+        takeDate(valueDate());
+        DrawDate();
+    }
+}

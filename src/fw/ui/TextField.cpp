@@ -1,0 +1,493 @@
+#include "fw/ui/TextField.h"
+
+#include "fw/ui/Application.h"
+#include "fw/ui/ControlRegistry.h"
+#include "fw/ui/Guard.h"
+#include "fw/ui/MenuItem.h"
+#include "fw/ui/Services.h"
+
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace fw {
+
+// The widget: a QLineEdit that keeps outside text away while its field
+// asks for that. Everything else is QLineEdit's own behaviour.
+class TextFieldEdit final : public QLineEdit {
+public:
+    TextFieldEdit(TextField* field, QWidget* parent) : QLineEdit(parent), mField(field) {}
+    void Detach() { mField = nullptr; }
+
+    // The character whose box holds x (see TextField::CharPosAtXY).
+    int CharacterAt(int x)
+    {
+        const QString t = displayText();
+        if (t.isEmpty())
+            return 0;
+        const QFontMetricsF fm(font());
+        // Where the first character begins, whatever the margins and the
+        // scroll: cursorPositionAt turns from 0 to 1 in the middle of it.
+        int lo = -4096;
+        int hi = 4096;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (cursorPositionAt(QPoint(mid, height() / 2)) >= 1)
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        const double origin = lo - fm.horizontalAdvance(t.left(1)) / 2.0;
+        if (x < origin)
+            return 0;
+        for (int i = 0; i < t.size(); ++i) {
+            if (x < origin + fm.horizontalAdvance(t.left(i + 1)))
+                return i;
+        }
+        return int(t.size());
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (refusing() && (e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Undo)
+                           || e->matches(QKeySequence::Redo))) {
+            e->accept();
+            fw::Beep();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (refusing() && e->button() == Qt::MiddleButton) {
+            e->accept();
+            return;
+        }
+        QLineEdit::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        // The X11 selection is pasted on the middle button's release.
+        if (refusing() && e->button() == Qt::MiddleButton) {
+            e->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(e);
+    }
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        if (refusing()) {
+            e->accept();
+            return;
+        }
+        QLineEdit::inputMethodEvent(e);
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        // The field's own menu is built by the control; Qt's never shows.
+        e->accept();
+    }
+
+private:
+    bool refusing() const { return mField && mField->RefusesOutsideText(); }
+    TextField* mField;
+};
+
+namespace {
+
+void enableItem(const char* name, bool on)
+{
+    if (MenuItem* item = FindMenuItem(QString::fromLatin1(name)))
+        item->SetEnabled(on);
+}
+
+} // namespace
+
+TextField::TextField()
+{
+    AddMenuHandler(QStringLiteral("EditCut"), [this] {
+        Cut();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditCopy"), [this] {
+        Copy();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditPaste"), [this] {
+        if (mRefuseOutside)
+            beep();
+        else
+            Paste();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditClear"), [this] {
+        Clear();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditSelectAll"), [this] {
+        SelectAll();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditUndo"), [this] {
+        if (mRefuseOutside)
+            beep();
+        else
+            Undo();
+        return true;
+    });
+}
+
+TextField::~TextField()
+{
+    // The widget outlives this part of the object (Control deletes it).
+    if (auto* e = static_cast<TextFieldEdit*>(LineEdit())) {
+        e->Detach();
+        QObject::disconnect(e, nullptr, this, nullptr);
+    }
+}
+
+QLineEdit* TextField::LineEdit() const
+{
+    return static_cast<QLineEdit*>(Widget());
+}
+
+QWidget* TextField::CreateWidget(QWidget* parent)
+{
+    auto* e = new TextFieldEdit(this, parent);
+    e->setFrame(true);
+    if (mLimit > 0)
+        e->setMaxLength(mLimit);
+    e->setReadOnly(mReadOnly);
+    e->setText(mText);
+    e->setAttribute(Qt::WA_InputMethodEnabled, !mRefuseOutside);
+    if (mCursor)
+        e->setCursor(*mCursor);
+    mLastSelStart = SelStart();
+    mLastSelLength = 0;
+    QObject::connect(e, &QLineEdit::textChanged, this, [this] { Guarded([this] { textChangedByWidget(); }); });
+    QObject::connect(e, &QLineEdit::selectionChanged, this, [this] { Guarded([this] { selectionMaybeChanged(); }); });
+    QObject::connect(e, &QLineEdit::cursorPositionChanged, this,
+                     [this] { Guarded([this] { selectionMaybeChanged(); }); });
+    return e;
+}
+
+QString TextField::Text() const
+{
+    QLineEdit* e = LineEdit();
+    return e ? e->text() : mText;
+}
+
+void TextField::SetText(const QString& text)
+{
+    QLineEdit* e = LineEdit();
+    if (!e) {
+        mText = mLimit > 0 ? text.left(mLimit) : text;
+        return;
+    }
+    e->setText(text);
+}
+
+int TextField::SelStart() const
+{
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return 0;
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+void TextField::SetSelStart(int start)
+{
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return;
+    const int len = int(e->text().size());
+    e->setCursorPosition(std::clamp(start, 0, len));
+    e->deselect();
+}
+
+int TextField::SelLength() const
+{
+    QLineEdit* e = LineEdit();
+    return e ? int(e->selectedText().size()) : 0;
+}
+
+void TextField::SetSelLength(int length)
+{
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return;
+    const int start = SelStart();
+    const int n = std::clamp(length, 0, int(e->text().size()) - start);
+    if (n == 0) {
+        e->setCursorPosition(start);
+        e->deselect();
+    } else {
+        e->setSelection(start, n);
+    }
+}
+
+QString TextField::SelText() const
+{
+    QLineEdit* e = LineEdit();
+    return e ? e->selectedText() : QString();
+}
+
+void TextField::SetSelText(const QString& text)
+{
+    if (QLineEdit* e = LineEdit())
+        e->insert(text);
+}
+
+int TextField::CharPosAtXY(int x, int) const
+{
+    auto* e = static_cast<TextFieldEdit*>(LineEdit());
+    return e ? e->CharacterAt(x) : 0;
+}
+
+void TextField::SetMouseCursor(std::optional<Qt::CursorShape> cursor)
+{
+    mCursor = cursor;
+    if (QLineEdit* e = LineEdit()) {
+        if (cursor)
+            e->setCursor(*cursor);
+        else
+            e->unsetCursor();
+    }
+}
+
+void TextField::SetLimitText(int limit)
+{
+    mLimit = std::max(0, limit);
+    if (QLineEdit* e = LineEdit())
+        e->setMaxLength(mLimit > 0 ? mLimit : 32767);
+}
+
+void TextField::SetReadOnly(bool on)
+{
+    mReadOnly = on;
+    if (QLineEdit* e = LineEdit())
+        e->setReadOnly(on);
+}
+
+void TextField::SetRefusesOutsideText(bool on)
+{
+    mRefuseOutside = on;
+    if (QLineEdit* e = LineEdit())
+        e->setAttribute(Qt::WA_InputMethodEnabled, !on);
+}
+
+void TextField::Copy()
+{
+    if (QLineEdit* e = LineEdit())
+        e->copy();
+}
+
+void TextField::Cut()
+{
+    if (QLineEdit* e = LineEdit())
+        e->cut();
+}
+
+void TextField::Paste()
+{
+    if (QLineEdit* e = LineEdit())
+        e->paste();
+}
+
+void TextField::Clear()
+{
+    QLineEdit* e = LineEdit();
+    if (e && e->hasSelectedText() && !e->isReadOnly())
+        e->insert(QString());
+}
+
+void TextField::Undo()
+{
+    if (QLineEdit* e = LineEdit())
+        e->undo();
+}
+
+void TextField::SelectAll()
+{
+    SetSelStart(0);
+    SetSelLength(int(Text().size()));
+}
+
+void TextField::OnTextChange()
+{
+    if (TextChange)
+        TextChange();
+}
+
+void TextField::OnSelChange()
+{
+    if (SelChange)
+        SelChange();
+}
+
+void TextField::OnDropObject(const DragItem& item, int action)
+{
+    if (DropObject)
+        DropObject(item, action);
+}
+
+void TextField::OnEnableMenuItems()
+{
+    EnableEditMenuItems();
+    Control::OnEnableMenuItems();
+}
+
+void TextField::EnableEditMenuItems()
+{
+    QLineEdit* e = LineEdit();
+    const bool selected = e && e->hasSelectedText();
+    const bool writable = e && !e->isReadOnly();
+    enableItem("EditCut", selected && writable);
+    enableItem("EditCopy", selected);
+    enableItem("EditClear", selected && writable);
+    const QClipboard* clip = QGuiApplication::clipboard();
+    enableItem("EditPaste", writable && clip && !clip->text().isEmpty());
+    enableItem("EditSelectAll", !Text().isEmpty());
+    enableItem("EditUndo", writable && !mRefuseOutside && e->isUndoAvailable());
+}
+
+bool TextField::ApplySetting(const QString& key, const QVariant& value)
+{
+    if (key == QLatin1String("LimitText") || key == QLatin1String("MaximumCharactersAllowed")) {
+        SetLimitText(value.toInt());
+        return true;
+    }
+    if (key == QLatin1String("ReadOnly")) {
+        SetReadOnly(value.toBool());
+        return true;
+    }
+    if (key == QLatin1String("Text")) {
+        SetText(value.toString());
+        return true;
+    }
+    static const char* const ignored[] = {"Border", "UseFocusRing", "Format", "Password",
+                                          "Alignment", "BackColor", "HasBackColor", "TextColor",
+                                          "Styled", "Multiline", "ScrollbarVertical", "Mask"};
+    for (const char* k : ignored)
+        if (key == QLatin1String(k))
+            return true;
+    return Control::ApplySetting(key, value);
+}
+
+void TextField::textChangedByWidget()
+{
+    OnTextChange();
+}
+
+void TextField::selectionMaybeChanged()
+{
+    const int start = SelStart();
+    const int length = SelLength();
+    if (start == mLastSelStart && length == mLastSelLength)
+        return;
+    mLastSelStart = start;
+    mLastSelLength = length;
+    OnSelChange();
+}
+
+bool TextField::handleContextMenu(int x, int y)
+{
+    MenuItem base;
+    OnConstructContextualMenu(base, x, y);
+    if (base.Count() == 0)
+        return true;
+    QWidget* w = Widget();
+    const QPoint g = w ? w->mapToGlobal(QPoint(x, y)) : QPoint(x, y);
+    if (MenuItem* chosen = base.PopUp(g.x(), g.y())) {
+        if (!chosen->OnAction())
+            OnContextualMenuAction(*chosen);
+    }
+    return true;
+}
+
+bool TextField::handleDrop(QEvent* event)
+{
+    auto* d = static_cast<QDropEvent*>(event);
+    const QMimeData* mime = d->mimeData();
+    QStringList files;
+    QString text;
+    if (mime) {
+        for (const QUrl& url : mime->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+        if (mime->hasText())
+            text = mime->text();
+    }
+    int action = kDragActionDefault;
+    switch (d->dropAction()) {
+    case Qt::CopyAction: action = kDragActionCopy; break;
+    case Qt::MoveAction: action = kDragActionMove; break;
+    case Qt::LinkAction: action = kDragActionLink; break;
+    default: break;
+    }
+    OnDropObject(DragItem(text, files), action);
+    if (mRefuseOutside) {
+        d->acceptProposedAction();
+        return true;
+    }
+    return false;
+}
+
+void TextField::beep()
+{
+    fw::Beep();
+}
+
+bool TextField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != Widget())
+        return Control::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ContextMenu: {
+        auto* c = static_cast<QContextMenuEvent*>(event);
+        return Guarded([&] { return handleContextMenu(c->pos().x(), c->pos().y()); });
+    }
+    case QEvent::MouseButtonDblClick: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (m->button() != Qt::LeftButton)
+            break;
+        // A double click is a second press; a field that takes presses
+        // itself must not have Qt select a word under it.
+        QMouseEvent press(QEvent::MouseButtonPress, m->position(), m->scenePosition(),
+                          m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+        return Control::eventFilter(watched, &press);
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+        if (mRefuseOutside) {
+            // Accept, so the drop is reported, but keep the caret where it is.
+            static_cast<QDropEvent*>(event)->acceptProposedAction();
+            return true;
+        }
+        break;
+    case QEvent::Drop:
+        return Guarded([&] { return handleDrop(event); });
+    default:
+        break;
+    }
+    return Control::eventFilter(watched, event);
+}
+
+void RegisterTextFieldClass()
+{
+    RegisterControlClass(QStringLiteral("TextField"), [] { return std::make_unique<TextField>(); });
+    RegisterControlClass(QStringLiteral("EditField"), [] { return std::make_unique<TextField>(); });
+}
+
+} // namespace fw

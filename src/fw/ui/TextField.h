@@ -1,0 +1,123 @@
+#pragma once
+
+#include "fw/ui/Control.h"
+#include "fw/ui/DragItem.h"
+
+#include <QString>
+#include <Qt>
+
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace fw {
+
+// A single-line text field ("TextField", "EditField" in layout tables).
+//
+// Positions and lengths count characters from 0. Setting SelStart puts the
+// caret there with nothing selected; setting SelLength then selects that
+// many characters from SelStart. TextChange fires once per actual change of
+// the text, from the user or from code; SelChange once per change of the
+// selection.
+//
+// The field serves the Edit menu's Cut, Copy, Paste, Clear, Select All and
+// Undo while it has the focus and enables them in the enabling pass;
+// subclasses replace single handlers with AddMenuHandler.
+//
+// The contextual menu is the one the control builds in
+// OnConstructContextualMenu: it is shown whenever that leaves items in the
+// base menu, and Qt's own menu of the widget is never shown.
+//
+// With RefusesOutsideText set, text reaches the field only by typing and
+// from code (and the contextual menu built by the control): the X11
+// selection paste, drops (DropObject is still raised), input-method text,
+// keyboard paste and the widget's undo and redo are refused.
+class TextField : public Control {
+public:
+    TextField();
+    ~TextField() override;
+
+    QString Text() const;
+    void SetText(const QString& text);
+    int SelStart() const;
+    void SetSelStart(int start);
+    int SelLength() const;
+    void SetSelLength(int length);
+    QString SelText() const;
+    // Replaces the selection (or inserts at the caret).
+    void SetSelText(const QString& text);
+
+    // The character under a control-local point: 0 to Len(Text), where
+    // Len(Text) stands for a point right of the last character.
+    int CharPosAtXY(int x, int y) const;
+
+    // The pointer shown over the field; nothing for the field's own I-beam.
+    std::optional<Qt::CursorShape> MouseCursor() const { return mCursor; }
+    void SetMouseCursor(std::optional<Qt::CursorShape> cursor);
+
+    // The most characters the field takes; 0 for no limit.
+    int LimitText() const { return mLimit; }
+    void SetLimitText(int limit);
+    bool ReadOnly() const { return mReadOnly; }
+    void SetReadOnly(bool on);
+
+    bool RefusesOutsideText() const { return mRefuseOutside; }
+    void SetRefusesOutsideText(bool on);
+
+    // Clipboard commands on the selection.
+    void Copy();
+    void Cut();
+    // Inserts the clipboard's text at the selection (ignores
+    // RefusesOutsideText: the caller decided).
+    void Paste();
+    // Removes the selection.
+    void Clear();
+    void Undo();
+    virtual void SelectAll();
+
+    // Events that the window binds.
+    std::function<void()> TextChange;
+    std::function<void()> SelChange;
+    std::function<void(const DragItem& item, int action)> DropObject;
+
+    virtual void OnTextChange();
+    virtual void OnSelChange();
+    virtual void OnDropObject(const DragItem& item, int action);
+    void OnEnableMenuItems() override;
+
+    void SetLayoutText(const QString& text) override { SetText(text); }
+    bool ApplySetting(const QString& key, const QVariant& value) override;
+
+    // The widget, for tests and for controls that place things beside it.
+    QLineEdit* LineEdit() const;
+
+protected:
+    // The text field's own enabling of the Edit menu (without raising
+    // EnableMenuItems): Cut, Copy and Clear by the selection, Paste by the
+    // clipboard, Select All by the text, Undo by the widget's history.
+    void EnableEditMenuItems();
+
+    QWidget* CreateWidget(QWidget* parent) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TextFieldEdit;
+    void textChangedByWidget();
+    void selectionMaybeChanged();
+    bool handleContextMenu(int x, int y);
+    bool handleDrop(QEvent* event);
+    void beep();
+
+    QString mText; // before the widget exists
+    std::optional<Qt::CursorShape> mCursor;
+    int mLimit = 0;
+    bool mReadOnly = false;
+    bool mRefuseOutside = false;
+    int mLastSelStart = 0;
+    int mLastSelLength = 0;
+};
+
+void RegisterTextFieldClass();
+
+} // namespace fw

@@ -1,0 +1,191 @@
+#pragma once
+
+// A small window holding one field between two buttons, an Edit menu like
+// the program's, and helpers that drive the field with real key and mouse
+// events or through its framework events.
+
+#include "TestSupport.h"
+#include "../../fw/ui/UiTestServices.h"
+
+#include "controls/fields/ICEditField.h"
+#include "controls/fields/ICEditFormatField.h"
+#include "fw/core/Clock.h"
+#include "fw/core/Date.h"
+#include "fw/ui/Application.h"
+#include "fw/ui/MenuBar.h"
+#include "fw/ui/MenuItem.h"
+#include "fw/ui/PushButton.h"
+#include "fw/ui/Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace fieldtest {
+
+// Builds "Before" (button), "Field" (made by the factory), "After" (button),
+// in that tab order; "OK" is the default button.
+class FieldWindow : public fw::Window {
+public:
+    using Factory = std::function<std::unique_ptr<fw::Control>()>;
+    explicit FieldWindow(Factory make, int type = 0) : mMake(std::move(make)), mType(type) {}
+
+    // Bound before the controls open, so a field's Open handler can run.
+    std::function<void(fw::Control&)> beforeOpen;
+    int okPresses = 0;
+    int cancelPresses = 0;
+
+    fw::Control& field() const { return *FindControl(QStringLiteral("Field")); }
+
+protected:
+    void Layout() override
+    {
+        fw::WindowSpec s;
+        s.title = QStringLiteral("Fields");
+        s.width = 320;
+        s.height = 120;
+        s.type = mType;
+        s.visible = mType == 0;
+        ApplyLayout(s);
+    }
+    void CreateControls() override
+    {
+        BuildControls({
+            {.name = "Before", .cls = "PushButton", .left = 10, .top = 10, .width = 80, .height = 22,
+             .tabIndex = 0, .text = "Before"},
+            {.name = "Field", .left = 100, .top = 10, .width = 120, .height = 22, .tabIndex = 1,
+             .make = mMake},
+            {.name = "After", .cls = "PushButton", .left = 230, .top = 10, .width = 80, .height = 22,
+             .tabIndex = 2, .text = "After"},
+            {.name = "OK", .cls = "PushButton", .left = 230, .top = 80, .width = 80, .height = 22,
+             .tabIndex = 3, .text = "OK", .settings = {{"Default", true}}},
+            {.name = "Cancel", .cls = "PushButton", .left = 140, .top = 80, .width = 80, .height = 22,
+             .tabIndex = 4, .text = "Cancel", .settings = {{"Cancel", true}}},
+        });
+        Get<fw::PushButton>(QStringLiteral("OK")).Action = [this] { ++okPresses; };
+        Get<fw::PushButton>(QStringLiteral("Cancel")).Action = [this] { ++cancelPresses; };
+        if (beforeOpen)
+            beforeOpen(field());
+    }
+
+private:
+    Factory mMake;
+    int mType;
+};
+
+// The application with an Edit menu named as the program names it.
+class FieldTest : public ::testing::Test {
+protected:
+    FieldTest()
+    {
+        fw::MenuItem* edit = bar.AppendNew(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        undo = edit->AppendNew(QStringLiteral("EditUndo"), QStringLiteral("Undo"));
+        undo->SetKeyboardShortcut(QStringLiteral("Ctrl+Z"));
+        cut = edit->AppendNew(QStringLiteral("EditCut"), QStringLiteral("Cut"));
+        cut->SetKeyboardShortcut(QStringLiteral("Ctrl+X"));
+        copy = edit->AppendNew(QStringLiteral("EditCopy"), QStringLiteral("Copy"));
+        copy->SetKeyboardShortcut(QStringLiteral("Ctrl+C"));
+        paste = edit->AppendNew(QStringLiteral("EditPaste"), QStringLiteral("Paste"));
+        paste->SetKeyboardShortcut(QStringLiteral("Ctrl+V"));
+        clear = edit->AppendNew(QStringLiteral("EditClear"), QStringLiteral("Clear"));
+        selectAll = edit->AppendNew(QStringLiteral("EditSelectAll"), QStringLiteral("Select All"));
+        selectAll->SetKeyboardShortcut(QStringLiteral("Ctrl+A"));
+        for (fw::MenuItem* item : {undo, cut, copy, paste, clear, selectAll})
+            item->SetAutoEnabled(false);
+        app.SetMenuBar(&bar);
+    }
+
+    // Opens a window whose field is made by make; the window is active and
+    // nothing has the focus.
+    template <class F>
+    std::shared_ptr<FieldWindow> open(F make, std::function<void(fw::Control&)> beforeOpen = {})
+    {
+        auto w = std::make_shared<FieldWindow>([make] { return std::unique_ptr<fw::Control>(make()); });
+        w->beforeOpen = std::move(beforeOpen);
+        w->Construct();
+        QApplication::setActiveWindow(w->Frame());
+        windows.push_back(w);
+        return w;
+    }
+
+    // Runs an Edit menu command the way choosing it does.
+    bool choose(fw::MenuItem* item)
+    {
+        app.UpdateMenus();
+        if (!item->Enabled())
+            return false;
+        item->QtAction()->trigger();
+        return true;
+    }
+
+    fw::MenuBar bar;
+    fw::Application app;
+    hrvtest::RecordedMessages messages;
+    hrvtest::CountingBeep beeps;
+    fw::MenuItem* undo = nullptr;
+    fw::MenuItem* cut = nullptr;
+    fw::MenuItem* copy = nullptr;
+    fw::MenuItem* paste = nullptr;
+    fw::MenuItem* clear = nullptr;
+    fw::MenuItem* selectAll = nullptr;
+    std::vector<std::shared_ptr<FieldWindow>> windows;
+
+    ~FieldTest() override
+    {
+        for (auto& w : windows)
+            if (w->IsOpen())
+                w->Close();
+    }
+};
+
+// Chooses the contextual menu item with the given text (empty: dismisses
+// the menu) and records what was shown.
+class TextChoosingMenus final : public fw::ContextMenuService {
+public:
+    TextChoosingMenus() : mScope(this, &fw::ContextMenus, &fw::SetContextMenus) {}
+    fw::MenuItem* Choose(fw::MenuItem& root, QPoint) override
+    {
+        ++shown;
+        shownTexts.clear();
+        fw::MenuItem* chosen = nullptr;
+        for (int i = 0; i < root.Count(); ++i) {
+            shownTexts << root.Item(i)->Text();
+            if (!chosen && !choice.isEmpty() && root.Item(i)->Text() == choice)
+                chosen = root.Item(i);
+        }
+        return chosen;
+    }
+    QString choice;
+    int shown = 0;
+    QStringList shownTexts;
+
+private:
+    fw::ServiceScope<fw::ContextMenuService> mScope;
+};
+
+// Right-clicks the field's widget and lets menus choose the item text.
+void contextClick(fw::Control& control, TextChoosingMenus& menus, const QString& itemText);
+
+// Sends one key named as the tables name it, through QTest, to widget:
+// printable characters as themselves; "Tab", "S-Tab", "Enter", "Return",
+// "Esc", "BS", "Del", "Left", "Right", "Up", "Down", "Home", "End";
+// "C-x" for Ctrl with a letter.
+void sendKey(QWidget* widget, const QString& key);
+
+// The framework's text of a key named as above (for direct KeyDown calls).
+QString keyText(const QString& key);
+
+// An x inside the character at index i of a text field (its middle),
+// found through the field's own CharPosAtXY.
+int xOfCharacter(fw::TextField& field, int i);
+
+// A Date's calendar fields and time as "yyyy-MM-dd hh:mm:ss".
+QString stamp(const fw::Date& d);
+
+} // namespace fieldtest
