@@ -56,6 +56,39 @@ void contextClick(fw::Control& control, TextChoosingMenus& menus, const QString&
     QCoreApplication::sendEvent(w, &e);
 }
 
+void enterField(FieldWindow& w, fw::TextField& field, const QString& how)
+{
+    if (how == QLatin1String("Tab")) {
+        w.FindControl(QStringLiteral("Before"))->SetFocus();
+        sendKey(w.FindControl(QStringLiteral("Before"))->Widget(), QStringLiteral("Tab"));
+    } else if (how == QLatin1String("S-Tab")) {
+        w.FindControl(QStringLiteral("After"))->SetFocus();
+        sendKey(w.FindControl(QStringLiteral("After"))->Widget(), QStringLiteral("S-Tab"));
+    } else if (how.startsWith(QLatin1String("click:"))) {
+        const int i = how.mid(6).toInt();
+        QTest::mouseClick(field.Widget(), Qt::LeftButton, {}, QPoint(xOfCharacter(field, i), field.Height() / 2));
+    } else {
+        field.SetFocus();
+    }
+    EXPECT_EQ(w.Focus(), &field) << how.toStdString();
+}
+
+void runSteps(FieldWindow& w, fw::TextField& field, const std::vector<KeyStep>& steps)
+{
+    for (const KeyStep& s : steps) {
+        SCOPED_TRACE(s.key);
+        const int buttons = w.okPresses + w.cancelPresses;
+        sendKey(field.Widget(), QString::fromLatin1(s.key));
+        const bool passed = w.okPresses + w.cancelPresses != buttons || w.Focus() != &field;
+        EXPECT_EQ(field.Text(), QString::fromLatin1(s.text));
+        if (s.selStart >= 0) {
+            EXPECT_EQ(field.SelStart(), s.selStart);
+            EXPECT_EQ(field.SelLength(), s.selLength);
+        }
+        EXPECT_EQ(passed, s.passes);
+    }
+}
+
 QString keyText(const QString& key)
 {
     for (const Named& n : kNamed)

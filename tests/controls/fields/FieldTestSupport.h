@@ -172,6 +172,25 @@ private:
 // Right-clicks the field's widget and lets menus choose the item text.
 void contextClick(fw::Control& control, TextChoosingMenus& menus, const QString& itemText);
 
+// One key of a table: the text and selection after it, and whether it
+// took its ordinary effect outside the field (focus moved on, the default
+// or cancel button pressed). A selStart of -1 leaves the selection unchecked
+// (a field that the focus has left keeps whatever the widget left).
+struct KeyStep {
+    const char* key;
+    const char* text;
+    int selStart;
+    int selLength;
+    bool passes = false;
+};
+
+// Gives the field the focus: "Tab" from the button before it, "S-Tab" from
+// the button after it, "click:<character index>", or "focus" (SetFocus).
+void enterField(FieldWindow& w, fw::TextField& field, const QString& how);
+
+// Sends each key with QTest and checks what it left.
+void runSteps(FieldWindow& w, fw::TextField& field, const std::vector<KeyStep>& steps);
+
 // Sends one key named as the tables name it, through QTest, to widget:
 // printable characters as themselves; "Tab", "S-Tab", "Enter", "Return",
 // "Esc", "BS", "Del", "Left", "Right", "Up", "Down", "Home", "End";
