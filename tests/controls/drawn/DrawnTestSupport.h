@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <cstdlib>
+
 #include <functional>
 #include <memory>
 #include <vector>
@@ -100,6 +102,23 @@ inline int countColour(const QImage& img, QRect r, QRgb colour)
         for (int x = r.left(); x <= r.right(); ++x)
             if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
                 ++n;
+    return n;
+}
+
+// Pixels within tolerance of the colour in every channel: text is drawn
+// antialiased, so its colour shows in the cores of the strokes.
+inline int countNear(const QImage& img, QRect r, QRgb colour, int tolerance = 24)
+{
+    int n = 0;
+    r = r.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            QRgb p = img.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
+                std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
+                std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
+                ++n;
+        }
     return n;
 }
 

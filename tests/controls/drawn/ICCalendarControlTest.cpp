@@ -4,8 +4,13 @@
 #include "fw/core/Clock.h"
 #include "fw/core/Exceptions.h"
 #include "fw/ui/ContextualClick.h"
+#include "fw/ui/MenuItem.h"
 
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QWidget>
 #include <QPoint>
 #include <gtest/gtest.h>
 
@@ -488,6 +493,524 @@ TEST_F(Calendar, MarkedDates)
     EXPECT_FALSE(cal->IsDateMarked(day));
     EXPECT_GT(cal->RepaintRequests(), before);
     EXPECT_FALSE(cal->isDateSelected(day)) << "marks are not the selection";
+}
+
+
+// ---- drawing -----------------------------------------------------------
+
+TEST_F(Calendar, GeometryFollowsTheSizeAndTheNumberOfWeeks)
+{
+    show(3, 2015); // five weeks
+    EXPECT_EQ(cal->CellWidth(), 26);
+    EXPECT_GT(cal->TitleHeight(), 6);
+    EXPECT_GT(cal->DayBarHeight(), 6);
+    const int fiveRowHeight = cal->CellHeight();
+    EXPECT_EQ(fiveRowHeight, (190 - cal->TitleHeight() - cal->DayBarHeight()) / 5);
+    EXPECT_EQ(cal->CellMargin(), std::max(cal->CellWidth(), cal->CellHeight()) / 7);
+    show(8, 2015); // six weeks
+    EXPECT_LT(cal->CellHeight(), fiveRowHeight);
+
+    auto small = drawntest::host<ICCalendarControl>(150, 150, calendarViewSettings());
+    small->Render();
+    EXPECT_EQ(small->CellWidth(), 21);
+    EXPECT_GE(small->CellMargin(), 3);
+}
+
+TEST_F(Calendar, BarsFollowTheirSettings)
+{
+    struct Case {
+        bool title, navigation, dayBar;
+        bool titleShown, dayBarShown;
+    };
+    const Case cases[] = {
+        {true, true, true, true, true},
+        {false, true, true, true, true}, // arrows keep the title bar
+        {true, false, true, true, true},
+        {false, false, true, false, true},
+        {true, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        cal->TitleVisible = c.title;
+        cal->NavigationBarVisible = c.navigation;
+        cal->DayBarVisible = c.dayBar;
+        QImage img = cal->Render();
+        EXPECT_EQ(cal->TitleHeight() > 0, c.titleShown);
+        EXPECT_EQ(cal->DayBarHeight() > 0, c.dayBarShown);
+        if (c.dayBarShown) {
+            EXPECT_EQ(drawntest::rgbAt(img, 1, cal->TitleHeight() + 1), 0xCCCCCCu);
+        }
+        if (c.titleShown) {
+            const int H = cal->TitleHeight();
+            EXPECT_EQ(drawntest::rgbAt(img, H + 1, 1), fw::FillColor().Value());
+            // The left square is the fill colour only with the arrows.
+            EXPECT_EQ(drawntest::rgbAt(img, 1, 1),
+                      c.navigation ? fw::FillColor().Value() : 0xEAEAEAu);
+        }
+    }
+}
+
+TEST_F(Calendar, EmptyBarFontsBecomeSystem)
+{
+    cal->TitleFont.clear();
+    cal->DayBarFont.clear();
+    cal->TextFont.clear();
+    cal->Render();
+    EXPECT_EQ(cal->TitleFont, "System");
+    EXPECT_EQ(cal->DayBarFont, "System");
+    EXPECT_EQ(cal->TextFont, "");
+}
+
+class CalendarPixels : public Calendar {
+protected:
+    QRect square(int row, int column) const
+    {
+        const int m = cal->CellMargin();
+        const int side = std::max(cal->CellWidth() - 2 * m - 2, cal->CellHeight() - 2 * m - 2);
+        return {column * cal->CellWidth() + m,
+                row * cal->CellHeight() + cal->TitleHeight() + cal->DayBarHeight() + m, side, side};
+    }
+    // The square's corner, where no digit reaches.
+    QRgb fillOf(const QImage& img, int row, int column) const
+    {
+        QRect r = square(row, column);
+        return drawntest::rgbAt(img, r.left() + 1, r.top() + 1);
+    }
+    int near(const QImage& img, int row, int column, QRgb colour, int tolerance = 24) const
+    {
+        return drawntest::countNear(img, square(row, column), colour, tolerance);
+    }
+};
+
+TEST_F(CalendarPixels, CellColoursShowHighlightSelectionAndOtherMonths)
+{
+    show(3, 2015); // 1 March is a Sunday; row 4 ends on 4 April
+    cal->SelectedDatesAdd(Date(2015, 3, 10));  // 1,2
+    cal->SelectedDatesAdd(Date(2015, 3, 11));  // 1,3: also highlighted
+    cal->SelectedDatesAdd(Date(2015, 4, 2));   // 4,4: next month
+    cal->highlightCells("1,3", "1,4");
+    QImage img = cal->Render();
+    if (qEnvironmentVariableIsSet("HRV_SAVE_RENDERS"))
+        img.scaled(img.size() * 3).save(qEnvironmentVariable("HRV_SAVE_RENDERS") + "/calendar.png");
+
+    EXPECT_EQ(fillOf(img, 0, 0), 0xEAEAEAu) << "plain day";
+    EXPECT_EQ(fillOf(img, 1, 2), 0x3C76C0u) << "selected";
+    EXPECT_EQ(fillOf(img, 1, 3), 0xCCCCCCu) << "highlight wins over selection";
+    EXPECT_EQ(fillOf(img, 1, 4), 0xCCCCCCu) << "highlighted";
+    EXPECT_EQ(fillOf(img, 4, 4), 0x3C76C0u) << "selected day of the next month";
+
+    const QRgb text = fw::TextColor().Value();
+    EXPECT_GT(near(img, 1, 2, 0xFFFFFF), 0) << "white number on the selection";
+    EXPECT_EQ(near(img, 1, 3, 0xFFFFFF), 0);
+    EXPECT_GT(near(img, 1, 3, text), 0) << "a highlighted day keeps the text colour";
+    EXPECT_GT(near(img, 4, 4, 0x808080), 0) << "grey number of another month";
+    EXPECT_EQ(near(img, 4, 4, 0xFFFFFF), 0);
+    EXPECT_GT(near(img, 4, 5, 0x808080), 0);
+    EXPECT_EQ(near(img, 4, 5, text), 0);
+    EXPECT_GT(near(img, 2, 2, text), 0);
+    EXPECT_EQ(near(img, 2, 2, 0x808080, 8), 0);
+    // The weekday letters in their grey on the day bar.
+    QRect bar(0, cal->TitleHeight(), 182, cal->DayBarHeight());
+    EXPECT_GT(drawntest::countNear(img, bar, 0x555555), 0);
+}
+
+TEST_F(CalendarPixels, TitleAndArrows)
+{
+    QImage img = show(12, 2003);
+    const int H = cal->TitleHeight();
+    const QRect title(H, 0, 182 - 2 * H, H);
+    EXPECT_GT(drawntest::countNear(img, title, fw::TextColor().Value()), 10) << "month and year";
+    const int K = int(H / 3.3), M = H / 2;
+    EXPECT_EQ(drawntest::rgbAt(img, H - K - 1, M), fw::TextColor().Value()) << "left arrow";
+    EXPECT_EQ(drawntest::rgbAt(img, 182 - H + K + 1, M), fw::TextColor().Value()) << "right arrow";
+    EXPECT_EQ(drawntest::rgbAt(img, 1, 1), fw::FillColor().Value());
+}
+
+TEST_F(CalendarPixels, MarkedDayIsUnderlined)
+{
+    show(3, 2015);
+    QImage plain = cal->Render();
+    cal->MarkDate(Date(2015, 3, 12), false); // 1,4
+    QImage marked = cal->Render();
+    EXPECT_NE(plain.copy(square(1, 4)), marked.copy(square(1, 4)));
+    EXPECT_EQ(plain.copy(square(1, 5)), marked.copy(square(1, 5)));
+}
+
+TEST_F(CalendarPixels, InvisibleCalendarDrawsNothing)
+{
+    cal->SetVisible(false);
+    QImage img = cal->Render();
+    EXPECT_EQ(drawntest::countColour(img, img.rect(), fw::FillColor().Value()), img.width() * img.height());
+}
+
+// ---- mouse -------------------------------------------------------------
+
+TEST_F(Calendar, HitTestsAtTheCellBoundaries)
+{
+    show(3, 2015);
+    const int top = cal->TitleHeight() + cal->DayBarHeight();
+    const int cw = cal->CellWidth(), ch = cal->CellHeight();
+    struct Case {
+        int x, y;
+        const char* cell;
+    };
+    const std::vector<Case> cases = {
+        {5, top, "-1,-1"},              // the row between the bars and the days
+        {5, top + 1, "0,0"},
+        {5, top + ch - 2, "0,0"},
+        {5, top + ch - 1, "1,0"},       // last pixel row of a week hits the next
+        {cw - 2, top + 1, "0,0"},
+        {cw - 1, top + 1, "0,1"},       // last pixel column of a day hits the next
+        {7 * cw - 1, top + 1, "-1,-1"}, // ... and past the seventh day, no day
+        {-1, top + 1, "0,0"},
+        {-cw, top + 1, "0,0"},          // up to one cell left of the control
+        {-cw - 1, top + 1, "-1,-1"},
+        {-3 * cw, top + 1, "-1,-1"},
+        {5, top + 5 * ch + 5, "-1,-1"}, // below the last week
+        {5, 2, "-1,-1"},                // title bar
+        {5, cal->TitleHeight() + 2, "-1,-1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cal->FindCellAtPoint(c.x, c.y), c.cell) << c.x << "," << c.y;
+    EXPECT_TRUE(cal->isPointWithinTitle(5, cal->TitleHeight() - 1));
+    EXPECT_FALSE(cal->isPointWithinDayBar(5, cal->TitleHeight()));
+    EXPECT_TRUE(cal->isPointWithinDayBar(5, cal->TitleHeight() + 1));
+    EXPECT_FALSE(cal->isPointWithinCells(5, top));
+    EXPECT_TRUE(cal->isPointWithinNavigation(2, 2));
+    EXPECT_TRUE(cal->isPointWithinNavigation(181, 2));
+    EXPECT_FALSE(cal->isPointWithinNavigation(90, 2));
+    EXPECT_FALSE(cal->PointWithinCell(1, 2, 3, 4));
+}
+
+TEST_F(Calendar, NoCellBeforeTheFirstPaintOrWithoutRoom)
+{
+    for (QPoint p : {QPoint(0, 0), QPoint(50, 100), QPoint(-5, 300)})
+        EXPECT_EQ(cal->FindCellAtPoint(p.x(), p.y()), "-1,-1");
+    EXPECT_EQ(cal->findDateForCellAtPoint(50, 100), nullptr);
+    EXPECT_FALSE(press({50, 100}));
+    cal->OnMouseMove(50, 100);
+    EXPECT_TRUE(highlightedCells().empty());
+
+    auto narrow = drawntest::host<ICCalendarControl>(6, 190, calendarViewSettings());
+    narrow->Render();
+    EXPECT_EQ(narrow->CellWidth(), 0);
+    EXPECT_EQ(narrow->FindCellAtPoint(0, 150), "-1,-1");
+    fw::NoteMouseDown(Qt::LeftButton);
+    EXPECT_FALSE(narrow->OnMouseDown(0, 150));
+    narrow->OnMouseMove(0, 150);
+    narrow->OnMouseExit();
+}
+
+TEST_F(Calendar, FindDateForCellAtPoint)
+{
+    show(3, 2015);
+    QPoint grey = cellPoint(4, 6); // 4 April
+    fw::DatePtr d = cal->findDateForCellAtPoint(grey.x(), grey.y());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(iso(*d), "2015-04-04");
+    d->SetDay(1);
+    EXPECT_EQ(dayAt(4, 6), "2015-04-04");
+    EXPECT_EQ(cal->findDateForCellAtPoint(5, 2), nullptr);
+}
+
+TEST_F(Calendar, ClickSelectsTheDay)
+{
+    show(3, 2015);
+    cal->SelectedDatesAdd(Date(2015, 2, 2));
+    click(2, 3);
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-18"}));
+    EXPECT_EQ(changed, 1);
+    EXPECT_TRUE(highlightedCells().empty());
+    EXPECT_EQ(cal->MouseDownCell(), "");
+}
+
+TEST_F(Calendar, PressWithoutHoverStillSelectsThePressedDay)
+{
+    show(3, 2015);
+    // A click that activates the window: no move came first.
+    QPoint p = cellPoint(1, 1);
+    ASSERT_TRUE(press(p));
+    cal->OnMouseUp(p.x(), p.y());
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-09"}));
+    EXPECT_EQ(changed, 1);
+    // In single-selection mode the press highlights the whole run.
+    cal->SingleSelection = true;
+    cal->SingleSelectionCount = 3;
+    p = cellPoint(3, 0);
+    ASSERT_TRUE(press(p));
+    cal->OnMouseUp(p.x(), p.y());
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-22", "2015-03-23", "2015-03-24"}));
+}
+
+TEST_F(Calendar, DragSelectsARunOfDays)
+{
+    show(3, 2015);
+    struct Case {
+        const char* what;
+        QPoint from;
+        std::vector<QPoint> path;
+        Strings expected;
+    };
+    const int cw = cal->CellWidth();
+    const std::vector<Case> cases = {
+        {"forwards", cellPoint(1, 1), {cellPoint(1, 2), cellPoint(1, 4)},
+         {"2015-03-09", "2015-03-10", "2015-03-11", "2015-03-12"}},
+        {"backwards", cellPoint(1, 4), {cellPoint(1, 3), cellPoint(1, 2)},
+         {"2015-03-10", "2015-03-11", "2015-03-12"}},
+        {"across rows", cellPoint(0, 5), {cellPoint(1, 0), cellPoint(1, 1)},
+         {"2015-03-06", "2015-03-07", "2015-03-08", "2015-03-09"}},
+        {"back across rows", cellPoint(2, 1), {cellPoint(1, 6)},
+         {"2015-03-14", "2015-03-15", "2015-03-16"}},
+        {"off the bottom", cellPoint(3, 3), {cellPoint(4, 3), QPoint(cellPoint(4, 3).x(), 400)},
+         {"2015-03-25"}},
+        {"far past the left edge", cellPoint(2, 2), {cellPoint(2, 0), QPoint(-3 * cw, cellPoint(2, 0).y())},
+         {"2015-03-17"}},
+        {"just left of the edge", cellPoint(2, 2), {QPoint(-cw / 2, cellPoint(2, 0).y())},
+         {"2015-03-15", "2015-03-16", "2015-03-17"}},
+        {"into the title", cellPoint(0, 2), {QPoint(90, 3)}, {"2015-03-03"}},
+    };
+    for (const Case& c : cases) {
+        cal->OnMouseExit();
+        drag(c.from, c.path);
+        EXPECT_EQ(selectedDays(), c.expected) << c.what;
+    }
+    EXPECT_EQ(changed, int(cases.size()));
+}
+
+TEST_F(Calendar, CtrlClickTogglesInArbitraryMode)
+{
+    show(3, 2015);
+    click(1, 1);
+    click(1, 1); // plain clicks keep one day
+    EXPECT_EQ(changed, 2);
+    cal->ArbitrarySelectionMode = true;
+    HeldKeys ctrl(Qt::ControlModifier);
+    click(2, 2);
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-09", "2015-03-17"}));
+    click(1, 1);
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-17"})) << "deselected";
+    EXPECT_FALSE(cal->IsCellSelected(1, 1));
+    EXPECT_FALSE(cal->IsCellHighlighted(1, 1));
+    EXPECT_EQ(changed, 2) << "toggles raise no Changed";
+    // Ctrl-press on one day and release on another adds the run.
+    drag(cellPoint(3, 5), {cellPoint(3, 6), cellPoint(4, 0)});
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-17", "2015-03-27", "2015-03-28", "2015-03-29"}));
+    EXPECT_EQ(changed, 3);
+}
+
+TEST_F(Calendar, CtrlClickWithoutArbitraryModeSelectsOnlyTheDay)
+{
+    show(3, 2015);
+    click(1, 1);
+    HeldKeys ctrl(Qt::ControlModifier);
+    click(1, 1);
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-09"}));
+    click(2, 2);
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-17"}));
+    EXPECT_EQ(changed, 3);
+}
+
+TEST_F(Calendar, SingleSelectionRuns)
+{
+    show(3, 2015);
+    cal->SingleSelection = true;
+    cal->SingleSelectionCount = 7;
+    hover(1, 3);
+    EXPECT_EQ(highlightedCells(), (Strings{"1,3", "1,4", "1,5", "1,6", "2,0", "2,1", "2,2"}));
+    // The drag run starts under the pointer; off the grid only the pressed day.
+    ASSERT_TRUE(press(cellPoint(1, 3)));
+    cal->OnMouseDrag(cellPoint(2, 0).x(), cellPoint(2, 0).y());
+    EXPECT_EQ(highlightedCells().front(), "2,0");
+    EXPECT_EQ(highlightedCells().size(), 7u);
+    cal->OnMouseDrag(cellPoint(2, 0).x(), 500);
+    EXPECT_EQ(highlightedCells(), (Strings{"1,3"}));
+    cal->OnMouseDrag(cellPoint(3, 0).x(), cellPoint(3, 0).y());
+    cal->OnMouseUp(cellPoint(3, 0).x(), cellPoint(3, 0).y());
+    EXPECT_EQ(cal->GetSelectionRunLength(), 7);
+    EXPECT_EQ(iso(cal->GetSelectionRunDate()), "2015-03-22");
+    // A count of 0 or 1 is one day, as the date picker uses it.
+    cal->SingleSelectionCount = 0;
+    click(4, 2);
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-31"}));
+    // Leaving the control clears the whole run.
+    cal->SingleSelectionCount = 7;
+    hover(0, 0);
+    EXPECT_EQ(highlightedCells().size(), 7u);
+    cal->OnMouseExit();
+    EXPECT_TRUE(highlightedCells().empty());
+}
+
+TEST_F(Calendar, HoverHighlightsTheDayUnderThePointer)
+{
+    show(3, 2015);
+    hover(1, 1);
+    EXPECT_EQ(highlightedCells(), (Strings{"1,1"}));
+    hover(2, 5);
+    EXPECT_EQ(highlightedCells(), (Strings{"2,5"}));
+    EXPECT_EQ(cal->LastOverCell(), "2,5");
+    // Up into the day bar or the title clears it.
+    cal->OnMouseMove(30, cal->TitleHeight() + 2);
+    EXPECT_TRUE(highlightedCells().empty());
+    EXPECT_EQ(cal->LastOverCell(), "");
+    hover(0, 0);
+    cal->OnMouseMove(30, 2);
+    EXPECT_TRUE(highlightedCells().empty());
+    // An inactive window shows no hover.
+    cal->SetActiveOverride(false);
+    hover(3, 3);
+    EXPECT_TRUE(highlightedCells().empty());
+}
+
+TEST_F(Calendar, LeavingForgetsTheHoveredDay)
+{
+    show(3, 2015);
+    hover(2, 2);
+    cal->OnMouseExit();
+    EXPECT_TRUE(highlightedCells().empty());
+    EXPECT_EQ(cal->LastOverCell(), "");
+    hover(2, 2); // back onto the same day
+    EXPECT_EQ(highlightedCells(), (Strings{"2,2"}));
+}
+
+TEST_F(Calendar, AnEmptyHoverKeyNeverClearsTheTopLeftCell)
+{
+    show(3, 2015);
+    cal->highlightCells("0,0", "0,0");
+    ASSERT_EQ(cal->LastOverCell(), "");
+    // Within the days but on no day: right of the seventh column.
+    cal->OnMouseMove(7 * cal->CellWidth() - 1, cellPoint(2, 0).y());
+    EXPECT_EQ(highlightedCells(), (Strings{"0,0"}));
+}
+
+TEST_F(Calendar, HoverSurvivesAMonthWithFewerWeeks)
+{
+    show(8, 2015); // six weeks
+    hover(5, 3);
+    ASSERT_EQ(cal->LastOverCell(), "5,3");
+    show(3, 2015); // five weeks: the hovered cell is gone
+    ASSERT_EQ(cal->GridRows(), 5);
+    hover(1, 1);
+    EXPECT_EQ(highlightedCells(), (Strings{"1,1"}));
+    hover(0, 0);
+    show(8, 2015);
+    hover(5, 3);
+    show(3, 2015);
+    cal->OnMouseExit();
+    cal->OnMouseMove(30, 2);
+    EXPECT_TRUE(highlightedCells().empty());
+}
+
+TEST_F(Calendar, NavigationArrowsMoveAcrossYearEnds)
+{
+    show(12, 2003);
+    const int H = cal->TitleHeight();
+    const QPoint next(182 - 2, H / 2), previous(2, H / 2), middle(91, H / 2);
+    auto clickAt = [&](QPoint down, QPoint up) {
+        if (press(down))
+            cal->OnMouseUp(up.x(), up.y());
+    };
+    clickAt(next, next);
+    EXPECT_EQ(cal->GetMonth(), 1);
+    EXPECT_EQ(cal->GetYear(), 2004);
+    EXPECT_EQ(monthChanged, 1);
+    clickAt(previous, previous);
+    clickAt(previous, previous);
+    EXPECT_EQ(cal->GetMonth(), 11);
+    EXPECT_EQ(cal->GetYear(), 2003);
+    EXPECT_EQ(monthChanged, 3);
+
+    show(1, 2003);
+    clickAt(previous, previous);
+    EXPECT_EQ(cal->GetMonth(), 12);
+    EXPECT_EQ(cal->GetYear(), 2002);
+    // The arrow under the release decides.
+    clickAt(next, previous);
+    EXPECT_EQ(cal->GetMonth(), 11);
+    const int count = monthChanged;
+    clickAt(next, middle);
+    clickAt(middle, next);
+    clickAt(next, QPoint(next.x(), 100));
+    EXPECT_EQ(cal->GetMonth(), 11);
+    EXPECT_EQ(monthChanged, count);
+    EXPECT_EQ(changed, 0);
+
+    cal->NavigationBarVisible = false;
+    cal->Render();
+    clickAt(next, next);
+    EXPECT_EQ(cal->GetMonth(), 11);
+}
+
+TEST_F(Calendar, NavigationLeavesTheSelectionAlone)
+{
+    show(3, 2015);
+    click(1, 1);
+    cal->highlightCells("2,2", "2,3");
+    cal->DoNavigationClick(181, 2);
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-09"}));
+    EXPECT_EQ(highlightedCells(), (Strings{"2,2", "2,3"}));
+}
+
+TEST_F(Calendar, PressesOnTheBarsAreKeptButSelectNothing)
+{
+    show(3, 2015);
+    click(1, 1);
+    for (QPoint p : {QPoint(91, 2), QPoint(91, cal->TitleHeight() + 2)}) {
+        EXPECT_TRUE(press(p));
+        cal->OnMouseDrag(cellPoint(2, 2).x(), cellPoint(2, 2).y());
+        cal->OnMouseUp(p.x(), p.y());
+    }
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-09"}));
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(Calendar, ContextualClickOnADay)
+{
+    show(3, 2015);
+    std::vector<QString> cells;
+    cal->ShortcutMenuClick = [&](const QString& cell, int, int) { cells.push_back(cell); };
+    QPoint p = cellPoint(2, 4);
+    fw::NoteMouseDown(Qt::RightButton);
+    EXPECT_FALSE(cal->OnMouseDown(p.x(), p.y()));
+    fw::NoteMouseDown(Qt::RightButton);
+    EXPECT_FALSE(cal->OnMouseDown(5, 2));
+    EXPECT_EQ(cells, (Strings{"2,4"}));
+    EXPECT_TRUE(selectedDays().empty());
+}
+
+TEST_F(Calendar, RealMouseEventsSelectAndReachTheWindowsMenu)
+{
+    show(3, 2015);
+    QWidget* w = cal->Widget();
+    ASSERT_NE(w, nullptr);
+    const QPoint p = cellPoint(1, 2);
+    QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &down);
+    const QPoint q = cellPoint(1, 4);
+    QMouseEvent dragTo(QEvent::MouseMove, q, w->mapToGlobal(q), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &dragTo);
+    QMouseEvent up(QEvent::MouseButtonRelease, q, w->mapToGlobal(q), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &up);
+    EXPECT_EQ(selectedDays(), (Strings{"2015-03-10", "2015-03-11", "2015-03-12"}));
+    EXPECT_EQ(changed, 1);
+
+    QString shortcut;
+    int menus = 0;
+    cal->ShortcutMenuClick = [&](const QString& cell, int, int) { shortcut = cell; };
+    cal->ConstructContextualMenu = [&](fw::MenuItem&, int, int) {
+        ++menus;
+        return false;
+    };
+    QMouseEvent right(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &right);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
+    QCoreApplication::sendEvent(w, &menu);
+    EXPECT_EQ(shortcut, "1,2");
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(changed, 1);
 }
 
 } // namespace
