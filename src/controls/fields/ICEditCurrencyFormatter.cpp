@@ -1,0 +1,80 @@
+#include "controls/fields/ICEditCurrencyFormatter.h"
+
+#include "controls/fields/ICEditFormatField.h"
+#include "controls/fields/ICFieldValue.h"
+#include "controls/fields/ICSubFieldFormatting.h"
+#include "fw/core/Format.h"
+#include "fw/core/TextFunctions.h"
+
+double ICEditCurrencyFormatter::ReadAmount(const QString& text)
+{
+    QString t = text;
+    t.remove(QLatin1Char('$'));
+    t.remove(QLatin1Char(','));
+    t = t.trimmed();
+    if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')))
+        return -fw::Val(t.mid(1, t.size() - 2));
+    return fw::Val(t);
+}
+
+void ICEditCurrencyFormatter::Open()
+{
+    AlwaysAllowEnterKey = false;
+}
+
+bool ICEditCurrencyFormatter::KeyDown(const QString& key)
+{
+    if (key == QChar(ICSubField::kEnter) && !mFormatted) {
+        FormatSelf();
+        return true;
+    }
+    return false;
+}
+
+void ICEditCurrencyFormatter::LostFocus()
+{
+    FormatSelf();
+}
+
+void ICEditCurrencyFormatter::TextChange()
+{
+    if (mChangedSelf)
+        mChangedSelf = false;
+    mFormatted = false;
+}
+
+QVariant ICEditCurrencyFormatter::GetValue()
+{
+    return QVariant(ReadAmount(owner().Text()));
+}
+
+bool ICEditCurrencyFormatter::SetValue(const QVariant& value)
+{
+    const std::optional<double> number = ICFieldValue::ToNumber(value);
+    owner().SetText(number ? fw::Str(*number) : value.toString());
+    FormatSelf();
+    return false;
+}
+
+void ICEditCurrencyFormatter::FormatSelf()
+{
+    if (mFormatted)
+        return;
+    ICEditFormatField& field = owner();
+    const QString text = field.Text();
+    if (text.isEmpty()) {
+        mFormatted = false;
+        return;
+    }
+    const double amount = ReadAmount(text);
+    mChangedSelf = true;
+    field.SetText(fw::Format(amount, QString::fromLatin1(kMask)));
+    if (field.hasFocus()) {
+        field.SetSelStart(0);
+        field.SetSelLength(static_cast<int>(field.Text().size()));
+    } else {
+        field.SetSelStart(0);
+        field.SetSelLength(0);
+    }
+    mFormatted = true;
+}

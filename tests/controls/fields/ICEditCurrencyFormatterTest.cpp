@@ -1,0 +1,220 @@
+#include "FieldTestSupport.h"
+
+#include "controls/fields/ICEditCurrencyFormatter.h"
+
+#include <QInputMethodEvent>
+
+namespace {
+
+class MoneyFieldTest : public fieldtest::FieldTest {
+protected:
+    void openField()
+    {
+        w = open([] { return new ICEditFormatField; },
+                 [this](fw::Control& c) {
+                     auto& f = dynamic_cast<ICEditFormatField&>(c);
+                     f.Open = [this, &f] {
+                         formatter = std::make_shared<ICEditCurrencyFormatter>();
+                         f.setFormatter(formatter);
+                     };
+                 });
+        field = &w->Get<ICEditFormatField>("Field");
+    }
+    void type(const QString& keys)
+    {
+        for (QChar k : keys)
+            fieldtest::sendKey(field->Widget(), QString(k));
+    }
+    double amount() { return field->getValue().toDouble(); }
+
+    std::shared_ptr<fieldtest::FieldWindow> w;
+    ICEditFormatField* field = nullptr;
+    std::shared_ptr<ICEditCurrencyFormatter> formatter;
+};
+
+TEST_F(MoneyFieldTest, ReadingTheTextOfAnAmount)
+{
+    struct Reading {
+        const char* text;
+        double amount;
+    };
+    const Reading cases[] = {
+        {"$12.50", 12.5},   {"12.5", 12.5},      {"-7", -7},       {"($7.50)", -7.5},
+        {"(7.5)", -7.5},    {"1,250.00", 1250},  {"$1,234.5", 1234.5}, {"abc", 0},
+        {"12abc", 12},      {"", 0},             {" $3", 3},       {"($1,000.25)", -1000.25},
+    };
+    for (const Reading& r : cases)
+        EXPECT_EQ(ICEditCurrencyFormatter::ReadAmount(r.text), r.amount) << r.text;
+}
+
+TEST_F(MoneyFieldTest, TypingIsFreeAndEnterOrLeavingFormats)
+{
+    struct Case {
+        const char* typed;
+        const char* shown;
+        double value;
+    };
+    const Case cases[] = {
+        {"12.5", "$12.50", 12.5},
+        {"-7", "($7.00)", -7},
+        {"1,234.5", "$1234.50", 1234.5},
+        {"abc", "$0.00", 0},
+        {"12abc", "$12.00", 12},
+        {"0.005", "$0.01", 0.01},
+        {"-0.001", "$0.00", 0},
+    };
+    openField();
+    EXPECT_EQ(field->Text(), ""); // not formatted when it opens
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // By Enter: formatted, all selected, the key kept from the window.
+        field->SetText("");
+        field->SetFocus();
+        type(c.typed);
+        EXPECT_EQ(field->Text(), c.typed);
+        fieldtest::sendKey(field->Widget(), "Enter");
+        EXPECT_EQ(field->Text(), c.shown);
+        EXPECT_EQ(field->SelStart(), 0);
+        EXPECT_EQ(field->SelLength(), field->Text().size());
+        EXPECT_EQ(w->okPresses, 0);
+        // Enter again on the formatted text passes to the window.
+        fieldtest::sendKey(field->Widget(), "Enter");
+        EXPECT_EQ(w->okPresses, 1);
+        w->okPresses = 0;
+        EXPECT_DOUBLE_EQ(amount(), c.value);
+
+        // By leaving: formatted, nothing selected.
+        field->SetText("");
+        field->SetFocus();
+        type(c.typed);
+        w->FindControl("After")->SetFocus();
+        EXPECT_EQ(field->Text(), c.shown);
+        EXPECT_EQ(field->SelLength(), 0);
+    }
+}
+
+TEST_F(MoneyFieldTest, ANegativeAmountEditedInItsParenthesesStaysNegative)
+{
+    openField();
+    field->setValue(QVariant(-7.0));
+    ASSERT_EQ(field->Text(), "($7.00)");
+    field->SetFocus();
+    field->SetSelStart(4); // ($7.|00)
+    field->SetSelLength(2);
+    type("50");
+    EXPECT_EQ(field->Text(), "($7.50)");
+    EXPECT_DOUBLE_EQ(amount(), -7.5);
+    w->FindControl("After")->SetFocus();
+    EXPECT_EQ(field->Text(), "($7.50)");
+    EXPECT_DOUBLE_EQ(amount(), -7.5);
+
+    // A rate with grouping reads back as it stands.
+    field->SetText("1,250.00");
+    EXPECT_DOUBLE_EQ(amount(), 1250);
+}
+
+TEST_F(MoneyFieldTest, AnEmptyFieldStaysEmptyAndKeepsEnter)
+{
+    openField();
+    field->SetFocus();
+    for (int i = 0; i < 2; ++i) {
+        fieldtest::sendKey(field->Widget(), "Enter");
+        EXPECT_EQ(field->Text(), "");
+        EXPECT_EQ(w->okPresses, 0);
+    }
+    // Return always passes.
+    fieldtest::sendKey(field->Widget(), "Return");
+    EXPECT_EQ(w->okPresses, 1);
+    w->FindControl("After")->SetFocus();
+    EXPECT_EQ(field->Text(), "");
+}
+
+TEST_F(MoneyFieldTest, TextEqualToItsFormCountsAsFormattedUntilTheNextChange)
+{
+    openField();
+    field->SetFocus();
+    type("$5.00");
+    w->FindControl("After")->SetFocus();
+    EXPECT_EQ(field->Text(), "$5.00");
+    EXPECT_TRUE(formatter->IsFormatted());
+    field->SetFocus();
+    fieldtest::sendKey(field->Widget(), "Enter");
+    EXPECT_EQ(w->okPresses, 1);
+
+    field->SetSelStart(5);
+    type("1");
+    EXPECT_FALSE(formatter->IsFormatted());
+    fieldtest::sendKey(field->Widget(), "Enter");
+    EXPECT_EQ(field->Text(), "$5.00"); // 5.001 rounds to 5.00
+    EXPECT_EQ(w->okPresses, 1);
+}
+
+TEST_F(MoneyFieldTest, SetValueFormatsAndAnswersFalse)
+{
+    openField();
+    EXPECT_FALSE(field->setValue(QVariant(40.0)));
+    EXPECT_EQ(field->Text(), "$40.00");
+    EXPECT_EQ(field->SelLength(), 0);
+    EXPECT_FALSE(field->setValue(QVariant(qint64(-3))));
+    EXPECT_EQ(field->Text(), "($3.00)");
+    EXPECT_FALSE(field->setValue(QVariant(QStringLiteral("12.5"))));
+    EXPECT_EQ(field->Text(), "$12.50");
+    EXPECT_DOUBLE_EQ(amount(), 12.5);
+    field->SetFocus();
+    field->setValue(QVariant(1234567.891));
+    EXPECT_EQ(field->Text(), "$1234567.89");
+    EXPECT_EQ(field->SelLength(), field->Text().size());
+
+    // Steps do nothing to an amount.
+    field->Increment();
+    field->Decrement();
+    EXPECT_EQ(field->Text(), "$1234567.89");
+}
+
+TEST_F(MoneyFieldTest, OnlyTypingPutsTextIn)
+{
+    openField();
+    field->SetFocus();
+    type("12");
+    QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+
+    // Edit > Paste and the keyboard's paste beep.
+    EXPECT_TRUE(choose(paste));
+    fieldtest::sendKey(field->Widget(), "C-v");
+    EXPECT_EQ(field->Text(), "12");
+    EXPECT_EQ(beeps.count, 2);
+
+    // The widget's undo and redo.
+    fieldtest::sendKey(field->Widget(), "C-z");
+    EXPECT_EQ(field->Text(), "12");
+    undo->SetEnabled(true);
+    app.UpdateMenus();
+    EXPECT_FALSE(undo->Enabled());
+
+    // Input-method text.
+    QInputMethodEvent im(QString(), {});
+    im.setCommitString(QStringLiteral("77"));
+    QCoreApplication::sendEvent(field->Widget(), &im);
+    EXPECT_EQ(field->Text(), "12");
+    EXPECT_FALSE(field->Widget()->testAttribute(Qt::WA_InputMethodEnabled));
+
+    // The X11 selection on the middle button.
+    QGuiApplication::clipboard()->setText(QStringLiteral("55"), QClipboard::Selection);
+    QTest::mouseClick(field->Widget(), Qt::MiddleButton, {}, QPoint(5, 5));
+    EXPECT_EQ(field->Text(), "12");
+
+    // The contextual Paste does paste; the formatter then sees a changed text.
+    fieldtest::TextChoosingMenus menus;
+    field->SetSelStart(2);
+    fieldtest::contextClick(*field, menus, "Paste");
+    EXPECT_EQ(field->Text(), "1299");
+    fieldtest::sendKey(field->Widget(), "Enter");
+    EXPECT_EQ(field->Text(), "$1299.00");
+
+    // Select All is the field's own: the whole text.
+    field->SetSelStart(1);
+    EXPECT_TRUE(choose(selectAll));
+    EXPECT_EQ(field->SelLength(), 8);
+}
+
+} // namespace
