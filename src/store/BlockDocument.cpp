@@ -30,21 +30,28 @@ qint32 lengthAt(const char* p)
     return qFromLittleEndian<qint32>(p);
 }
 
-// Type codes met while parsing, so a frame's code costs no allocation.
+// Type codes met while parsing, so a frame's code costs no allocation,
+// with the number of frames of each code.
 class TypeCodeCache {
 public:
-    const QString& at(const char* p)
+    struct Code {
+        quint32 raw;
+        QString text;
+        qint64 frames = 0;
+        bool reserved = false;
+    };
+    Code& at(const char* p)
     {
         const quint32 raw = qFromLittleEndian<quint32>(p);
-        for (const auto& e : mCodes)
-            if (e.first == raw)
-                return e.second;
-        mCodes.emplace_back(raw, QString::fromUtf8(p, 4));
-        return mCodes.back().second;
+        for (auto& e : mCodes)
+            if (e.raw == raw)
+                return e;
+        mCodes.push_back(Code{raw, QString::fromUtf8(p, 4)});
+        return mCodes.back();
     }
 
 private:
-    std::vector<std::pair<quint32, QString>> mCodes;
+    std::vector<Code> mCodes;
 };
 
 } // namespace
@@ -426,27 +433,37 @@ bool BlockDocument::ParseFile()
         return false;
     }
 
+    // A first walk counts the frames of each code, so every table is sized
+    // once; it stops where the frames stop making sense.
+    TypeCodeCache codes;
+    for (qint64 pos = headerLength; n - pos >= kFrameHead;) {
+        const qint64 length = lengthAt(p + pos);
+        if (length < kFrameHead + 1 || length > n - pos)
+            break;
+        ++codes.at(p + pos + 4).frames;
+        pos += length;
+    }
+
     // The body frames, each checked against what remains before anything
     // is made from it.
-    TypeCodeCache codes;
     bool toldUnknown = false;
     qint64 pos = headerLength;
     while (pos < n) {
         const qint64 remaining = n - pos;
         bool damaged = remaining < kFrameHead;
         qint64 length = 0;
+        TypeCodeCache::Code* code = nullptr;
         if (!damaged) {
             length = lengthAt(p + pos);
             damaged = length < kFrameHead + 1 || length > remaining;
         }
-        const QString* type = nullptr;
         if (!damaged) {
-            type = &codes.at(p + pos + 4);
-            const qint64 fixed = ProvideFixedPayloadSize(*type);
+            code = &codes.at(p + pos + 4);
+            const qint64 fixed = ProvideFixedPayloadSize(code->text);
             damaged = fixed > 0 && length - kFrameHead < fixed;
         }
         if (!damaged) {
-            if (HRVBlockPtr block = NewBlockForType(*type)) {
+            if (HRVBlockPtr block = NewBlockForType(code->text)) {
                 block->setDocument(this);
                 try {
                     block->initWithBlock(fw::MemoryBlock(p + pos + kFrameHead, length - kFrameHead), pos);
@@ -454,8 +471,14 @@ bool BlockDocument::ParseFile()
                     block->DoClose();
                     damaged = true;
                 }
-                if (!damaged)
+                if (!damaged) {
+                    if (!code->reserved) {
+                        HRVBlockTable& table = MakeBlockTable(block->type());
+                        table.reserve(table.count() + code->frames);
+                        code->reserved = true;
+                    }
                     AddBlockToDatabase(block);
+                }
             } else if (!toldUnknown) {
                 toldUnknown = true;
                 fw::MsgBox(QStringLiteral("Unknown data was found in the document ") + path);

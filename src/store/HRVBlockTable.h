@@ -66,6 +66,8 @@ public:
     HRVBlockPtr remove(qint64 id);
     // Drops every entry and the counter.
     void clear();
+    // Makes room for n blocks in all, so filing them needs no regrowth.
+    void reserve(qsizetype n);
 
     // The blocks in insertion order.
     std::vector<HRVBlockPtr> blocks() const;
@@ -85,17 +87,28 @@ public:
     void clearNextID() { mHasNextID = false; }
 
 private:
-    static constexpr int32_t kEmpty = -1;
-
+    struct Hash {
+        size_t home;
+        uint8_t tag;
+    };
+    Hash hashOf(qint64 id) const;
     qsizetype slotOf(qint64 id) const;
     void rebuildIndex(size_t capacity);
+    void growFor(size_t live);
     void compactIfSparse();
 
     std::vector<Entry> mEntries;
     // Open addressing, linear probing: each slot holds an index into
-    // mEntries or kEmpty. Its size is a power of two (or 0).
+    // mEntries; its tag byte is 0 for an empty slot, else 0x80 and seven
+    // bits of the ID's hash, so a probe reads an entry only when the tag
+    // matches. Both sizes are a power of two (or 0). IDs are mostly dense
+    // runs, so an ID is its own home slot and a file's blocks fill the
+    // slots in order; should IDs ever pile up (a probe longer than a few
+    // dozen slots) the table switches to a mixing hash for good.
     std::vector<int32_t> mSlots;
+    std::vector<uint8_t> mTags;
     size_t mHoles = 0;
     qint64 mNextID = 0;
     bool mHasNextID = false;
+    bool mMixedHash = false;
 };
