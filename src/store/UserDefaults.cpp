@@ -37,6 +37,8 @@ HRVPrefDocumentPtr UDGetPreferences()
     if (file.Exists()) {
         if (document->Open(file))
             return document;
+        // Forget the document that failed; a later call starts afresh.
+        document.reset();
         UDDeletePreferenceFile();
         fw::MsgBox(QStringLiteral("The preferences file could not be read.  It has been deleted and a new "
                                   "one will be created in it's place on next launch."));

@@ -129,6 +129,10 @@ TEST_F(PreferencesTest, UnreadableFileIsDeletedToldAndQuits)
         EXPECT_EQ(messages.texts, c.messages);
         EXPECT_EQ(quits, 1);
         EXPECT_FALSE(fw::FolderItem(prefsPath()).Exists());
+        // Asked again, it starts afresh with a new file.
+        auto fresh = UserDefaults::UDGetPreferences();
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(readFile(prefsPath()), headerFrame());
     }
 }
 
