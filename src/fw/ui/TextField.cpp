@@ -3,6 +3,7 @@
 #include "fw/ui/Application.h"
 #include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Guard.h"
+#include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"
 #include "fw/ui/Services.h"
 
@@ -454,6 +455,12 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
     if (watched != Widget())
         return Control::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::KeyPress:
+        // A modifier or dead key alone types nothing and is no key to the
+        // field's handlers.
+        if (KeyText(*static_cast<QKeyEvent*>(event)).isEmpty())
+            return false;
+        break;
     case QEvent::ContextMenu: {
         auto* c = static_cast<QContextMenuEvent*>(event);
         return Guarded([&] { return handleContextMenu(c->pos().x(), c->pos().y()); });
