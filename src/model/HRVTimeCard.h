@@ -29,12 +29,13 @@ public:
     // Declared for a tight layout, not in the order of the payload.
     bool isNew = false;          // made by Open and not yet committed or read back
     float OTMultiplier = 0;      // pay multiplier for the overtime time
+    // StartTime and Job first: the list filters read them for every entry.
     fw::Date StartTime = HRVUnsetDate();
+    qint64 Job = 0;              // the job's block ID; -1 is stored as it is
     fw::Date EndTime = HRVUnsetDate();
     fw::Date CreationDate = HRVUnsetDate();
     double Rate = 0;             // pay per hour
     double Bonus = 0;            // added once to the pay
-    qint64 Job = 0;              // the job's block ID; -1 is stored as it is
     qint64 Note = 0;             // the note's block ID; 0 = no note
     qint64 Unpaid = 0;           // unpaid seconds within the span
     qint64 OTHours = 0;          // whole hours of overtime (0..255 stored)

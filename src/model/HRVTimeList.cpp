@@ -12,9 +12,33 @@ qint64 HRVTimeList::Count() const
     return qint64(mTimeCard.size());
 }
 
+namespace {
+
+// How many entries ahead the walk asks for the next blocks' memory: the
+// blocks of a large file lie far apart, and the walk touches each one.
+constexpr int kLookAhead = 16;
+
+inline void prefetchBlock(const HRVBlock* block)
+{
+    const char* p = reinterpret_cast<const char*>(block);
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 80);
+}
+
+} // namespace
+
 void HRVTimeList::initWithDictionaryList(HRVBlockTable& table)
 {
-    for (const auto& entry : table) {
+    const auto end = table.end();
+    auto ahead = table.begin();
+    for (int i = 0; i < kLookAhead && ahead != end; ++i, ++ahead)
+        prefetchBlock(ahead->block.get());
+    for (auto it = table.begin(); it != end; ++it) {
+        if (ahead != end) {
+            prefetchBlock(ahead->block.get());
+            ++ahead;
+        }
+        const auto& entry = *it;
         HRVBlock* block = entry.block.get();
         // The exact classes first: comparing types is far cheaper than a
         // dynamic cast, and this loop sees every entry of the file. No

@@ -1,0 +1,229 @@
+// The data model on generated data files of 10,000, 100,000 and 1,000,000
+// time entries over 10 jobs and 10 years (made on first use by
+// BenchData, kept in $HRV_BENCH_DATA or the temporary folder).
+#include "BenchData.h"
+
+#include "fw/core/FolderItem.h"
+#include "fw/core/MessageService.h"
+#include "model/HRVDocument.h"
+#include "model/HRVJobMatchList.h"
+#include "model/HRVTimeCard.h"
+#include "model/HRVTimeDateMatchList.h"
+#include "model/OvertimeEngine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString& dataFile(benchmark::State& state)
+{
+    static std::map<qint64, QString> files;
+    const qint64 n = state.range(0);
+    auto it = files.find(n);
+    if (it == files.end())
+        it = files.emplace(n, benchdata::CachedDataFile(n)).first;
+    if (it->second.isEmpty())
+        state.SkipWithError("could not make the data file");
+    return it->second;
+}
+
+HRVDocumentPtr openDocument(const QString& path)
+{
+    auto doc = std::make_shared<HRVDocument>();
+    if (!doc->Open(fw::FolderItem(path)))
+        return nullptr;
+    return doc;
+}
+
+// The plain read of the same bytes, for scale.
+void BM_ReadFileBytes(benchmark::State& state)
+{
+    const QString path = dataFile(state);
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        QByteArray bytes = f.readAll();
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["entries"] = double(state.range(0));
+}
+
+// Parse and tables; the heap the open document holds, per entry.
+void BM_OpenDocument(benchmark::State& state)
+{
+    const QString path = dataFile(state);
+    double perEntry = 0;
+    for (auto _ : state) {
+        const qint64 before = benchdata::HeapInUse();
+        auto doc = openDocument(path);
+        if (!doc) {
+            state.SkipWithError("open failed");
+            break;
+        }
+        perEntry = double(benchdata::HeapInUse() - before) / double(state.range(0));
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["bytes_per_entry"] = perEntry;
+}
+
+// A copy of the data file that the commit benchmarks may change, in the
+// temporary folder, so that the syncs reach a disk.
+QString scratchCopy(benchmark::State& state)
+{
+    const QString copy = QDir::tempPath() + QStringLiteral("/horavel-bench-%1.scratch").arg(state.range(0));
+    QFile::remove(copy);
+    QFile::copy(dataFile(state), copy);
+    return copy;
+}
+
+class OpenDoc {
+public:
+    explicit OpenDoc(benchmark::State& state) : doc(openDocument(dataFile(state)))
+    {
+        if (!doc)
+            state.SkipWithError("open failed");
+    }
+    HRVDocumentPtr doc;
+};
+
+std::shared_ptr<HRVTimeDateMatchList> monthList(HRVDocument& doc)
+{
+    auto list = std::make_shared<HRVTimeDateMatchList>();
+    list->Job = -1;
+    list->FromYear = list->ToYear = 2020;
+    list->FromMonth = list->ToMonth = 6;
+    list->FromDay = 1;
+    list->ToDay = 30;
+    doc.MatchForList(*list);
+    return list;
+}
+
+// One month, all jobs, with its totals: what the main window does on a refresh.
+void BM_MonthListWithTotals(benchmark::State& state)
+{
+    OpenDoc open(state);
+    if (!open.doc)
+        return;
+    qint64 count = 0;
+    for (auto _ : state) {
+        auto list = monthList(*open.doc);
+        benchmark::DoNotOptimize(list->TotalHours());
+        benchmark::DoNotOptimize(list->TotalPay());
+        OvertimeEngine engine;
+        engine.initWithList(*list);
+        benchmark::DoNotOptimize(engine.totalHours());
+        benchmark::DoNotOptimize(engine.totalPay());
+        count = list->Count();
+    }
+    state.counters["listed"] = double(count);
+}
+
+// The overtime engine alone over one month's list.
+void BM_OvertimeEngineMonth(benchmark::State& state)
+{
+    OpenDoc open(state);
+    if (!open.doc)
+        return;
+    auto list = monthList(*open.doc);
+    for (auto _ : state) {
+        OvertimeEngine engine;
+        engine.initWithList(*list);
+        benchmark::DoNotOptimize(engine.totalHours());
+        benchmark::DoNotOptimize(engine.totalPay());
+    }
+    state.counters["listed"] = double(list->Count());
+}
+
+// One job over all time.
+void BM_OneJobAllTime(benchmark::State& state)
+{
+    OpenDoc open(state);
+    if (!open.doc)
+        return;
+    qint64 count = 0;
+    for (auto _ : state) {
+        HRVJobMatchList list;
+        list.Job = 1003;
+        open.doc->MatchForList(list);
+        benchmark::DoNotOptimize(list.TotalPay());
+        count = list.Count();
+    }
+    state.counters["listed"] = double(count);
+}
+
+// One edited entry, rewritten in place and synced.
+void BM_CommitEditedEntry(benchmark::State& state)
+{
+    const QString path = scratchCopy(state);
+    auto doc = openDocument(path);
+    if (!doc) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    auto card = doc->GetTimeCard(1000 + state.range(0) / 2);
+    if (!card) {
+        state.SkipWithError("no entry");
+        return;
+    }
+    for (auto _ : state) {
+        card->Bonus += 1;
+        if (!card->DoCommit())
+            state.SkipWithError("commit failed");
+    }
+    doc->Close();
+    QFile::remove(path);
+}
+
+// One new entry, appended and synced.
+void BM_CommitNewEntry(benchmark::State& state)
+{
+    const QString path = scratchCopy(state);
+    auto doc = openDocument(path);
+    if (!doc) {
+        state.SkipWithError("open failed");
+        return;
+    }
+    doc->NewTimeCard();  // the first ID search walks past every entry once
+    for (auto _ : state) {
+        auto card = doc->NewTimeCard();
+        card->Job = 1000;
+        card->Rate = 20;
+        if (!card->DoCommit())
+            state.SkipWithError("commit failed");
+    }
+    doc->Close();
+    QFile::remove(path);
+}
+
+void sizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_ReadFileBytes)->Apply(sizes);
+BENCHMARK(BM_OpenDocument)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_MonthListWithTotals)->Apply(sizes);
+BENCHMARK(BM_OvertimeEngineMonth)->Apply(sizes);
+BENCHMARK(BM_OneJobAllTime)->Apply(sizes);
+BENCHMARK(BM_CommitEditedEntry)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitNewEntry)->Apply(sizes)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
