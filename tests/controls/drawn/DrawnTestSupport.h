@@ -55,10 +55,10 @@ struct Hosted {
 };
 
 // bind runs before the control opens, as a window binds its handlers while
-// it builds itself.
+// it builds itself; adjust changes the layout record.
 template <class C>
 Hosted<C> host(int width, int height, std::vector<fw::ControlSetting> settings = {},
-               std::function<void(C&)> bind = {})
+               std::function<void(C&)> bind = {}, std::function<void(fw::ControlSpec&)> adjust = {})
 {
     Hosted<C> h;
     h.window = fw::New<HostWindow>(width, height);
@@ -71,6 +71,8 @@ Hosted<C> host(int width, int height, std::vector<fw::ControlSetting> settings =
     spec.width = width;
     spec.height = height;
     spec.settings = std::move(settings);
+    if (adjust)
+        adjust(spec);
     h.window->AddControl(std::move(control), spec);
     raw->SetActiveOverride(true);
     h.control = raw;

@@ -1,0 +1,182 @@
+#include "fw/ui/Canvas.h"
+#include "fw/ui/ContextualClick.h"
+#include "fw/ui/Graphics.h"
+#include "fw/ui/LayoutSpec.h"
+#include "fw/ui/Window.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Host : public fw::Window {
+protected:
+    void Layout() override
+    {
+        fw::WindowSpec spec;
+        spec.width = 200;
+        spec.height = 100;
+        ApplyLayout(spec);
+    }
+};
+
+// Records what reaches it.
+class Probe : public fw::Canvas {
+public:
+    std::vector<QString> log;
+    bool keepPress = true;
+    bool OnMouseDown(int x, int y) override
+    {
+        log.push_back(QString("down %1,%2%3").arg(x).arg(y).arg(fw::IsContextualClick() ? " contextual" : ""));
+        return keepPress;
+    }
+    void OnMouseDrag(int x, int y) override { log.push_back(QString("drag %1,%2").arg(x).arg(y)); }
+    void OnMouseUp(int x, int y) override { log.push_back(QString("up %1,%2").arg(x).arg(y)); }
+    void OnMouseMove(int x, int y) override { log.push_back(QString("move %1,%2").arg(x).arg(y)); }
+};
+
+void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    QMouseEvent e(type, p, w->mapToGlobal(p), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+struct Fixture {
+    std::shared_ptr<Host> window = fw::New<Host>();
+    Probe* canvas = nullptr;
+    Fixture()
+    {
+        auto c = std::make_unique<Probe>();
+        canvas = c.get();
+        fw::ControlSpec spec;
+        spec.name = "Canvas1";
+        spec.left = 10;
+        spec.top = 20;
+        spec.width = 120;
+        spec.height = 50;
+        window->AddControl(std::move(c), spec);
+    }
+    ~Fixture() { window->Close(); }
+};
+
+} // namespace
+
+TEST(Canvas, PaintsThroughGraphicsAndRaisesPaint)
+{
+    Fixture f;
+    int raised = 0;
+    f.canvas->Paint = [&](fw::Graphics& g) {
+        ++raised;
+        EXPECT_EQ(g.Width(), 120);
+        EXPECT_EQ(g.Height(), 50);
+        g.SetForeColor(fw::Color(0x123456));
+        g.FillRect(5, 5, 10, 10);
+    };
+    QImage img = f.canvas->Render();
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(img.size(), QSize(120, 50));
+    EXPECT_EQ(img.pixel(6, 6) & 0xFFFFFF, 0x123456u);
+    EXPECT_EQ(img.pixel(50, 40) & 0xFFFFFF, fw::FillColor().Value());
+    // The widget paints the same way.
+    QImage grabbed = f.canvas->Widget()->grab().toImage();
+    EXPECT_EQ(grabbed.pixel(6, 6) & 0xFFFFFF, 0x123456u);
+}
+
+TEST(Canvas, MouseDownAnswerDecidesWhetherDragAndUpFollow)
+{
+    Fixture f;
+    QWidget* w = f.canvas->Widget();
+    send(w, QEvent::MouseMove, {3, 4}, Qt::NoButton, Qt::NoButton);
+    send(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+    send(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::LeftButton);
+    send(w, QEvent::MouseButtonRelease, {9, 10}, Qt::LeftButton, Qt::NoButton);
+    f.canvas->keepPress = false;
+    send(w, QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton);
+    send(w, QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::LeftButton);
+    send(w, QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(f.canvas->log, (std::vector<QString>{"move 3,4", "down 5,6", "drag 7,8", "up 9,10", "down 1,1",
+                                                   "move 2,2"}));
+}
+
+TEST(Canvas, SecondPressOfADoubleClickIsAPress)
+{
+    Fixture f;
+    QWidget* w = f.canvas->Widget();
+    send(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+    send(w, QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
+    send(w, QEvent::MouseButtonDblClick, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+    send(w, QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(f.canvas->log, (std::vector<QString>{"down 5,6", "up 5,6", "down 5,6", "up 5,6"}));
+}
+
+TEST(Canvas, RightPressIsAContextualMouseDown)
+{
+    Fixture f;
+    QWidget* w = f.canvas->Widget();
+    send(w, QEvent::MouseButtonPress, {5, 6}, Qt::RightButton, Qt::RightButton);
+    send(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::RightButton);
+    send(w, QEvent::MouseButtonRelease, {7, 8}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(f.canvas->log, (std::vector<QString>{"down 5,6 contextual", "move 7,8"}));
+    send(w, QEvent::MouseButtonPress, {1, 2}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(fw::IsContextualClick());
+}
+
+TEST(Canvas, EnabledIsTheControlsOwnFlag)
+{
+    Fixture f;
+    // A control placed on the canvas, as the main window's menus sit on its toolbar.
+    fw::ControlSpec child;
+    child.name = "Child";
+    child.cls = "PushButton";
+    child.parent = "Canvas1";
+    child.left = 20;
+    child.top = 30;
+    child.width = 40;
+    child.height = 20;
+    fw::Control* button = f.window->AddControl(child);
+    const int before = f.canvas->RepaintRequests();
+    f.canvas->SetEnabled(false);
+    EXPECT_FALSE(f.canvas->Enabled());
+    EXPECT_GT(f.canvas->RepaintRequests(), before);
+    EXPECT_TRUE(button->Widget()->isEnabled()) << "placed controls keep their own state";
+    EXPECT_TRUE(button->Enabled());
+    // No mouse reaches a disabled canvas.
+    QWidget* w = f.canvas->Widget();
+    send(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
+    send(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::NoButton);
+    EXPECT_TRUE(f.canvas->log.empty());
+    f.canvas->SetEnabled(true);
+    send(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(f.canvas->log.size(), 1u);
+}
+
+TEST(Canvas, InvalidateAndRefreshAreCounted)
+{
+    Fixture f;
+    const int before = f.canvas->RepaintRequests();
+    f.canvas->Invalidate(true);
+    f.canvas->Refresh(false);
+    EXPECT_EQ(f.canvas->RepaintRequests(), before + 2);
+}
+
+TEST(Canvas, ActiveFollowsTheOverrideAndFocusIsOptIn)
+{
+    Fixture f;
+    f.canvas->SetActiveOverride(true);
+    EXPECT_TRUE(f.canvas->Active());
+    f.canvas->SetActiveOverride(false);
+    EXPECT_FALSE(f.canvas->Active());
+    EXPECT_FALSE(f.canvas->AcceptsFocus());
+    EXPECT_TRUE(f.canvas->ApplySetting("AcceptFocus", true));
+    EXPECT_TRUE(f.canvas->AcceptFocus());
+    EXPECT_EQ(f.canvas->Widget()->focusPolicy(), Qt::StrongFocus);
+}
+
+TEST(Canvas, HelpTagIsTheTooltip)
+{
+    Fixture f;
+    f.canvas->SetHelpTag("Create new time entry");
+    EXPECT_EQ(f.canvas->Widget()->toolTip(), "Create new time entry");
+}
