@@ -399,7 +399,10 @@ void Application::WindowClosed(Window* window)
     if (mFront == window)
         mFront = nullptr;
     WindowVisibilityChanged();
-    if (AllowAutoQuit && !mQuitting && VisibleWindowCount() == 0)
+    // A dialog closing (an answered prompt) never ends the program.
+    bool dialog = window->Type() == Window::kModalDialog || window->Type() == Window::kPlainBox
+                  || window->Type() == Window::kSheet;
+    if (AllowAutoQuit && !dialog && !mQuitting && VisibleWindowCount() == 0)
         Quit();
 }
 

@@ -64,7 +64,7 @@ public:
     // Lets the program run on after a quit request (tests).
     void ResetQuit() { mQuitRequested = false; }
 
-    // Quit when the last window closes.
+    // Quit when the last window closes (a modal dialog's closing does not count).
     bool AllowAutoQuit = false;
 
     int MajorVersion = 0;

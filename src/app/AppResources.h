@@ -1,0 +1,19 @@
+#pragma once
+
+#include "fw/ui/Picture.h"
+
+#include <QString>
+
+// The program's resource files, read from the resources folder beside the
+// program on first use and kept for the run.
+
+// "HelpBook.text": loaded once, whatever that load gave.
+QString HelpBook();
+// "HRVIconPic.png", "newTimePic.png", "PrintIcon.png": a picture kept once
+// loaded; while a load yields none, the next call tries again.
+fw::PicturePtr HRVIconPic();
+fw::PicturePtr newTimePic();
+fw::PicturePtr PrintIcon();
+
+// Forgets everything loaded (tests).
+void ResetAppResourcesForTesting();

@@ -1,0 +1,81 @@
+#include "app/FileDoctorWindow.h"
+
+#include "fw/core/MessageService.h"
+#include "fw/ui/Application.h"
+#include "fw/ui/DocumentWindow.h"
+#include "fw/ui/Services.h"
+#include "model/HRVDocument.h"
+
+namespace {
+
+const fw::WindowSpec kWindow = {
+    .title = "Horavel File Doctor",
+    .width = 600,
+    .height = 400,
+    .type = fw::Window::kDocument,
+    .closeBox = true,
+    .minimizeBox = true,
+    .maximizeBox = false,
+    .resizable = true,
+    .placement = 0,
+    .visible = true,
+};
+
+const std::vector<fw::ControlSpec> kControls = {
+    {.name = "SelectFileButton", .cls = "PushButton", .left = 500, .top = 14, .width = 80,
+     .height = 20, .tabIndex = 0, .text = "Choose..."},
+    {.name = "FilePathLabel", .cls = "Label", .left = 20, .top = 14, .width = 468, .height = 20,
+     .tabIndex = 1, .text = "no file selected"},
+    {.name = "PushButton1", .cls = "PushButton", .left = 20, .top = 46, .width = 141,
+     .height = 20, .tabIndex = 2, .text = "Quick Repair"},
+};
+
+const QString kNoFile = QStringLiteral("no file selected");
+
+// A main window showing the file, if any.
+bool fileIsOpenInAWindow(const fw::FolderItem& file)
+{
+    fw::Application* app = fw::Application::Instance();
+    for (int i = 0; app && i < app->WindowCount(); ++i) {
+        auto* w = dynamic_cast<fw::DocumentWindow*>(app->WindowAt(i));
+        if (w && !w->documentFile.isNull() && w->documentFile == file)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void FileDoctorWindow::Layout()
+{
+    ApplyLayout(kWindow);
+}
+
+void FileDoctorWindow::CreateControls()
+{
+    BuildControls(kControls);
+    SelectFileButton().Action = [this] { SelectFileButton_Action(); };
+    PushButton1().Action = [this] { PushButton1_Action(); };
+}
+
+void FileDoctorWindow::SelectFileButton_Action()
+{
+    selectedFile = fw::GetOpenFolderItem(QString());
+    FilePathLabel().SetText(selectedFile.isNull() ? kNoFile : selectedFile.NativePath());
+}
+
+void FileDoctorWindow::PushButton1_Action()
+{
+    // Nothing to read without a chosen file.
+    if (selectedFile.isNull())
+        return;
+    // Two documents on one file would write over each other's blocks.
+    if (fileIsOpenInAWindow(selectedFile)) {
+        fw::MsgBox(QStringLiteral("This file is open in a window. Close that window first, "
+                                  "then repair the file."));
+        return;
+    }
+    databaseDocument = std::make_shared<HRVDocument>();
+    databaseDocument->repairMode = true;
+    databaseDocument->Open(selectedFile);
+}

@@ -1,0 +1,26 @@
+#include "app/App.h"
+#include "app/FileTypes.h"
+#include "fw/ui/Application.h"
+#include "fw/ui/Services.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+int main(int argc, char** argv)
+{
+    fw::GuiApplication qtApp(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Horavel"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Kestrin Software"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.8.2"));
+    fw::InstallMessageBoxPresenter();
+
+    FileTypes::Initialize();
+    int rc = 0;
+    {
+        App app;
+        // Every argument is a data file to open.
+        app.Launch(QCoreApplication::arguments().mid(1));
+        rc = app.Run();
+    }
+    return rc;
+}

@@ -1,0 +1,114 @@
+#pragma once
+
+// A start-up fixture: every folder the program looks at points into a
+// temporary folder, every dialog is answered by a script, and the App is
+// made by the test.
+
+#include "TestSupport.h"
+#include "../fw/ui/UiTestServices.h"
+
+#include "app/App.h"
+#include "app/AppResources.h"
+#include "app/FileTypes.h"
+#include "app/ICAboutBoxKit.h"
+#include "fw/core/SpecialFolders.h"
+#include "fw/ui/Services.h"
+#include "model/HRVDocument.h"
+#include "store/UserDefaults.h"
+#include "windows/main/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir root(tmp.path());
+        for (const char* d : {"docs", "prefs", "desktop", "prog/bin", "run", "elsewhere"})
+            root.mkpath(QString::fromLatin1(d));
+        using K = fw::SpecialFolders::Kind;
+        fw::SpecialFolders::setOverride(K::Documents, fw::FolderItem(tmp.file("docs")));
+        fw::SpecialFolders::setOverride(K::Preferences, fw::FolderItem(tmp.file("prefs")));
+        fw::SpecialFolders::setOverride(K::Desktop, fw::FolderItem(tmp.file("desktop")));
+        fw::SpecialFolders::setOverride(K::Program, fw::FolderItem(tmp.file("prog/bin")));
+        App::SetLockFolder(tmp.file("run"));
+        UserDefaults::UDResetForTesting();
+        ResetAppResourcesForTesting();
+        fw::SetResourcesFolder(QStringLiteral(HRV_RESOURCES_DIR));
+        FileTypes::Initialize();
+        ICAboutBoxKit::ICAboutBoxWindow.reset();
+    }
+
+    void TearDown() override
+    {
+        ICAboutBoxKit::ICAboutBoxWindow.reset();
+        app.reset();
+        UserDefaults::UDResetForTesting();
+        fw::SpecialFolders::clearOverrides();
+        App::SetLockFolder(QString());
+        fw::SetResourcesFolder(QString());
+    }
+
+    App& start(const QStringList& files = {})
+    {
+        app = std::make_unique<App>();
+        app->Launch(files);
+        return *app;
+    }
+
+    QString dataPath() const { return tmp.file("docs/Horavel Data"); }
+
+    // A data file holding only its header, stamped with the given version
+    // (times 100).
+    QString makeDataFile(const QString& path, qint32 versionTimes100 = 130)
+    {
+        {
+            auto doc = std::make_shared<HRVDocument>();
+            EXPECT_TRUE(doc->Create(fw::FolderItem(path)));
+        }
+        if (versionTimes100 != 130) {
+            QFile f(path);
+            EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            qToLittleEndian<qint32>(versionTimes100, bytes.data() + 8);
+            f.seek(0);
+            f.write(bytes);
+        }
+        return path;
+    }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    static qint32 storedVersion(const QString& path)
+    {
+        QByteArray b = readAll(path);
+        return b.size() >= 12 ? qFromLittleEndian<qint32>(b.constData() + 8) : -1;
+    }
+
+    std::vector<MainWindow*> mainWindows() const
+    {
+        std::vector<MainWindow*> out;
+        for (int i = 0; app && i < app->WindowCount(); ++i)
+            if (auto* w = dynamic_cast<MainWindow*>(app->WindowAt(i)))
+                out.push_back(w);
+        return out;
+    }
+
+    hrvtest::TempFolder tmp;
+    hrvtest::RecordedMessages messages;
+    hrvtest::ScriptedModals modals;
+    hrvtest::ScriptedAlerts alerts;
+    hrvtest::ScriptedFileDialogs files;
+    hrvtest::RecordedUrls urls;
+    std::unique_ptr<App> app;
+};

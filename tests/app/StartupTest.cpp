@@ -1,0 +1,223 @@
+#include "AppFixture.h"
+
+#include "app/DocumentUpdateWindow.h"
+#include "model/HRVExpandedSettingsBlock.h"
+#include "store/UserDefaults.h"
+
+#include <QLockFile>
+#include <QTest>
+#include <QWidget>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using StartupTest = AppFixture;
+
+TEST_F(StartupTest, NoFileCreatesTheDefaultDataFileAndShowsIt)
+{
+    App& a = start();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
+    EXPECT_FALSE(a.QuitRequested());
+    EXPECT_TRUE(a.AllowAutoQuit);
+    ASSERT_TRUE(QFile::exists(dataPath()));
+    auto windows = mainWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->documentFile.NativePath(), dataPath());
+    ASSERT_NE(windows[0]->Document(), nullptr);
+    EXPECT_NE(windows[0]->Document()->ExpandedSettings, nullptr);
+    EXPECT_TRUE(windows[0]->Visible());
+    EXPECT_EQ(windows[0]->Title(), "Horavel");
+
+    // Preferences first: the file now holds its "Pref" block.
+    EXPECT_TRUE(QFile::exists(tmp.file("prefs/Horavel Preferences")));
+    EXPECT_GT(QFileInfo(tmp.file("prefs/Horavel Preferences")).size(), 264);
+    EXPECT_EQ(a.MDIWindow().geometry(), QRect(25, 25, 640, 480));
+    EXPECT_FALSE(a.MDIWindow().isVisible()); // a document window is open
+
+    // Closing the last window quits.
+    windows[0]->Close();
+    EXPECT_TRUE(a.QuitRequested());
+}
+
+TEST_F(StartupTest, MissingDocumentsFolderIsMadeForTheDefaultFile)
+{
+    QDir(tmp.file("docs")).removeRecursively();
+    start();
+    EXPECT_TRUE(QFile::exists(dataPath()));
+    EXPECT_EQ(mainWindows().size(), 1u);
+}
+
+TEST_F(StartupTest, FileGivenAtLaunchIsOpenedWhereverItLies)
+{
+    QString path = makeDataFile(tmp.file("elsewhere/My Hours.hrvdb"));
+    App& a = start({path});
+    EXPECT_TRUE(messages.texts.isEmpty());
+    auto windows = mainWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->documentFile.NativePath(), path);
+    EXPECT_FALSE(QFile::exists(dataPath()));
+
+    // The same file again brings its window forward; no second document.
+    auto* first = windows[0];
+    a.OpenDocument(fw::FolderItem(path));
+    EXPECT_EQ(mainWindows().size(), 1u);
+    EXPECT_EQ(a.FrontWindow(), first);
+}
+
+TEST_F(StartupTest, MissingFileIsCreatedOnlyInAFolderThatExists)
+{
+    QString inFolder = tmp.file("elsewhere/New Data");
+    start({inFolder});
+    EXPECT_TRUE(QFile::exists(inFolder));
+    EXPECT_EQ(mainWindows().size(), 1u);
+    app.reset();
+
+    QString nowhere = tmp.file("no/such/folder/Data");
+    App& a = start({nowhere});
+    EXPECT_EQ(messages.texts, QStringList({"Can't find or create data file."}));
+    EXPECT_TRUE(a.QuitRequested());
+    EXPECT_FALSE(QDir(tmp.file("no")).exists());
+    EXPECT_TRUE(mainWindows().empty());
+}
+
+TEST_F(StartupTest, OlderFileAnsweredUpdateIsBackedUpConvertedAndShown)
+{
+    QString path = makeDataFile(dataPath(), 100);
+    QByteArray before = readAll(path);
+    modals.steps.push_back([](fw::Window& w) {
+        EXPECT_EQ(w.Title(), "Document Update");
+        QTest::keyClick(w.Frame(), Qt::Key_Return); // "Update" is the default button
+    });
+    App& a = start();
+    EXPECT_EQ(modals.titles, QStringList({"Document Update"}));
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
+    EXPECT_FALSE(a.QuitRequested());
+    EXPECT_EQ(readAll(tmp.file("docs/~Horavel Data")), before);
+    EXPECT_EQ(storedVersion(path), 130);
+    auto windows = mainWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_NE(windows[0]->Document()->ExpandedSettings, nullptr);
+}
+
+TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
+{
+    QString path = makeDataFile(dataPath(), 100);
+    QByteArray before = readAll(path);
+    // Cancel, then closing the prompt by the window system.
+    modals.steps.push_back([](fw::Window& w) { w.Get<fw::PushButton>("PushButton2").Push(); });
+    modals.steps.push_back([](fw::Window& w) { w.SystemClose(); });
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        App& a = start();
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_FALSE(a.QuitRequested());
+        EXPECT_TRUE(mainWindows().empty());
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_FALSE(QFile::exists(tmp.file("docs/~Horavel Data")));
+        EXPECT_TRUE(a.MDIWindow().isVisible()); // the program runs on with its menu bar
+        app.reset();
+    }
+    EXPECT_EQ(modals.titles.size(), 2);
+}
+
+TEST_F(StartupTest, FailedBackupStopsTheConversion)
+{
+    QString path = makeDataFile(dataPath(), 100);
+    QByteArray before = readAll(path);
+    // The usual backup name is taken, and the name the user gives cannot be written.
+    QFile::copy(path, tmp.file("docs/~Horavel Data"));
+    files.saveAnswers = {tmp.file("no/such/folder/backup")};
+    modals.steps.push_back([](fw::Window& w) { w.Get<fw::PushButton>("PushButton1").Push(); });
+    App& a = start();
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_TRUE(messages.texts.last().contains("not converted"));
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_TRUE(mainWindows().empty());
+    EXPECT_FALSE(a.QuitRequested());
+}
+
+TEST_F(StartupTest, VersionThatCannotBeConvertedShowsSorryAndRunsOn)
+{
+    QString path = makeDataFile(dataPath(), 200);
+    QByteArray before = readAll(path);
+    App& a = start();
+    EXPECT_EQ(messages.texts, QStringList({"Sorry.  There was a problem opening the file."}));
+    EXPECT_FALSE(a.QuitRequested());
+    EXPECT_TRUE(modals.titles.isEmpty());
+    EXPECT_EQ(readAll(path), before);
+}
+
+TEST_F(StartupTest, DamagedFileIsReportedAndTheProgramQuits)
+{
+    QFile f(dataPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300, 'x'));
+    f.close();
+    App& a = start();
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_EQ(messages.texts.last(), "The data file could not be opened.");
+    EXPECT_TRUE(a.QuitRequested());
+    EXPECT_TRUE(mainWindows().empty());
+}
+
+TEST_F(StartupTest, UnreadablePreferencesAreDeletedAndTheProgramQuitsBeforeTheDataFile)
+{
+    QFile f(tmp.file("prefs/Horavel Preferences"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a block file");
+    f.close();
+    App& a = start();
+    ASSERT_FALSE(messages.texts.isEmpty());
+    EXPECT_TRUE(messages.texts.last().contains("preferences file could not be read"));
+    EXPECT_TRUE(a.QuitRequested());
+    EXPECT_FALSE(QFile::exists(tmp.file("prefs/Horavel Preferences")));
+    EXPECT_FALSE(QFile::exists(dataPath()));
+    EXPECT_TRUE(mainWindows().empty());
+}
+
+TEST_F(StartupTest, SecondCopyWhileTheLockIsHeldSaysSoAndQuits)
+{
+    QLockFile other(App::LockFilePath());
+    ASSERT_TRUE(other.tryLock(0));
+    App& a = start();
+    EXPECT_EQ(messages.texts, QStringList({"A copy of Horavel is already running."}));
+    EXPECT_TRUE(a.QuitRequested());
+    EXPECT_FALSE(QFile::exists(dataPath()));
+    // Only the first call tries the lock.
+    EXPECT_FALSE(a.isAppAlreadyRunning());
+    app.reset();
+    other.unlock();
+
+    // The first copy holds it until its application object goes.
+    App& first = start();
+    EXPECT_TRUE(first.instanceMutex && first.instanceMutex->isLocked());
+    QLockFile probe(App::LockFilePath());
+    EXPECT_FALSE(probe.tryLock(0));
+    app.reset();
+    EXPECT_TRUE(probe.tryLock(0));
+}
+
+TEST_F(StartupTest, LockLeftByACopyThatDiedIsTakenOver)
+{
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The child takes the lock and dies without letting it go.
+        QLockFile lock(App::LockFilePath());
+        _exit(lock.tryLock(0) ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_TRUE(QFile::exists(App::LockFilePath()));
+
+    App& a = start();
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
+    EXPECT_FALSE(a.QuitRequested());
+    EXPECT_EQ(mainWindows().size(), 1u);
+}
+
+} // namespace
