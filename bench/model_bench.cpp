@@ -10,6 +10,7 @@
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimeDateMatchList.h"
 #include "model/OvertimeEngine.h"
+#include "store/HRVBlockTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -105,6 +106,22 @@ std::shared_ptr<HRVTimeDateMatchList> monthList(HRVDocument& doc)
     list->ToDay = 30;
     doc.MatchForList(*list);
     return list;
+}
+
+// The least any filter over the entries can cost: one field of each entry
+// read in table order, nothing else.
+void BM_TouchEveryEntry(benchmark::State& state)
+{
+    OpenDoc open(state);
+    if (!open.doc)
+        return;
+    const auto table = open.doc->BlockTable(QStringLiteral("TIME"));
+    for (auto _ : state) {
+        double sum = 0;
+        for (const auto& entry : *table)
+            sum += static_cast<const HRVTimeCard*>(entry.block.get())->StartTime.TotalSeconds();
+        benchmark::DoNotOptimize(sum);
+    }
 }
 
 // One month, all jobs, with its totals: what the main window does on a refresh.
@@ -211,6 +228,7 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_ReadFileBytes)->Apply(sizes);
 BENCHMARK(BM_OpenDocument)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_TouchEveryEntry)->Apply(sizes);
 BENCHMARK(BM_MonthListWithTotals)->Apply(sizes);
 BENCHMARK(BM_OvertimeEngineMonth)->Apply(sizes);
 BENCHMARK(BM_OneJobAllTime)->Apply(sizes);

@@ -2,7 +2,22 @@
 
 #include "model/HRVJob.h"
 
+#include <typeinfo>
+
+void HRVJobMatchList::initWithDictionaryList(HRVBlockTable& table)
+{
+    if (typeid(*this) == typeid(HRVJobMatchList))
+        fillWith(table, [this](HRVTimeCard& card) { return matches(card); });
+    else
+        HRVTimeList::initWithDictionaryList(table);
+}
+
 bool HRVJobMatchList::DoesMatch(HRVTimeCard& card)
+{
+    return matches(card);
+}
+
+bool HRVJobMatchList::matches(HRVTimeCard& card) const
 {
     if (Job != -1 && card.Job != Job)
         return false;

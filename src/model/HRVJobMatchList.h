@@ -8,8 +8,15 @@ class HRVJobMatchList : public HRVTimeList {
 public:
     qint64 Job = 0;
 
+    // Fills, testing inline (without the event) when no subclass can have
+    // replaced the test.
+    void initWithDictionaryList(HRVBlockTable& table) override;
+
 protected:
     bool DoesMatch(HRVTimeCard& card) override;
+
+private:
+    bool matches(HRVTimeCard& card) const;
 };
 
 using HRVJobMatchListPtr = std::shared_ptr<HRVJobMatchList>;

@@ -3,16 +3,26 @@
 #include "fw/core/Date.h"
 #include "model/HRVJob.h"
 
+#include <typeinfo>
+
 void HRVTimeDateMatchList::initWithDictionaryList(HRVBlockTable& table)
 {
     mFrom = fw::Date(FromYear, FromMonth, FromDay).TotalSeconds();
     // The end of 23:59:59 on the To day, so a start with a fraction of a
     // second in that last second still counts.
     mUntil = fw::Date(ToYear, ToMonth, ToDay + 1).TotalSeconds();
-    HRVTimeList::initWithDictionaryList(table);
+    if (typeid(*this) == typeid(HRVTimeDateMatchList))
+        fillWith(table, [this](HRVTimeCard& card) { return matches(card); });
+    else
+        HRVTimeList::initWithDictionaryList(table);
 }
 
 bool HRVTimeDateMatchList::DoesMatch(HRVTimeCard& card)
+{
+    return matches(card);
+}
+
+bool HRVTimeDateMatchList::matches(HRVTimeCard& card) const
 {
     if (Job != -1 && card.Job != Job)
         return false;

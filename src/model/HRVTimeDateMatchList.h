@@ -16,13 +16,16 @@ public:
     qint64 ToMonth = 0;
     qint64 ToYear = 0;
 
-    // Works the range out once from the properties, then fills.
+    // Works the range out once from the properties, then fills (testing
+    // inline, without the event, when no subclass can have replaced it).
     void initWithDictionaryList(HRVBlockTable& table) override;
 
 protected:
     bool DoesMatch(HRVTimeCard& card) override;
 
 private:
+    bool matches(HRVTimeCard& card) const;
+
     double mFrom = 0;   // first second of the From day
     double mUntil = 0;  // first second of the day after the To day
 };

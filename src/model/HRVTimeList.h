@@ -1,9 +1,13 @@
 #pragma once
 
+#include "fw/core/BackgroundTask.h"
 #include "model/HRVTimeCard.h"
+#include "model/HRVTimerBlock.h"
 #include "store/BlockDocument.h"
+#include "store/HRVBlockTable.h"
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 // The time entries of one document that pass a test. Make the list, set
@@ -30,8 +34,49 @@ protected:
     // Whether to keep card. It must not change the table being walked.
     virtual bool DoesMatch(HRVTimeCard& card);
 
+    // The walk behind initWithDictionaryList, with the test given: a filter
+    // whose DoesMatch nobody overrides may pass its test inline.
+    template <class Match>
+    void fillWith(HRVBlockTable& table, Match&& match);
+
 private:
     std::vector<HRVTimeCardPtr> mTimeCard;
 };
+
+// How many entries ahead the walk asks for the next blocks' memory: the
+// blocks of a large file lie far apart, and the walk touches each one.
+inline constexpr int kHRVTimeListLookAhead = 16;
+
+template <class Match>
+void HRVTimeList::fillWith(HRVBlockTable& table, Match&& match)
+{
+    const auto prefetch = [](const HRVBlock* block) {
+        const char* p = reinterpret_cast<const char*>(block);
+        __builtin_prefetch(p);
+        __builtin_prefetch(p + 80);
+    };
+    const auto end = table.end();
+    auto ahead = table.begin();
+    for (int i = 0; i < kHRVTimeListLookAhead && ahead != end; ++i, ++ahead)
+        prefetch(ahead->block.get());
+    for (auto it = table.begin(); it != end; ++it) {
+        if (ahead != end) {
+            prefetch(ahead->block.get());
+            ++ahead;
+        }
+        HRVBlock* block = it->block.get();
+        // The exact classes first: comparing types is far cheaper than a
+        // dynamic cast, and this loop sees every entry of the file. No
+        // shared pointer is copied for an entry that is left out.
+        HRVTimeCard* card;
+        if (typeid(*block) == typeid(HRVTimeCard) || typeid(*block) == typeid(HRVTimerBlock))
+            card = static_cast<HRVTimeCard*>(block);
+        else
+            card = dynamic_cast<HRVTimeCard*>(block);
+        if (card && match(*card))
+            mTimeCard.emplace_back(it->block, card);
+        fw::BackgroundTask();
+    }
+}
 
 using HRVTimeListPtr = std::shared_ptr<HRVTimeList>;

@@ -274,3 +274,50 @@ TEST_F(ListFixture, ListKeepsItsEntriesAfterTheyAreDeleted)
     EXPECT_EQ(list.Item(0), card);
     EXPECT_DOUBLE_EQ(list.TotalHours(), 8.0);
 }
+
+namespace {
+
+// A filter that narrows a date range further, as a window's own list might.
+class HighRateInRange : public HRVTimeDateMatchList {
+public:
+    int raised = 0;
+
+protected:
+    bool DoesMatch(HRVTimeCard& card) override
+    {
+        ++raised;
+        return HRVTimeDateMatchList::DoesMatch(card) && card.Rate > 15;
+    }
+};
+
+class JobsWithNotes : public HRVJobMatchList {
+protected:
+    bool DoesMatch(HRVTimeCard& card) override { return HRVJobMatchList::DoesMatch(card) && card.Note != 0; }
+};
+
+} // namespace
+
+TEST_F(ListFixture, SubclassedFiltersAreAskedForEveryEntry)
+{
+    auto cheap = add(1000, at(2024, 5, 1, 9), 8, 10);
+    auto dear = add(1000, at(2024, 5, 2, 9), 8, 20);
+    add(1000, at(2024, 6, 2, 9), 8, 20);
+    dear->Note = 1000;
+    ASSERT_TRUE(dear->DoCommit());
+
+    HighRateInRange ranged;
+    ranged.Job = -1;
+    ranged.FromYear = ranged.ToYear = 2024;
+    ranged.FromMonth = ranged.ToMonth = 5;
+    ranged.FromDay = 1;
+    ranged.ToDay = 31;
+    doc->MatchForList(ranged);
+    EXPECT_EQ(ranged.raised, 3);
+    EXPECT_EQ(idsOf(ranged), std::set<qint64>{dear->ID()});
+
+    JobsWithNotes noted;
+    noted.Job = 1000;
+    doc->MatchForList(noted);
+    EXPECT_EQ(idsOf(noted), std::set<qint64>{dear->ID()});
+    EXPECT_NE(cheap->ID(), dear->ID());
+}
