@@ -14,6 +14,7 @@
 #include "store/HRVHeader.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -62,6 +63,10 @@ constexpr qint64 kHeaderSize = 256;
 
 HRVBlockPtr HRVDocument::NewBlockForType(const QString& type)
 {
+    // A block the parser asks for is loaded from its frame at once.
+    std::optional<HRVLoadScope> loading;
+    if (mParsing)
+        loading.emplace();
     if (SameType(type, typeTime()))
         return HRVBlock::New<HRVTimeCard>();
     if (SameType(type, typeJob()))
@@ -137,7 +142,11 @@ bool HRVDocument::IsIDInUse(const QString& type, qint64 id) const
 
 bool HRVDocument::ParseFile()
 {
-    HRVLoadScope loading;
+    struct Parsing {
+        bool& flag;
+        explicit Parsing(bool& f) : flag(f) { flag = true; }
+        ~Parsing() { flag = false; }
+    } parsing(mParsing);
     return BlockDocument::ParseFile();
 }
 

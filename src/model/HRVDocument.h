@@ -90,6 +90,8 @@ protected:
 
 private:
     bool settleTimerID();
+
+    bool mParsing = false;
 };
 
 using HRVDocumentPtr = std::shared_ptr<HRVDocument>;

@@ -1,9 +1,9 @@
 #pragma once
 
-// Marks the span in which a document parses its file. Every block made
-// then is loaded from its payload right after its Open handler has run, so
-// the handlers skip the defaults that cost time (reading the clock, date
-// arithmetic); opening a file of a million entries stays fast.
+// Marks the making of a block that the parser loads from its frame right
+// after its Open handler has run: the handlers then skip the defaults that
+// cost time (reading the clock, date arithmetic), so opening a file of a
+// million entries stays fast.
 class HRVLoadScope {
 public:
     HRVLoadScope();
