@@ -1,5 +1,6 @@
 #include "fw/ui/Control.h"
 
+#include "fw/ui/Graphics.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"
@@ -12,31 +13,11 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-#include <cmath>
 
 namespace fw {
 namespace {
 
 const char* const kControlProperty = "fwControl";
-
-// "System" is the application font, "SmallSystem" two pixels smaller (at
-// least 8), size 0 the font's default size; the same rule as Graphics.
-QFont resolveFont(const QString& name, double size, bool bold, bool italic, bool underline)
-{
-    QFont f = QApplication::font();
-    bool small = name.compare(QLatin1String("SmallSystem"), Qt::CaseInsensitive) == 0;
-    bool system = name.isEmpty() || name.compare(QLatin1String("System"), Qt::CaseInsensitive) == 0;
-    if (!small && !system)
-        f.setFamily(name);
-    double sys = f.pixelSize() > 0 ? f.pixelSize()
-                                   : std::round((f.pointSizeF() > 0 ? f.pointSizeF() : 9.0) * 96.0 / 72.0);
-    double px = size > 0 ? size : (small ? std::max(8.0, sys - 2.0) : sys);
-    f.setPixelSize(std::max(1, int(std::lround(px))));
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    return f;
-}
 
 } // namespace
 
@@ -204,7 +185,7 @@ void Control::SetUnderline(bool on)
 void Control::ApplyFont()
 {
     if (mWidget)
-        mWidget->setFont(resolveFont(mFontName, mFontSize, mBold, mItalic, mUnderline));
+        mWidget->setFont(Graphics::ResolveFont(mFontName, mFontSize, mBold, mItalic, mUnderline));
 }
 
 void Control::SetFocus()
