@@ -3,6 +3,7 @@
 #include "fw/ui/Application.h"
 #include "fw/ui/Services.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -13,6 +14,9 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrin Software"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.8.2"));
     fw::InstallMessageBoxPresenter();
+    // The application object decides when the program ends (AllowAutoQuit);
+    // a message box closing must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     FileTypes::Initialize();
     int rc = 0;

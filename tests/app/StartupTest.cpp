@@ -36,8 +36,10 @@ TEST_F(StartupTest, NoFileCreatesTheDefaultDataFileAndShowsIt)
     EXPECT_EQ(a.MDIWindow().geometry(), QRect(25, 25, 640, 480));
     EXPECT_FALSE(a.MDIWindow().isVisible()); // a document window is open
 
-    // Closing the last window quits.
+    // Closing the window closes its document; closing the last window quits.
+    auto doc = windows[0]->Document();
     windows[0]->Close();
+    EXPECT_EQ(doc->Header, nullptr);
     EXPECT_TRUE(a.QuitRequested());
 }
 

@@ -120,7 +120,8 @@ Window::~Window()
     mCancelButton = nullptr;
     mOrder.clear();
     mControls.clear();
-    if (QCoreApplication::instance())
+    // While the application object goes, it deletes the remaining frames itself.
+    if (QCoreApplication::instance() && !QCoreApplication::closingDown())
         delete mFrame.data();
 }
 
