@@ -1,9 +1,11 @@
 #include "DrawnTestSupport.h"
 
+#include "controls/drawn/DrawnControls.h"
 #include "controls/drawn/ICCalendarControl.h"
 #include "fw/core/Clock.h"
 #include "fw/core/Exceptions.h"
 #include "fw/ui/ContextualClick.h"
+#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/MenuItem.h"
 
 #include <QContextMenuEvent>
@@ -510,8 +512,13 @@ TEST_F(Calendar, GeometryFollowsTheSizeAndTheNumberOfWeeks)
     show(8, 2015); // six weeks
     EXPECT_LT(cal->CellHeight(), fiveRowHeight);
 
+    // The date picker's size.
     auto small = drawntest::host<ICCalendarControl>(150, 150, calendarViewSettings());
-    small->Render();
+    small->ShowMonth(12, 2003);
+    small->highlightRange(Date(2003, 12, 24), 1);
+    QImage img = small->Render();
+    if (qEnvironmentVariableIsSet("HRV_SAVE_RENDERS"))
+        img.scaled(img.size() * 3).save(qEnvironmentVariable("HRV_SAVE_RENDERS") + "/date-picker.png");
     EXPECT_EQ(small->CellWidth(), 21);
     EXPECT_GE(small->CellMargin(), 3);
 }
@@ -1014,3 +1021,28 @@ TEST_F(Calendar, RealMouseEventsSelectAndReachTheWindowsMenu)
 }
 
 } // namespace
+
+TEST(DrawnControls, LayoutTablesNameTheDrawnClasses)
+{
+    RegisterDrawnControls();
+    RegisterDrawnControls();
+    for (const char* cls : {"Canvas", "ICCalendarControl", "ICToolbar", "ICWhiteButton"})
+        EXPECT_TRUE(fw::IsControlClassRegistered(cls)) << cls;
+    auto window = fw::New<drawntest::HostWindow>(200, 200);
+    fw::ControlSpec spec;
+    spec.name = "SelDate";
+    spec.cls = "ICCalendarControl";
+    spec.width = 150;
+    spec.height = 150;
+    spec.settings = calendarViewSettings();
+    spec.settings.push_back({"SingleSelection", true});
+    spec.settings.push_back({"BorderColor", QColor(0x12, 0x34, 0x56)});
+    window->AddControl(spec);
+    auto& cal = window->Get<ICCalendarControl>("SelDate");
+    EXPECT_TRUE(cal.SingleSelection);
+    EXPECT_EQ(cal.BackgroundColor, fw::Color(0xEAEAEA));
+    EXPECT_EQ(cal.BorderColor, fw::Color(0x123456));
+    EXPECT_EQ(cal.TitleFont, "SmallSystem");
+    EXPECT_EQ(cal.GetYear(), 2003) << "opened";
+    window->Close();
+}

@@ -389,3 +389,67 @@ TEST_F(Toolbar, AnItemWithoutAnIconStillPaints)
     bar->SetActiveOverride(false);
     ASSERT_NO_THROW(bar->Render());
 }
+
+// The main window's toolbar as it builds it, with the resource pictures when
+// they are there.
+TEST_F(Toolbar, MainWindowToolbar)
+{
+    auto icon = [](const char* name) {
+        fw::PicturePtr src = fw::Picture::Load(QString(HRV_RESOURCES_DIR) + "/" + name);
+        return ICGraphics::PictureAndMask(src ? src : [] {
+            auto p = fw::Picture::New(32, 64);
+            p->Graphics().SetForeColor(fw::RGB(60, 120, 200));
+            p->Graphics().FillRect(4, 4, 24, 24);
+            p->Graphics().SetForeColor(Color(0xFFFFFF));
+            p->Graphics().FillRect(0, 32, 32, 4);
+            return p;
+        }());
+    };
+    std::vector<ICToolbarItemPtr> made;
+    auto bar = drawntest::host<ICToolbar>(560, 60, {}, [&](ICToolbar& t) {
+        t.Open = [&] {
+            struct Spec {
+                const char *id, *label, *tag, *picture;
+            };
+            for (Spec s : {Spec{"newtime", "New Time", "Create new time entry", "newTimePic.png"},
+                           Spec{"print", "Print", "Print visible items", "PrintIcon.png"}}) {
+                auto item = std::make_shared<ICToolbarItem>();
+                item->identifier = s.id;
+                item->setIcon(icon(s.picture));
+                item->Label = s.label;
+                item->HelpTag = s.tag;
+                t.AppendItem(item);
+                made.push_back(item);
+            }
+            t.SetupBorders("b");
+            t.setDisplayMode(1);
+        };
+        t.ValidateItem = [](ICToolbarItem&) { return true; };
+    });
+    EXPECT_EQ(made[0]->Left, 13);
+    EXPECT_EQ(made[1]->Left, 13 + made[0]->WidthForDisplayMode(1) + 13);
+    QImage img = bar->Render();
+    if (qEnvironmentVariableIsSet("HRV_SAVE_RENDERS"))
+        img.scaled(img.size() * 2).save(qEnvironmentVariable("HRV_SAVE_RENDERS") + "/main-toolbar.png");
+    const QRgb fill = fw::FillColor().Value();
+    for (auto& item : made) {
+        const QRect iconArea(int(item->Left), 6, int(item->WidthForDisplayMode(1)), 32);
+        EXPECT_LT(drawntest::countColour(img, iconArea, fill), iconArea.width() * iconArea.height())
+            << item->identifier.toStdString();
+    }
+    EXPECT_EQ(drawntest::countColour(img, QRect(0, 59, 560, 1), 0x555555), 560);
+
+    // Pressed, then the window inactive: faded icons and grey labels.
+    fw::NoteMouseDown(Qt::LeftButton);
+    ASSERT_TRUE(bar->OnMouseDown(int(made[1]->Left) + 5, 20));
+    QImage pressed = bar->Render();
+    bar->OnMouseUp(-10, -10);
+    bar->SetActiveOverride(false);
+    QImage inactive = bar->Render();
+    if (qEnvironmentVariableIsSet("HRV_SAVE_RENDERS")) {
+        pressed.scaled(pressed.size() * 2).save(qEnvironmentVariable("HRV_SAVE_RENDERS") + "/main-toolbar-pressed.png");
+        inactive.scaled(inactive.size() * 2).save(qEnvironmentVariable("HRV_SAVE_RENDERS") + "/main-toolbar-inactive.png");
+    }
+    EXPECT_NE(pressed, img);
+    EXPECT_NE(inactive, img);
+}

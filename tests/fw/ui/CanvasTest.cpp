@@ -4,6 +4,7 @@
 #include "fw/ui/LayoutSpec.h"
 #include "fw/ui/Window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -179,4 +180,15 @@ TEST(Canvas, HelpTagIsTheTooltip)
     Fixture f;
     f.canvas->SetHelpTag("Create new time entry");
     EXPECT_EQ(f.canvas->Widget()->toolTip(), "Create new time entry");
+}
+
+TEST(Canvas, ActiveFollowsTheWindowWithoutAnOverride)
+{
+    Fixture f;
+    f.window->Show();
+    QWidget* frame = f.canvas->Widget()->window();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.canvas->Active());
 }
