@@ -128,7 +128,6 @@ void ICToolbar::OnClose()
         fw::BackgroundTask();
     }
     mToolList.clear();
-    fw::Canvas::OnClose();
 }
 
 bool ICToolbar::OnMouseDown(int x, int y)
