@@ -1,0 +1,137 @@
+#include "TestSupport.h"
+
+#include "fw/core/Exceptions.h"
+#include "fw/ui/Application.h"
+#include "fw/ui/PopupMenu.h"
+#include "fw/ui/Window.h"
+
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MenuWindow : public fw::Window {
+protected:
+    void Layout() override
+    {
+        fw::WindowSpec s;
+        s.title = "Menus";
+        ApplyLayout(s);
+    }
+    void CreateControls() override
+    {
+        BuildControls({
+            {.name = "Empty", .cls = "PopupMenu", .width = 160, .height = 20,
+             .settings = {{"SelectedRowIndex", 0}}},
+            {.name = "Days", .cls = "PopupMenu", .top = 30, .width = 160, .height = 20,
+             .text = "Days\r\nWeek\r\nMonth\r\nYear", .settings = {{"SelectedRowIndex", 1}}},
+        });
+    }
+};
+
+class PopupMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fw::RegisterPopupMenuClass();
+        window = fw::New<MenuWindow>();
+    }
+    void TearDown() override { window->Close(); }
+
+    fw::Application app;
+    hrvtest::RecordedMessages messages;
+    std::shared_ptr<MenuWindow> window;
+};
+
+TEST_F(PopupMenuTest, LayoutGivesRowsAndASelectionWithinThem)
+{
+    auto& empty = window->Get<fw::PopupMenu>("Empty");
+    auto& days = window->Get<fw::PopupMenu>("Days");
+    // Row 0 of a menu without rows is outside it: nothing is selected.
+    EXPECT_EQ(empty.ListIndex(), -1);
+    EXPECT_EQ(empty.Combo()->currentIndex(), -1);
+    EXPECT_EQ(days.ListCount(), 4);
+    EXPECT_EQ(days.ListIndex(), 1);
+    EXPECT_EQ(days.Text(), "Week");
+    EXPECT_EQ(days.List(3), "Year");
+    EXPECT_THROW(days.List(4), fw::OutOfBoundsException);
+}
+
+TEST_F(PopupMenuTest, ChangeFiresOncePerRealChangeFromCodeOrUser)
+{
+    auto& menu = window->Get<fw::PopupMenu>("Empty");
+    int changes = 0;
+    menu.Change = [&] { ++changes; };
+    QComboBox* combo = menu.Combo();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int index;
+        int changes;
+    } steps[] = {
+        {"adding rows selects nothing", [&] { menu.AddRow("Acme"); menu.AddRow("Bolt"); }, -1, 0},
+        {"select 1", [&] { menu.SetListIndex(1); }, 1, 1},
+        {"same row again", [&] { menu.SetListIndex(1); }, 1, 1},
+        {"outside the rows", [&] { menu.SetListIndex(2); menu.SetListIndex(-5); }, 1, 1},
+        {"a separator cannot be chosen",
+         [&] { menu.AddSeparator(); menu.SetListIndex(2); }, 1, 1},
+        {"the user chooses row 0", [&] { combo->setCurrentIndex(0); }, 0, 2},
+        {"insert above the selection", [&] { menu.InsertRow(0, "Zed"); }, 1, 2},
+        {"remove above the selection", [&] { menu.RemoveRow(0); }, 0, 2},
+        {"remove the selected row", [&] { menu.RemoveRow(0); }, -1, 3},
+        {"clear with nothing selected", [&] { menu.DeleteAllRows(); }, -1, 3},
+        {"refill and select", [&] { menu.AddRows({"A", "B"}); menu.SetListIndex(0); }, 0, 4},
+        {"clear with a row selected", [&] { menu.DeleteAllRows(); }, -1, 5},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(menu.ListIndex(), s.index) << s.what;
+        EXPECT_EQ(changes, s.changes) << s.what;
+        EXPECT_EQ(combo->currentIndex(), s.index) << s.what;
+        EXPECT_EQ(combo->count(), menu.ListCount()) << s.what;
+    }
+    EXPECT_EQ(menu.Text(), "");
+}
+
+TEST_F(PopupMenuTest, RowTagsAndSeparators)
+{
+    auto& menu = window->Get<fw::PopupMenu>("Empty");
+    menu.AddRow("Acme");
+    menu.AddSeparator();
+    menu.AddRow("Bolt");
+    menu.SetRowTag(2, qint64(1001));
+    EXPECT_EQ(menu.ListCount(), 3);
+    EXPECT_TRUE(menu.IsSeparator(1));
+    EXPECT_FALSE(menu.RowTag(0).has_value());
+    EXPECT_EQ(std::any_cast<qint64>(menu.RowTag(2)), 1001);
+    menu.RemoveRow(0);
+    EXPECT_EQ(std::any_cast<qint64>(menu.RowTag(1)), 1001);
+    EXPECT_THROW(menu.RowTag(2), fw::OutOfBoundsException);
+}
+
+TEST_F(PopupMenuTest, MouseDownComesBeforeTheMenuOpensAndTrueKeepsItClosed)
+{
+    auto& menu = window->Get<fw::PopupMenu>("Days");
+    QStringList log;
+    bool keepClosed = true;
+    menu.MouseDown = [&](int x, int y) {
+        log << QString("down %1,%2 open %3").arg(x).arg(y).arg(menu.Combo()->view()->isVisible());
+        return keepClosed;
+    };
+    QTest::mouseClick(menu.Combo(), Qt::LeftButton, {}, QPoint(10, 8));
+    EXPECT_EQ(log, QStringList({"down 10,8 open 0"}));
+    EXPECT_FALSE(menu.Combo()->view()->isVisible());
+
+    keepClosed = false;
+    QTest::mousePress(menu.Combo(), Qt::LeftButton, {}, QPoint(10, 8));
+    EXPECT_EQ(log.size(), 2);
+    EXPECT_TRUE(menu.Combo()->view()->isVisible());
+    menu.Combo()->hidePopup();
+}
+
+} // namespace
