@@ -24,6 +24,13 @@ constexpr qint64 kDefaultJob = 1000;
 
 } // namespace
 
+std::ptrdiff_t HRVTimeCard::FilterFieldsOffset()
+{
+    const HRVTimeCard probe;
+    return reinterpret_cast<const char*>(&probe.StartTime)
+        - reinterpret_cast<const char*>(static_cast<const HRVBlock*>(&probe));
+}
+
 HRVDocument* HRVTimeCard::Document() const
 {
     return dynamic_cast<HRVDocument*>(HRVBlock::Document());

@@ -6,6 +6,7 @@
 #include "store/HRVBlock.h"
 
 #include <QString>
+#include <cstddef>
 #include <memory>
 
 class HRVJob;
@@ -51,6 +52,10 @@ public:
     virtual double totalHours() const;
     // hours x rate + bonus + (OTHours + OTMinutes / 60) x (rate x multiplier - rate).
     virtual double totalPay() const;
+
+    // Bytes from the start of an entry (as an HRVBlock) to StartTime, which
+    // Job follows: what a walk over many entries fetches ahead.
+    static std::ptrdiff_t FilterFieldsOffset();
 
 protected:
     void Commit() override;

@@ -6,6 +6,7 @@
 #include "store/BlockDocument.h"
 #include "store/HRVBlockTable.h"
 
+#include <cstddef>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -50,10 +51,14 @@ inline constexpr int kHRVTimeListLookAhead = 16;
 template <class Match>
 void HRVTimeList::fillWith(HRVBlockTable& table, Match&& match)
 {
+    // Where the fields the filters read (StartTime, then Job) lie in an
+    // entry; a hint only, so a block of another class does no harm.
+    static const std::ptrdiff_t fieldsAt = HRVTimeCard::FilterFieldsOffset();
     const auto prefetch = [](const HRVBlock* block) {
         const char* p = reinterpret_cast<const char*>(block);
-        __builtin_prefetch(p);
-        __builtin_prefetch(p + 80);
+        __builtin_prefetch(p);  // its class
+        __builtin_prefetch(p + fieldsAt);
+        __builtin_prefetch(p + fieldsAt + 15);
     };
     const auto end = table.end();
     auto ahead = table.begin();

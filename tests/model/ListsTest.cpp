@@ -8,6 +8,8 @@
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimeDateMatchList.h"
 #include "model/HRVTimeList.h"
+#include "store/HRVBlockTable.h"
+#include "store/HRVFreeBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -320,4 +322,22 @@ TEST_F(ListFixture, SubclassedFiltersAreAskedForEveryEntry)
     doc->MatchForList(noted);
     EXPECT_EQ(idsOf(noted), std::set<qint64>{dear->ID()});
     EXPECT_NE(cheap->ID(), dear->ID());
+}
+
+TEST_F(ListFixture, ValuesThatAreNoTimeEntriesArePassedOver)
+{
+    // A table as a caller might hand one over directly: other blocks mixed in.
+    HRVBlockTable table;
+    auto card = add(1000, at(2024, 5, 1, 9), 8, 20);
+    auto note = doc->NewNote();
+    table.insert(1, note);
+    table.insert(card->ID(), card);
+    table.insert(2, HRVBlock::New<HRVFreeBlock>());
+    table.insert(3, jobs[0]);
+    table.setNextID(4);
+    HRVJobMatchList list;
+    list.Job = -1;
+    list.initWithDictionaryList(table);
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(0), card);
 }
