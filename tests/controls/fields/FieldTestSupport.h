@@ -38,6 +38,8 @@ public:
 
     // Bound before the controls open, so a field's Open handler can run.
     std::function<void(fw::Control&)> beforeOpen;
+    // Further controls, built after the others.
+    std::vector<fw::ControlSpec> extra;
     int okPresses = 0;
     int cancelPresses = 0;
 
@@ -68,6 +70,8 @@ protected:
             {.name = "Cancel", .cls = "PushButton", .left = 140, .top = 80, .width = 80, .height = 22,
              .tabIndex = 4, .text = "Cancel", .settings = {{"Cancel", true}}},
         });
+        if (!extra.empty())
+            BuildControls(extra);
         Get<fw::PushButton>(QStringLiteral("OK")).Action = [this] { ++okPresses; };
         Get<fw::PushButton>(QStringLiteral("Cancel")).Action = [this] { ++cancelPresses; };
         if (beforeOpen)
@@ -104,10 +108,12 @@ protected:
     // Opens a window whose field is made by make; the window is active and
     // nothing has the focus.
     template <class F>
-    std::shared_ptr<FieldWindow> open(F make, std::function<void(fw::Control&)> beforeOpen = {})
+    std::shared_ptr<FieldWindow> open(F make, std::function<void(fw::Control&)> beforeOpen = {},
+                                      std::vector<fw::ControlSpec> extra = {})
     {
         auto w = std::make_shared<FieldWindow>([make] { return std::unique_ptr<fw::Control>(make()); });
         w->beforeOpen = std::move(beforeOpen);
+        w->extra = std::move(extra);
         w->Construct();
         QApplication::setActiveWindow(w->Frame());
         windows.push_back(w);
@@ -141,6 +147,11 @@ protected:
         for (auto& w : windows)
             if (w->IsOpen())
                 w->Close();
+        windows.clear();
+        // Closed windows are released by posted events; run them now, while
+        // the application is whole, not in its destructor.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 
