@@ -21,6 +21,7 @@
 //         }
 //     };
 
+#include "fw/core/Exceptions.h"
 #include "fw/ui/LayoutSpec.h"
 
 #include <QObject>
@@ -89,6 +90,7 @@ public:
     void SystemClose();
 
     // Controls, found by name and index (-1: a control outside any set).
+    // Get throws fw::NilObjectException for a missing control or another class.
     Control* FindControl(const QString& name, int index = -1) const;
     template <class T>
     T& Get(const QString& name, int index = -1) const
@@ -96,9 +98,10 @@ public:
         Control* c = FindControl(name, index);
         T* t = dynamic_cast<T*>(c);
         if (!t)
-            throw std::logic_error(("No control " + name + (index >= 0 ? QStringLiteral("(%1)").arg(index) : QString())
-                                    + " of the expected class")
-                                       .toStdString());
+            throw NilObjectException(("No control " + name
+                                      + (index >= 0 ? QStringLiteral("(%1)").arg(index) : QString())
+                                      + " of the expected class")
+                                         .toStdString());
         return *t;
     }
     const std::vector<Control*>& Controls() const { return mOrder; }

@@ -133,7 +133,8 @@ TEST_F(WindowTest, BuilderPlacesControlsInWindowCoordinatesAsTheTableSays)
     EXPECT_EQ(w->Get<fw::Label>("OnPage2").Text(), "in the panel");
     EXPECT_EQ(w->Get<fw::PagePanel>("Panel").Value(), 1);
     EXPECT_EQ(w->FindControl("Month", 3), nullptr);
-    EXPECT_THROW(w->Get<fw::CheckBox>("Month", 1), std::logic_error);
+    EXPECT_THROW(w->Get<fw::CheckBox>("Month", 1), fw::NilObjectException);
+    EXPECT_THROW(w->Get<fw::Label>("Nothing"), fw::NilObjectException);
     EXPECT_EQ(w->Width(), 400);
     EXPECT_EQ(w->Height(), 300);
     EXPECT_EQ(w->Content()->size(), QSize(400, 300));
