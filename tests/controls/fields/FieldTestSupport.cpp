@@ -3,6 +3,8 @@
 #include "fw/ui/Keys.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QCoreApplication>
 
 namespace fieldtest {
@@ -87,6 +89,19 @@ void runSteps(FieldWindow& w, fw::TextField& field, const std::vector<KeyStep>& 
         }
         EXPECT_EQ(passed, s.passes);
     }
+}
+
+void dropText(fw::Control& control, const QString& text)
+{
+    QMimeData mime;
+    mime.setText(text);
+    QWidget* w = control.Widget();
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    if (!static_cast<QObject&>(control).eventFilter(w, &enter))
+        static_cast<QObject*>(w)->event(&enter);
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    if (!static_cast<QObject&>(control).eventFilter(w, &drop))
+        static_cast<QObject*>(w)->event(&drop);
 }
 
 QString keyText(const QString& key)

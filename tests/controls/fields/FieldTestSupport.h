@@ -27,6 +27,12 @@
 #include <functional>
 #include <memory>
 
+// Readable QStrings in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace fieldtest {
 
 // Builds "Before" (button), "Field" (made by the factory), "After" (button),
@@ -142,7 +148,11 @@ protected:
     fw::MenuItem* selectAll = nullptr;
     std::vector<std::shared_ptr<FieldWindow>> windows;
 
-    ~FieldTest() override
+    ~FieldTest() override { closeWindows(); }
+
+    // Closes every window opened here; a fixture whose windows' handlers use
+    // its own members calls it from its destructor.
+    void closeWindows()
     {
         for (auto& w : windows)
             if (w->IsOpen())
@@ -201,6 +211,11 @@ void enterField(FieldWindow& w, fw::TextField& field, const QString& how);
 
 // Sends each key with QTest and checks what it left.
 void runSteps(FieldWindow& w, fw::TextField& field, const std::vector<KeyStep>& steps);
+
+// Drops text on a field as Qt would deliver it: through the control's event
+// filter, then (unless the filter kept it) to the widget. Qt delivers no
+// drop that no drag began, so a test cannot simply send one.
+void dropText(fw::Control& control, const QString& text);
 
 // Sends one key named as the tables name it, through QTest, to widget:
 // printable characters as themselves; "Tab", "S-Tab", "Enter", "Return",

@@ -198,7 +198,12 @@ TEST_F(MoneyFieldTest, OnlyTypingPutsTextIn)
     EXPECT_EQ(field->Text(), "12");
     EXPECT_FALSE(field->Widget()->testAttribute(Qt::WA_InputMethodEnabled));
 
-    // The X11 selection on the middle button.
+    // Drops.
+    fieldtest::dropText(*field, "88");
+    EXPECT_EQ(field->Text(), "12");
+
+    // The X11 selection on the middle button (offscreen has no selection
+    // clipboard, so this holds there either way).
     QGuiApplication::clipboard()->setText(QStringLiteral("55"), QClipboard::Selection);
     QTest::mouseClick(field->Widget(), Qt::MiddleButton, {}, QPoint(5, 5));
     EXPECT_EQ(field->Text(), "12");

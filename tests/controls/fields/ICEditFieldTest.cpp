@@ -179,6 +179,10 @@ TEST_F(EditFieldTest, EditMenuWorksInAPlainFieldAlsoInAWindowModalWithinAnother)
     EXPECT_TRUE(choose(paste));
     EXPECT_EQ(field->Text(), "xpasted");
     EXPECT_EQ(beeps.count, 0);
+    // A plain field takes drops too.
+    fieldtest::dropText(*field, "!");
+    EXPECT_TRUE(field->Text().contains("!"));
+    field->SetText("xpasted");
 
     hrvtest::ScriptedModals modals;
     auto sheet = std::make_shared<fieldtest::FieldWindow>([] { return std::make_unique<ICEditField>(); }, 8);
