@@ -2,6 +2,8 @@
 
 #include "controls/fields/ICEditFieldFormatter.h"
 #include "controls/fields/ICEditFormatField.h"
+#include "controls/fields/ICFieldClasses.h"
+#include "fw/ui/ControlRegistry.h"
 #include "fw/core/Exceptions.h"
 
 #include <QDropEvent>
@@ -272,6 +274,19 @@ TEST_F(FormatFieldTest, ClosingTheFieldClosesTheFormatterButKeepsIt)
     w.reset();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(g->Owner(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FieldClasses, LayoutTablesFindTheFieldClassesByName)
+{
+    RegisterFieldClasses();
+    for (const char* name : {"ICEditField", "ICEditFormatField", "ICAutoCompleteEditField",
+                             "ICAutoCompleteListBox", "TextField", "EditField"})
+        EXPECT_NE(fw::MakeControl(name), nullptr) << name;
+    EXPECT_NE(dynamic_cast<ICEditFormatField*>(fw::MakeControl("ICEditFormatField").get()), nullptr);
 }
 
 } // namespace
