@@ -259,12 +259,8 @@ int TextField::CharPosAtXY(int x, int) const
 void TextField::SetMouseCursor(std::optional<Qt::CursorShape> cursor)
 {
     mCursor = cursor;
-    if (QLineEdit* e = LineEdit()) {
-        if (cursor)
-            e->setCursor(*cursor);
-        else
-            e->unsetCursor();
-    }
+    if (QLineEdit* e = LineEdit())
+        e->setCursor(cursor ? *cursor : Qt::IBeamCursor);
 }
 
 void TextField::SetLimitText(int limit)

@@ -1,0 +1,298 @@
+#include "TestSupport.h"
+#include "UiTestServices.h"
+
+#include "fw/ui/Application.h"
+#include "fw/ui/ControlRegistry.h"
+#include "fw/ui/MenuBar.h"
+#include "fw/ui/MenuItem.h"
+#include "fw/ui/TextField.h"
+#include "fw/ui/Window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One text field, and a button to take the focus away.
+class FieldWindow : public fw::Window {
+protected:
+    void Layout() override
+    {
+        fw::WindowSpec s;
+        s.title = QStringLiteral("Text");
+        s.width = 300;
+        s.height = 80;
+        ApplyLayout(s);
+    }
+    void CreateControls() override
+    {
+        BuildControls({{.name = "Field", .cls = "TextField", .left = 10, .top = 10, .width = 200, .height = 22},
+                       {.name = "Other", .cls = "PushButton", .left = 10, .top = 40, .width = 80, .height = 22}});
+    }
+};
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    TextFieldTest()
+    {
+        fw::RegisterTextFieldClass();
+        fw::MenuItem* edit = bar.AppendNew(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
+        for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
+            fw::MenuItem* item = edit->AppendNew(QString::fromLatin1(name), QString::fromLatin1(name).mid(4));
+            item->SetAutoEnabled(false);
+        }
+        app.SetMenuBar(&bar);
+        w = fw::New<FieldWindow>();
+        QApplication::setActiveWindow(w->Frame());
+        field = &w->Get<fw::TextField>("Field");
+        field->SetFocus();
+    }
+    ~TextFieldTest() override
+    {
+        w->Close();
+        w.reset();
+        QCoreApplication::sendPostedEvents();
+    }
+    fw::MenuItem* item(const char* name) { return fw::FindMenuItem(QString::fromLatin1(name)); }
+    bool choose(const char* name)
+    {
+        app.UpdateMenus();
+        if (!item(name)->Enabled())
+            return false;
+        item(name)->QtAction()->trigger();
+        return true;
+    }
+    void drop(const QString& text)
+    {
+        QMimeData mime;
+        mime.setText(text);
+        QDropEvent e(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        // Qt delivers no drop without a drag; go the way it would: filter, then widget.
+        if (!static_cast<QObject*>(field)->eventFilter(field->Widget(), &e))
+            static_cast<QObject*>(field->Widget())->event(&e);
+    }
+
+    fw::MenuBar bar;
+    fw::Application app;
+    hrvtest::RecordedMessages messages;
+    hrvtest::CountingBeep beeps;
+    std::shared_ptr<FieldWindow> w;
+    fw::TextField* field = nullptr;
+};
+
+TEST_F(TextFieldTest, SelectionIsAStartAndALengthInCharacters)
+{
+    field->SetText("hello world");
+    struct Sel {
+        int start, length;
+        int wantStart, wantLength;
+        const char* selText;
+    };
+    const Sel cases[] = {
+        {6, 5, 6, 5, "world"},
+        {0, 0, 0, 0, ""},
+        {3, 100, 3, 8, "lo world"}, // held to the text
+        {-4, 2, 0, 2, "he"},
+        {50, 2, 11, 0, ""},
+    };
+    for (const Sel& c : cases) {
+        field->SetSelStart(c.start);
+        EXPECT_EQ(field->SelLength(), 0); // a new start selects nothing
+        field->SetSelLength(c.length);
+        EXPECT_EQ(field->SelStart(), c.wantStart) << c.start;
+        EXPECT_EQ(field->SelLength(), c.wantLength) << c.start;
+        EXPECT_EQ(field->SelText(), c.selText) << c.start;
+    }
+    field->SetSelStart(0);
+    field->SetSelLength(5);
+    field->SetSelText("HELLO!");
+    EXPECT_EQ(field->Text(), "HELLO! world");
+}
+
+TEST_F(TextFieldTest, ChangeEventsFireOncePerRealChange)
+{
+    int texts = 0, sels = 0;
+    field->TextChange = [&] { ++texts; };
+    field->SelChange = [&] { ++sels; };
+    field->SetText("abc");
+    field->SetText("abc");
+    EXPECT_EQ(texts, 1);
+    QTest::keyClicks(field->Widget(), "de");
+    EXPECT_EQ(texts, 3);
+    EXPECT_EQ(field->Text(), "abcde");
+
+    sels = 0;
+    field->SetSelStart(1);
+    field->SetSelStart(1);
+    field->SetSelLength(2);
+    EXPECT_EQ(sels, 2);
+}
+
+TEST_F(TextFieldTest, CharPosAtXYNamesTheCharacterUnderThePoint)
+{
+    field->SetText("0123456789");
+    int previous = 0;
+    QList<int> seen;
+    for (int x = -10; x < field->Width() + 10; ++x) {
+        const int c = field->CharPosAtXY(x, 5);
+        EXPECT_GE(c, previous) << x;
+        previous = c;
+        if (seen.isEmpty() || seen.last() != c)
+            seen << c;
+    }
+    EXPECT_EQ(seen, QList<int>({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(field->CharPosAtXY(-50, 5), 0);
+    EXPECT_EQ(field->CharPosAtXY(field->Width() - 1, 5), 10);
+    field->SetText("");
+    EXPECT_EQ(field->CharPosAtXY(20, 5), 0);
+}
+
+TEST_F(TextFieldTest, LimitTextAndTheMouseCursor)
+{
+    field->SetLimitText(5);
+    QTest::keyClicks(field->Widget(), "abcdefg");
+    EXPECT_EQ(field->Text(), "abcde");
+    field->SetText("0123456789");
+    EXPECT_EQ(field->Text(), "01234");
+    field->SetLimitText(0);
+    field->SetText("0123456789");
+    EXPECT_EQ(field->Text(), "0123456789");
+
+    EXPECT_FALSE(field->MouseCursor().has_value());
+    field->SetMouseCursor(Qt::ArrowCursor);
+    EXPECT_EQ(field->Widget()->cursor().shape(), Qt::ArrowCursor);
+    field->SetMouseCursor(std::nullopt);
+    EXPECT_EQ(field->Widget()->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST_F(TextFieldTest, TheEditMenuServesTheFocusedField)
+{
+    QGuiApplication::clipboard()->setText("clip");
+    field->SetText("one two");
+    app.UpdateMenus();
+    EXPECT_FALSE(item("EditCut")->Enabled()); // nothing selected
+    EXPECT_FALSE(item("EditCopy")->Enabled());
+    EXPECT_FALSE(item("EditClear")->Enabled());
+    EXPECT_TRUE(item("EditPaste")->Enabled());
+    EXPECT_TRUE(item("EditSelectAll")->Enabled());
+
+    field->SetSelStart(0);
+    field->SetSelLength(4);
+    EXPECT_TRUE(choose("EditCut"));
+    EXPECT_EQ(field->Text(), "two");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "one ");
+    EXPECT_TRUE(choose("EditPaste"));
+    EXPECT_EQ(field->Text(), "one two");
+    EXPECT_TRUE(choose("EditUndo"));
+    EXPECT_EQ(field->Text(), "two");
+    EXPECT_TRUE(choose("EditSelectAll"));
+    EXPECT_EQ(field->SelLength(), 3);
+    EXPECT_TRUE(choose("EditCopy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "two");
+    EXPECT_TRUE(choose("EditClear"));
+    EXPECT_EQ(field->Text(), "");
+    app.UpdateMenus();
+    EXPECT_FALSE(item("EditSelectAll")->Enabled());
+
+    QGuiApplication::clipboard()->clear();
+    app.UpdateMenus();
+    EXPECT_FALSE(item("EditPaste")->Enabled());
+}
+
+TEST_F(TextFieldTest, RefusingOutsideTextLeavesOnlyTypingAndCode)
+{
+    field->SetRefusesOutsideText(true);
+    QStringList drops;
+    field->DropObject = [&](const fw::DragItem& item, int action) {
+        drops << QString("%1 %2").arg(item.Text()).arg(action);
+    };
+    QTest::keyClicks(field->Widget(), "ab");
+    QGuiApplication::clipboard()->setText("clip");
+
+    EXPECT_TRUE(choose("EditPaste"));
+    QTest::keyClick(field->Widget(), Qt::Key_V, Qt::ControlModifier); // no menu handler in reach? the field's own
+    QTest::keyClick(field->Widget(), Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::keyClick(field->Widget(), Qt::Key_Z, Qt::ControlModifier);
+    app.UpdateMenus();
+    EXPECT_FALSE(item("EditUndo")->Enabled());
+    drop("dropped");
+    QInputMethodEvent im(QString(), {});
+    im.setCommitString("ime");
+    QCoreApplication::sendEvent(field->Widget(), &im);
+    EXPECT_EQ(field->Text(), "ab");
+    EXPECT_EQ(drops, QStringList({"dropped 1"}));
+    EXPECT_GE(beeps.count, 3);
+
+    // Code still writes, and the same field takes all again once allowed.
+    field->SetText("code");
+    field->SetRefusesOutsideText(false);
+    drop("!");
+    QCoreApplication::sendEvent(field->Widget(), &im);
+    EXPECT_TRUE(field->Text().contains("!"));
+    EXPECT_TRUE(field->Text().contains("ime"));
+}
+
+TEST_F(TextFieldTest, TheContextualMenuIsTheControlsOwn)
+{
+    hrvtest::ScriptedContextMenus menus;
+    auto rightClick = [&] {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), field->Widget()->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(field->Widget(), &e);
+    };
+    // Nothing built: nothing shown (and never Qt's own menu).
+    rightClick();
+    EXPECT_EQ(menus.shown, 0);
+
+    // Items built are shown even when the handler answers false.
+    QStringList chosen;
+    field->ConstructContextualMenu = [](fw::MenuItem& base, int, int) {
+        base.AppendNew(QStringLiteral("One"), QStringLiteral("One"));
+        return false;
+    };
+    field->ContextualMenuAction = [&](fw::MenuItem& item) { return chosen << item.Name(), true; };
+    menus.choice = "One";
+    rightClick();
+    EXPECT_EQ(menus.shown, 1);
+    EXPECT_EQ(chosen, QStringList({"One"}));
+}
+
+TEST_F(TextFieldTest, KeysAndPressesReachTheHandlers)
+{
+    QStringList log;
+    field->KeyDown = [&](const QString& k) { return log << "key " + QString::number(k.at(0).unicode()), false; };
+    field->MouseDown = [&](int, int) { return log << "down", true; };
+    // A modifier alone is no key.
+    QTest::keyClick(field->Widget(), Qt::Key_A, Qt::ShiftModifier);
+    EXPECT_EQ(log, QStringList({"key 97"}));
+    log.clear();
+
+    field->SetText("one two");
+    field->SetSelStart(2);
+    // The window system sends press, release, double click, release.
+    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(10, 5));
+    QTest::mouseDClick(field->Widget(), Qt::LeftButton, {}, QPoint(10, 5));
+    // Both presses of a double click are presses; taken, they select no word.
+    EXPECT_EQ(log.count("down"), 2);
+    EXPECT_EQ(field->SelLength(), 0);
+    EXPECT_EQ(field->SelStart(), 2);
+}
+
+TEST_F(TextFieldTest, LayoutSettings)
+{
+    EXPECT_TRUE(field->ApplySetting("LimitText", 3));
+    EXPECT_TRUE(field->ApplySetting("ReadOnly", true));
+    EXPECT_TRUE(field->ApplySetting("Text", "abcdef"));
+    EXPECT_EQ(field->Text(), "abc");
+    EXPECT_TRUE(field->ReadOnly());
+    EXPECT_FALSE(field->ApplySetting("NoSuchSetting", 1));
+    EXPECT_NE(fw::MakeControl("EditField"), nullptr);
+}
+
+} // namespace
