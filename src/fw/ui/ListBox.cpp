@@ -839,6 +839,7 @@ void ListBox::paintCell(QPainter& painter, int row, int c, const QRect& rect)
         const int alignment = cell.alignment != kAlignDefault ? cell.alignment : ColumnAlignment(c);
         const int offset = cell.alignment != kAlignDefault ? cell.offset : ColumnAlignmentOffset(c);
         const double w = g.Width();
+        qsizetype point = -1; // where the decimal-aligned text is split
         switch (alignment) {
         case kAlignCenter:
             x = (w - g.StringWidth(cell.text)) / 2 + offset;
@@ -848,9 +849,8 @@ void ListBox::paintCell(QPainter& painter, int row, int c, const QRect& rect)
             break;
         case kAlignDecimal: {
             // Numbers are written with "." whatever the locale.
-            qsizetype point = cell.text.indexOf(QLatin1Char('.'));
-            QString whole = point < 0 ? cell.text : cell.text.left(point);
-            x = w + offset - g.StringWidth(whole);
+            point = cell.text.indexOf(QLatin1Char('.'));
+            x = std::round(w + offset - g.StringWidth(point < 0 ? cell.text : cell.text.left(point)));
             break;
         }
         default:
@@ -859,8 +859,16 @@ void ListBox::paintCell(QPainter& painter, int row, int c, const QRect& rect)
         }
         const double y = std::floor((g.Height() - g.TextHeight()) / 2) + g.TextAscent();
         g.SetForeColor(selected && focused ? HighlightTextColor() : TextColor());
-        if (!OnCellTextPaint(g, row, c, int(std::floor(x)), int(y)))
+        if (OnCellTextPaint(g, row, c, int(std::floor(x)), int(y)))
+            return;
+        if (point < 0) {
             g.DrawString(cell.text, std::floor(x), y);
+        } else {
+            // The point goes to its own pixel column, so that the points
+            // of every row line up whatever the widths before them.
+            g.DrawString(cell.text.left(point), x, y);
+            g.DrawString(cell.text.mid(point), w + offset, y);
+        }
     });
     painter.restore();
 }
