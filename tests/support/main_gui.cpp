@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QLocale>
+#include <QWidget>
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -8,5 +12,16 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int rc = RUN_ALL_TESTS();
+
+    // Windows a test left behind go before the application does; then leave
+    // without running static destructors, which may still hold widgets whose
+    // teardown after the application is gone can hang inside Qt.
+    QApplication::closeAllWindows();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(rc);
 }
