@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include <vector>
+
 // The main window's list of time entries: one row per entry, six columns
 // (Job, Date, Begin, End, Hours, Pay), ordered by start time, earliest
 // first; entries that start together keep the order of their list. Each
@@ -38,5 +40,10 @@ public:
     bool OnCompareRows(int row1, int row2, int column, int& result) override;
 
 private:
+    // The entry of a row, without taking a reference to it.
+    const HRVTimeCard& entryOf(int row) const;
+
     HRVTimeListPtr mTimeList;
+    // Start times by row while a fill sorts its rows.
+    std::vector<double> mSortKeys;
 };

@@ -10,6 +10,7 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -122,7 +123,6 @@ public:
     {
         beginResetModel();
         rows.clear();
-        rows.shrink_to_fit();
         endResetModel();
     }
     void columnsChanged()
@@ -836,38 +836,49 @@ void ListBox::paintCell(QPainter& painter, int row, int c, const QRect& rect)
         g.SetBold(Bold());
         g.SetItalic(Italic());
         g.SetUnderline(Underline());
+        // Measured once per paint pass: a list paints many cells.
+        if (!mCellMetrics || mCellFont != g.CurrentFont()) {
+            mCellFont = g.CurrentFont();
+            mCellMetrics = std::make_unique<QFontMetricsF>(mCellFont, painter.device());
+        }
+        const QFontMetricsF& fm = *mCellMetrics;
+        auto width = [&](const QString& t) { return fm.horizontalAdvance(t); };
         const int alignment = cell.alignment != kAlignDefault ? cell.alignment : ColumnAlignment(c);
         const int offset = cell.alignment != kAlignDefault ? cell.offset : ColumnAlignmentOffset(c);
         const double w = g.Width();
         qsizetype point = -1; // where the decimal-aligned text is split
         switch (alignment) {
         case kAlignCenter:
-            x = (w - g.StringWidth(cell.text)) / 2 + offset;
+            x = (w - width(cell.text)) / 2 + offset;
             break;
         case kAlignRight:
-            x = w - kPadding - g.StringWidth(cell.text) + offset;
+            x = w - kPadding - width(cell.text) + offset;
             break;
         case kAlignDecimal: {
             // Numbers are written with "." whatever the locale.
             point = cell.text.indexOf(QLatin1Char('.'));
-            x = std::round(w + offset - g.StringWidth(point < 0 ? cell.text : cell.text.left(point)));
+            x = std::round(w + offset - width(point < 0 ? cell.text : cell.text.left(point)));
             break;
         }
         default:
             x += offset;
             break;
         }
-        const double y = std::floor((g.Height() - g.TextHeight()) / 2) + g.TextAscent();
-        g.SetForeColor(selected && focused ? HighlightTextColor() : TextColor());
+        const double y = std::floor((g.Height() - fm.height()) / 2) + fm.ascent();
+        const Color ink = selected && focused ? HighlightTextColor() : TextColor();
+        g.SetForeColor(ink);
         if (OnCellTextPaint(g, row, c, int(std::floor(x)), int(y)))
             return;
+        // One line of text, drawn straight: cells hold no line breaks.
+        painter.setFont(mCellFont);
+        painter.setPen(ink.ToQColor());
         if (point < 0) {
-            g.DrawString(cell.text, std::floor(x), y);
+            painter.drawText(QPointF(std::floor(x), y), cell.text);
         } else {
             // The point goes to its own pixel column, so that the points
             // of every row line up whatever the widths before them.
-            g.DrawString(cell.text.left(point), x, y);
-            g.DrawString(cell.text.mid(point), w + offset, y);
+            painter.drawText(QPointF(x, y), cell.text.left(point));
+            painter.drawText(QPointF(w + offset, y), cell.text.mid(point));
         }
     });
     painter.restore();

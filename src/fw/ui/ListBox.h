@@ -2,6 +2,8 @@
 
 #include "fw/ui/Control.h"
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -208,6 +210,8 @@ private:
     void takeHeadingsFromFirstRow();
 
     std::unique_ptr<ListBoxModel> mModel;
+    QFont mCellFont;
+    std::unique_ptr<QFontMetricsF> mCellMetrics;
     int mColumnCount = 1;
     QString mColumnWidths;
     std::vector<Column> mColumns;
