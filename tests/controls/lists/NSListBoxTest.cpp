@@ -155,6 +155,40 @@ TEST_F(NSListBoxTest, CellBackgroundPaintHandlerComesFirst)
     EXPECT_EQ(fillOf(list, 3), kPale);
 }
 
+TEST_F(NSListBoxTest, CheckBoxCellsShowTheirState)
+{
+    auto w = striped();
+    auto& list = w->list();
+    for (int row = 0; row < list.ListCount(); ++row) {
+        list.SetCellType(row, 0, fw::ListBox::kTypeCheckbox);
+        list.SetCellCheck(row, 0, row % 3 != 1);
+    }
+    list.SetListIndex(2);
+    list.SetFocus();
+    QImage shot = list.Render();
+    if (qEnvironmentVariableIsSet("HRV_SAVE_RENDERS"))
+        shot.save(qEnvironmentVariable("HRV_SAVE_RENDERS") + "/joblist.png");
+    // Boxes alike where the state and stripe are, unlike where the state
+    // differs (rows 1 and 4 unchecked; 0 and 4 white, 1, 3 and 5 pale).
+    auto box = [&](int row) {
+        QRect r = list.CellBounds(row, 0);
+        return shot.copy(r.left(), r.top(), 18, r.height());
+    };
+    EXPECT_EQ(box(3), box(5));
+    EXPECT_NE(box(1), box(3));
+    EXPECT_NE(box(0), box(4));
+    // And the text follows the box.
+    int firstInk = -1;
+    QRect r = list.CellBounds(0, 0);
+    for (int x = r.left() + 20; x < r.right() && firstInk < 0; ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (isDark(shot.pixel(x, y))) {
+                firstInk = x;
+                break;
+            }
+    EXPECT_GT(firstInk, r.left() + 14);
+}
+
 TEST_F(NSListBoxTest, ContextualClickComesBeforeMouseDown)
 {
     auto w = striped();
