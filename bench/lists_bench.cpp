@@ -31,7 +31,7 @@ public:
 protected:
     void Layout() override
     {
-        fw::WindowSpec s;
+        fw::WindowLayout s;
         s.title = "List";
         s.width = 562;
         s.height = 324;

@@ -6,7 +6,7 @@
 
 namespace {
 
-const fw::WindowSpec kWindow = {
+const fw::WindowLayout kWindow = {
     .title = "",
     .width = 285,
     .height = 179,
@@ -19,7 +19,7 @@ const fw::WindowSpec kWindow = {
     .visible = true,
 };
 
-const std::vector<fw::ControlSpec> kControls = {
+const std::vector<fw::ControlRecord> kControls = {
     {.name = "StaticAppName", .cls = "Label", .left = 20, .top = 90, .width = 245, .height = 20,
      .tabIndex = 0, .text = "Application Name", .bold = true,
      .settings = {{"TextAlignment", 2}}},

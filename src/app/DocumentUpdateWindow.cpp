@@ -7,7 +7,7 @@ namespace {
 
 std::weak_ptr<DocumentUpdateWindow> gOpen;
 
-const fw::WindowSpec kWindow = {
+const fw::WindowLayout kWindow = {
     .title = "Document Update",
     .width = 400,
     .height = 200,
@@ -20,7 +20,7 @@ const fw::WindowSpec kWindow = {
     .visible = false,
 };
 
-const std::vector<fw::ControlSpec> kControls = {
+const std::vector<fw::ControlRecord> kControls = {
     {.name = "PushButton1", .cls = "PushButton", .left = 300, .top = 160, .width = 80,
      .height = 20, .tabIndex = 0, .text = "Update", .settings = {{"Default", true}}},
     {.name = "PushButton2", .cls = "PushButton", .left = 208, .top = 160, .width = 80,

@@ -8,7 +8,7 @@
 
 namespace {
 
-const fw::WindowSpec kWindow = {
+const fw::WindowLayout kWindow = {
     .title = "Horavel File Doctor",
     .width = 600,
     .height = 400,
@@ -21,7 +21,7 @@ const fw::WindowSpec kWindow = {
     .visible = true,
 };
 
-const std::vector<fw::ControlSpec> kControls = {
+const std::vector<fw::ControlRecord> kControls = {
     {.name = "SelectFileButton", .cls = "PushButton", .left = 500, .top = 14, .width = 80,
      .height = 20, .tabIndex = 0, .text = "Choose..."},
     {.name = "FilePathLabel", .cls = "Label", .left = 20, .top = 14, .width = 468, .height = 20,

@@ -7,7 +7,7 @@
 
 namespace {
 
-struct ItemSpec {
+struct ItemDef {
     const char* name;
     const char* caption;
     const char* shortcut; // nullptr for a separator: it gets none
@@ -16,20 +16,20 @@ struct ItemSpec {
 };
 
 void buildMenu(MainMenu& bar, const char* menuName, const char* caption,
-               std::initializer_list<ItemSpec> items)
+               std::initializer_list<ItemDef> items)
 {
     auto* menu = bar.AppendNew(QString::fromLatin1(menuName));
     menu->SetAutoEnabled(false);
     menu->SetText(QString::fromLatin1(caption));
     menu->SetVisible(true);
     menu->SetKeyboardShortcut(QString());
-    for (const ItemSpec& s : items) {
+    for (const ItemDef& s : items) {
         std::unique_ptr<fw::MenuItem> item;
         switch (s.kind) {
-        case ItemSpec::Quit:
+        case ItemDef::Quit:
             item = std::make_unique<fw::QuitMenuItem>();
             break;
-        case ItemSpec::About:
+        case ItemDef::About:
             item = std::make_unique<fw::AppleMenuItem>();
             break;
         default:
@@ -77,7 +77,7 @@ void MainMenu::UntitledMenu3()
                   {"FileExport", "Export...", "", false},
                   {"FilePrint", "Print...", "Ctrl+P", false},
                   {"UntitledMenu4", "-", nullptr, true},
-                  {"FileQuit", "Quit", "Ctrl+Q", true, ItemSpec::Quit},
+                  {"FileQuit", "Quit", "Ctrl+Q", true, ItemDef::Quit},
               });
 }
 
@@ -106,7 +106,7 @@ void MainMenu::HelpMenu()
                   {"HelpProvideFeedback", "Provide Feedback...", "", true},
                   {"HelpHoravelHelp", "Horavel Help", "Ctrl+?", true},
                   {"UntitledSeparator0", "-", nullptr, true},
-                  {"AppleAbout", "About Horavel...", "", false, ItemSpec::About},
+                  {"AppleAbout", "About Horavel...", "", false, ItemDef::About},
               });
 }
 

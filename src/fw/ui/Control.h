@@ -9,7 +9,7 @@
 //   and give the class the properties it needs as Name()/SetName() pairs.
 //   Layout tables name the class; register a factory once per class:
 //       fw::RegisterControlClass("Canvas", [] { return std::make_unique<Canvas>(); });
-//   (a ControlSpec may also carry its own factory in `make`).
+//   (a ControlRecord may also carry its own factory in `make`).
 // * Events, two halves:
 //     - a protected virtual OnXxx() per event whose base raises the bound
 //       handler, and so yields the default (false, nothing) when unbound.

@@ -156,7 +156,7 @@ void Window::Construct()
         return;
     ensureFrame();
     Layout();
-    if (mSpec.type == kDocument && mSpec.menuBarVisible && !mMenuBarSet) {
+    if (mLayout.type == kDocument && mLayout.menuBarVisible && !mMenuBarSet) {
         if (Application* app = Application::Instance(); app && app->MenuBar())
             SetMenuBar(app->MenuBar());
     }
@@ -179,7 +179,7 @@ void Window::Construct()
             app->WindowClosed(this);
         throw;
     }
-    if (mSpec.visible && !mClosed)
+    if (mLayout.visible && !mClosed)
         Show();
 }
 
@@ -192,15 +192,15 @@ void Window::raiseOpenEvents()
     OnOpen();
 }
 
-void Window::ApplyLayout(const WindowSpec& spec)
+void Window::ApplyLayout(const WindowLayout& rec)
 {
     ensureFrame();
-    mSpec = spec;
-    mContentSize = QSize(spec.width, spec.height);
-    mFrame->setWindowTitle(spec.title);
-    if (spec.hasBackgroundColor) {
+    mLayout = rec;
+    mContentSize = QSize(rec.width, rec.height);
+    mFrame->setWindowTitle(rec.title);
+    if (rec.hasBackgroundColor) {
         QPalette p = mContent->palette();
-        p.setColor(QPalette::Window, spec.backgroundColor);
+        p.setColor(QPalette::Window, rec.backgroundColor);
         mContent->setPalette(p);
         mContent->setAutoFillBackground(true);
     }
@@ -213,7 +213,7 @@ void Window::applyFlags()
     if (!mFrame)
         return;
     Qt::WindowFlags f;
-    switch (mSpec.type) {
+    switch (mLayout.type) {
     case kModalDialog:
     case kSheet:
         f = Qt::Dialog;
@@ -228,13 +228,13 @@ void Window::applyFlags()
         f = Qt::Window;
         break;
     }
-    if (mSpec.type != kPlainBox) {
+    if (mLayout.type != kPlainBox) {
         f |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
-        if (mSpec.closeBox)
+        if (mLayout.closeBox)
             f |= Qt::WindowCloseButtonHint;
-        if (mSpec.minimizeBox)
+        if (mLayout.minimizeBox)
             f |= Qt::WindowMinimizeButtonHint;
-        if (mSpec.maximizeBox)
+        if (mLayout.maximizeBox)
             f |= Qt::WindowMaximizeButtonHint;
     }
     bool wasVisible = mFrame->isVisible();
@@ -248,10 +248,10 @@ void Window::applyContentSize()
     if (!mContent)
         return;
     auto* layout = mFrame->layout();
-    if (mSpec.resizable) {
+    if (mLayout.resizable) {
         layout->setSizeConstraint(QLayout::SetDefaultConstraint);
-        mContent->setMinimumSize(mSpec.minWidth, mSpec.minHeight);
-        mContent->setMaximumSize(mSpec.maxWidth, mSpec.maxHeight);
+        mContent->setMinimumSize(mLayout.minWidth, mLayout.minHeight);
+        mContent->setMaximumSize(mLayout.maxWidth, mLayout.maxHeight);
         int bar = mQMenuBar ? mQMenuBar->sizeHint().height() : 0;
         mContent->resize(mContentSize);
         mFrame->resize(mContentSize.width(), mContentSize.height() + bar);
@@ -264,12 +264,12 @@ void Window::applyContentSize()
 
 QString Window::Title() const
 {
-    return mFrame ? mFrame->windowTitle() : mSpec.title;
+    return mFrame ? mFrame->windowTitle() : mLayout.title;
 }
 
 void Window::SetTitle(const QString& title)
 {
-    mSpec.title = title;
+    mLayout.title = title;
     Frame()->setWindowTitle(title);
 }
 
@@ -333,7 +333,7 @@ void Window::place()
     QRect area;
     if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();
-    switch (mSpec.placement) {
+    switch (mLayout.placement) {
     case 1: {
         Window* parent = mModalParent;
         if (!parent)
@@ -432,7 +432,7 @@ void Window::SystemClose()
 {
     if (mClosed)
         return;
-    if (!mSpec.closeBox && mCancelButton && mCancelButton->Enabled() && mCancelButton->Visible()) {
+    if (!mLayout.closeBox && mCancelButton && mCancelButton->Enabled() && mCancelButton->Visible()) {
         // No close box: the system's close takes the window's Cancel path.
         mCancelButton->Push();
         return;
@@ -472,46 +472,46 @@ Control* Window::FindControl(const QString& name, int index) const
     return nullptr;
 }
 
-Control* Window::AddControl(const ControlSpec& spec)
+Control* Window::AddControl(const ControlRecord& rec)
 {
-    std::unique_ptr<Control> c = spec.make ? spec.make() : MakeControl(spec.cls);
+    std::unique_ptr<Control> c = rec.make ? rec.make() : MakeControl(rec.cls);
     if (!c)
-        throw std::logic_error(("Unknown control class \"" + spec.cls + "\" for " + spec.name)
+        throw std::logic_error(("Unknown control class \"" + rec.cls + "\" for " + rec.name)
                                    .toStdString());
-    return AddControl(std::move(c), spec);
+    return AddControl(std::move(c), rec);
 }
 
-Control* Window::AddControl(std::unique_ptr<Control> control, const ControlSpec& spec)
+Control* Window::AddControl(std::unique_ptr<Control> control, const ControlRecord& rec)
 {
     ensureFrame();
     Control* parent = nullptr;
-    if (!spec.parent.isEmpty()) {
-        parent = FindControl(spec.parent);
+    if (!rec.parent.isEmpty()) {
+        parent = FindControl(rec.parent);
         if (!parent)
             throw std::logic_error(
-                ("No parent control \"" + spec.parent + "\" for " + spec.name).toStdString());
+                ("No parent control \"" + rec.parent + "\" for " + rec.name).toStdString());
     }
     Control* c = control.get();
     mControls.push_back(std::move(control));
     mOrder.push_back(c);
-    c->attach(this, parent, spec.page, spec.name, spec.index);
-    c->SetLocks(spec.locks);
-    c->SetTabIndex(spec.tabIndex);
-    c->SetBounds(spec.left, spec.top, spec.width, spec.height);
-    c->mFontName = spec.font;
-    c->mFontSize = spec.fontSize;
-    c->mBold = spec.bold;
-    c->mItalic = spec.italic;
-    c->mUnderline = spec.underline;
+    c->attach(this, parent, rec.page, rec.name, rec.index);
+    c->SetLocks(rec.locks);
+    c->SetTabIndex(rec.tabIndex);
+    c->SetBounds(rec.left, rec.top, rec.width, rec.height);
+    c->mFontName = rec.font;
+    c->mFontSize = rec.fontSize;
+    c->mBold = rec.bold;
+    c->mItalic = rec.italic;
+    c->mUnderline = rec.underline;
     c->ApplyFont();
-    c->SetHelpTag(spec.helpTag);
-    c->SetLayoutText(spec.text);
-    for (const auto& [key, value] : spec.settings)
+    c->SetHelpTag(rec.helpTag);
+    c->SetLayoutText(rec.text);
+    for (const auto& [key, value] : rec.settings)
         if (!c->ApplySetting(key, value))
-            qWarning("fw: control %s ignores the setting %s", qPrintable(spec.name),
+            qWarning("fw: control %s ignores the setting %s", qPrintable(rec.name),
                      qPrintable(key));
-    c->SetEnabled(spec.enabled);
-    c->SetVisible(spec.visible);
+    c->SetEnabled(rec.enabled);
+    c->SetVisible(rec.visible);
     if (mConstructed) {
         updateTabOrder();
         c->OnOpen();
@@ -519,9 +519,9 @@ Control* Window::AddControl(std::unique_ptr<Control> control, const ControlSpec&
     return c;
 }
 
-void Window::BuildControls(const std::vector<ControlSpec>& specs)
+void Window::BuildControls(const std::vector<ControlRecord>& records)
 {
-    for (const ControlSpec& s : specs)
+    for (const ControlRecord& s : records)
         AddControl(s);
 }
 
@@ -633,7 +633,7 @@ void Window::rebuildQMenuBar()
         mQMenuBar = nullptr;
     }
     auto* layout = static_cast<QVBoxLayout*>(mFrame->layout());
-    if (mMenuBar && mSpec.menuBarVisible) {
+    if (mMenuBar && mLayout.menuBarVisible) {
         Application* app = Application::Instance();
         mQMenuBar = app ? app->BuildQMenuBar(mMenuBar, mFrame) : nullptr;
     }

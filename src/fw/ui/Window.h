@@ -22,7 +22,7 @@
 //     };
 
 #include "fw/core/Exceptions.h"
-#include "fw/ui/LayoutSpec.h"
+#include "fw/ui/LayoutTable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,9 +59,9 @@ public:
 
     QString Title() const;
     void SetTitle(const QString& title);
-    int Type() const { return mSpec.type; }
-    bool HasCloseBox() const { return mSpec.closeBox; }
-    bool Resizable() const { return mSpec.resizable; }
+    int Type() const { return mLayout.type; }
+    bool HasCloseBox() const { return mLayout.closeBox; }
+    bool Resizable() const { return mLayout.resizable; }
 
     // Content area in screen coordinates; the menu bar lies outside it.
     int Left() const;
@@ -108,9 +108,9 @@ public:
     int ControlCount() const { return int(mOrder.size()); }
     // Adds one control as a layout record describes it. After construction
     // the control's Open is raised at once.
-    Control* AddControl(std::unique_ptr<Control> control, const ControlSpec& spec);
+    Control* AddControl(std::unique_ptr<Control> control, const ControlRecord& rec);
     // Makes the record's control (its factory or the class registry) and adds it.
-    Control* AddControl(const ControlSpec& spec);
+    Control* AddControl(const ControlRecord& rec);
 
     // The control that has the logical focus, or nullptr.
     Control* Focus() const { return mFocus; }
@@ -165,8 +165,8 @@ protected:
     virtual void CreateControls() {}
     virtual void AddMenuHandlers() {}
 
-    void ApplyLayout(const WindowSpec& spec);
-    void BuildControls(const std::vector<ControlSpec>& specs);
+    void ApplyLayout(const WindowLayout& rec);
+    void BuildControls(const std::vector<ControlRecord>& records);
 
 private:
     friend class Application;
@@ -179,7 +179,7 @@ private:
     void updateTabOrder();
     void rebuildQMenuBar();
 
-    WindowSpec mSpec;
+    WindowLayout mLayout;
     QSize mContentSize{300, 300};
     QSize mLaidOutSize;
     QPointer<QWidget> mFrame;

@@ -3,7 +3,7 @@
 // Hosts a drawn control in a small window and holds the keyboard state, so
 // tests can drive the control as a window would.
 
-#include "fw/ui/LayoutSpec.h"
+#include "fw/ui/LayoutTable.h"
 #include "fw/ui/Services.h"
 #include "fw/ui/Window.h"
 
@@ -24,11 +24,11 @@ public:
 protected:
     void Layout() override
     {
-        fw::WindowSpec spec;
-        spec.title = QStringLiteral("Host");
-        spec.width = mWidth;
-        spec.height = mHeight;
-        ApplyLayout(spec);
+        fw::WindowLayout rec;
+        rec.title = QStringLiteral("Host");
+        rec.width = mWidth;
+        rec.height = mHeight;
+        ApplyLayout(rec);
     }
 
 private:
@@ -58,7 +58,7 @@ struct Hosted {
 // it builds itself; adjust changes the layout record.
 template <class C>
 Hosted<C> host(int width, int height, std::vector<fw::ControlSetting> settings = {},
-               std::function<void(C&)> bind = {}, std::function<void(fw::ControlSpec&)> adjust = {})
+               std::function<void(C&)> bind = {}, std::function<void(fw::ControlRecord&)> adjust = {})
 {
     Hosted<C> h;
     h.window = fw::New<HostWindow>(width, height);
@@ -66,14 +66,14 @@ Hosted<C> host(int width, int height, std::vector<fw::ControlSetting> settings =
     C* raw = control.get();
     if (bind)
         bind(*raw);
-    fw::ControlSpec spec;
-    spec.name = QStringLiteral("Control");
-    spec.width = width;
-    spec.height = height;
-    spec.settings = std::move(settings);
+    fw::ControlRecord rec;
+    rec.name = QStringLiteral("Control");
+    rec.width = width;
+    rec.height = height;
+    rec.settings = std::move(settings);
     if (adjust)
-        adjust(spec);
-    h.window->AddControl(std::move(control), spec);
+        adjust(rec);
+    h.window->AddControl(std::move(control), rec);
     raw->SetActiveOverride(true);
     h.control = raw;
     return h;

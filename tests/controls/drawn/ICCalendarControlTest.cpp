@@ -1029,15 +1029,15 @@ TEST(DrawnControls, LayoutTablesNameTheDrawnClasses)
     for (const char* cls : {"Canvas", "ICCalendarControl", "ICToolbar", "ICWhiteButton"})
         EXPECT_TRUE(fw::IsControlClassRegistered(cls)) << cls;
     auto window = fw::New<drawntest::HostWindow>(200, 200);
-    fw::ControlSpec spec;
-    spec.name = "SelDate";
-    spec.cls = "ICCalendarControl";
-    spec.width = 150;
-    spec.height = 150;
-    spec.settings = calendarViewSettings();
-    spec.settings.push_back({"SingleSelection", true});
-    spec.settings.push_back({"BorderColor", QColor(0x12, 0x34, 0x56)});
-    window->AddControl(spec);
+    fw::ControlRecord rec;
+    rec.name = "SelDate";
+    rec.cls = "ICCalendarControl";
+    rec.width = 150;
+    rec.height = 150;
+    rec.settings = calendarViewSettings();
+    rec.settings.push_back({"SingleSelection", true});
+    rec.settings.push_back({"BorderColor", QColor(0x12, 0x34, 0x56)});
+    window->AddControl(rec);
     auto& cal = window->Get<ICCalendarControl>("SelDate");
     EXPECT_TRUE(cal.SingleSelection);
     EXPECT_EQ(cal.BackgroundColor, fw::Color(0xEAEAEA));

@@ -48,10 +48,10 @@ protected:
     std::function<bool(ICToolbarItem&)> validate = [](ICToolbarItem&) { return true; };
     std::vector<QString> order;
 
-    Hosted<ICToolbar> make(std::vector<std::pair<QString, qint64>> specs, bool bindValidate = true)
+    Hosted<ICToolbar> make(std::vector<std::pair<QString, qint64>> records, bool bindValidate = true)
     {
         items.clear();
-        for (auto& [id, w] : specs) {
+        for (auto& [id, w] : records) {
             auto item = std::make_shared<ProbeItem>(id, w);
             item->setIcon(knownIcon());
             item->Label = id;
@@ -408,11 +408,11 @@ TEST_F(Toolbar, MainWindowToolbar)
     std::vector<ICToolbarItemPtr> made;
     auto bar = drawntest::host<ICToolbar>(560, 60, {}, [&](ICToolbar& t) {
         t.Open = [&] {
-            struct Spec {
+            struct IconItem {
                 const char *id, *label, *tag, *picture;
             };
-            for (Spec s : {Spec{"newtime", "New Time", "Create new time entry", "newTimePic.png"},
-                           Spec{"print", "Print", "Print visible items", "PrintIcon.png"}}) {
+            for (IconItem s : {IconItem{"newtime", "New Time", "Create new time entry", "newTimePic.png"},
+                           IconItem{"print", "Print", "Print visible items", "PrintIcon.png"}}) {
                 auto item = std::make_shared<ICToolbarItem>();
                 item->identifier = s.id;
                 item->setIcon(icon(s.picture));

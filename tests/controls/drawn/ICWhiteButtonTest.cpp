@@ -24,9 +24,9 @@ protected:
                 if (bind)
                     bind(b);
             },
-            [&](fw::ControlSpec& spec) {
-                spec.text = "New";
-                spec.enabled = enabled;
+            [&](fw::ControlRecord& rec) {
+                rec.text = "New";
+                rec.enabled = enabled;
             });
     }
 

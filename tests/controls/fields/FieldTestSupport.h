@@ -45,7 +45,7 @@ public:
     // Bound before the controls open, so a field's Open handler can run.
     std::function<void(fw::Control&)> beforeOpen;
     // Further controls, built after the others.
-    std::vector<fw::ControlSpec> extra;
+    std::vector<fw::ControlRecord> extra;
     int okPresses = 0;
     int cancelPresses = 0;
 
@@ -54,7 +54,7 @@ public:
 protected:
     void Layout() override
     {
-        fw::WindowSpec s;
+        fw::WindowLayout s;
         s.title = QStringLiteral("Fields");
         s.width = 320;
         s.height = 120;
@@ -115,7 +115,7 @@ protected:
     // nothing has the focus.
     template <class F>
     std::shared_ptr<FieldWindow> open(F make, std::function<void(fw::Control&)> beforeOpen = {},
-                                      std::vector<fw::ControlSpec> extra = {})
+                                      std::vector<fw::ControlRecord> extra = {})
     {
         auto w = std::make_shared<FieldWindow>([make] { return std::unique_ptr<fw::Control>(make()); });
         w->beforeOpen = std::move(beforeOpen);

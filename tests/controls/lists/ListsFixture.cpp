@@ -62,7 +62,7 @@ HRVTimeListPtr DocFixture::allEntries()
 
 void ListsWindow::Layout()
 {
-    fw::WindowSpec s;
+    fw::WindowLayout s;
     s.title = "Lists";
     s.width = 600;
     s.height = 420;

@@ -21,7 +21,7 @@ public:
 protected:
     void Layout() override
     {
-        fw::WindowSpec s;
+        fw::WindowLayout s;
         s.title = "Jobs";
         s.width = 300;
         s.height = 300;

@@ -1,7 +1,7 @@
 #include "fw/ui/Canvas.h"
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
-#include "fw/ui/LayoutSpec.h"
+#include "fw/ui/LayoutTable.h"
 #include "fw/ui/Window.h"
 
 #include <QApplication>
@@ -16,10 +16,10 @@ class Host : public fw::Window {
 protected:
     void Layout() override
     {
-        fw::WindowSpec spec;
-        spec.width = 200;
-        spec.height = 100;
-        ApplyLayout(spec);
+        fw::WindowLayout rec;
+        rec.width = 200;
+        rec.height = 100;
+        ApplyLayout(rec);
     }
 };
 
@@ -51,13 +51,13 @@ struct Fixture {
     {
         auto c = std::make_unique<Probe>();
         canvas = c.get();
-        fw::ControlSpec spec;
-        spec.name = "Canvas1";
-        spec.left = 10;
-        spec.top = 20;
-        spec.width = 120;
-        spec.height = 50;
-        window->AddControl(std::move(c), spec);
+        fw::ControlRecord rec;
+        rec.name = "Canvas1";
+        rec.left = 10;
+        rec.top = 20;
+        rec.width = 120;
+        rec.height = 50;
+        window->AddControl(std::move(c), rec);
     }
     ~Fixture() { window->Close(); }
 };
@@ -128,7 +128,7 @@ TEST(Canvas, EnabledIsTheControlsOwnFlag)
 {
     Fixture f;
     // A control placed on the canvas, as the main window's menus sit on its toolbar.
-    fw::ControlSpec child;
+    fw::ControlRecord child;
     child.name = "Child";
     child.cls = "PushButton";
     child.parent = "Canvas1";

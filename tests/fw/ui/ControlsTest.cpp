@@ -29,7 +29,7 @@ class ControlsWindow : public fw::Window {
 protected:
     void Layout() override
     {
-        fw::WindowSpec s;
+        fw::WindowLayout s;
         s.title = "Controls";
         ApplyLayout(s);
     }

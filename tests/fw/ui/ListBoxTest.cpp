@@ -21,21 +21,21 @@ namespace {
 
 class ListWindow : public fw::Window {
 public:
-    explicit ListWindow(std::vector<fw::ControlSpec> specs) : mSpecs(std::move(specs)) {}
+    explicit ListWindow(std::vector<fw::ControlRecord> records) : mRecords(std::move(records)) {}
 
 protected:
     void Layout() override
     {
-        fw::WindowSpec s;
+        fw::WindowLayout s;
         s.title = "Lists";
         s.width = 600;
         s.height = 400;
         ApplyLayout(s);
     }
-    void CreateControls() override { BuildControls(mSpecs); }
+    void CreateControls() override { BuildControls(mRecords); }
 
 private:
-    std::vector<fw::ControlSpec> mSpecs;
+    std::vector<fw::ControlRecord> mRecords;
 };
 
 class ListBoxTest : public ::testing::Test {
@@ -45,7 +45,7 @@ protected:
     // A list of three columns with a header, 400 x 200 at 10, 10.
     fw::ListBox& makeList(const QString& widths = "1*,100,100", bool header = true)
     {
-        window = fw::New<ListWindow>(std::vector<fw::ControlSpec>{
+        window = fw::New<ListWindow>(std::vector<fw::ControlRecord>{
             {.name = "List", .cls = "Listbox", .left = 10, .top = 10, .width = 400, .height = 200,
              .text = "Name\tHours\tPay",
              .settings = {{"ColumnCount", 3}, {"ColumnWidths", widths}, {"HasHeader", header},
@@ -389,7 +389,7 @@ TEST_F(ListBoxTest, ColumnWidthsShareWhatTheFixedColumnsLeave)
 
 TEST_F(ListBoxTest, LayoutTextGivesRowsOrHeadings)
 {
-    auto w = fw::New<ListWindow>(std::vector<fw::ControlSpec>{
+    auto w = fw::New<ListWindow>(std::vector<fw::ControlRecord>{
         {.name = "Plain", .cls = "Listbox", .width = 200, .height = 100,
          .text = "One\r\nTwo\r\nThree", .settings = {{"HasHeader", false}}},
         {.name = "Headed", .cls = "ListBox", .top = 120, .width = 200, .height = 100,

@@ -20,8 +20,8 @@
 
 namespace {
 
-using fw::ControlSpec;
-using fw::WindowSpec;
+using fw::ControlRecord;
+using fw::WindowLayout;
 
 // A window with two buttons; the test sets its menu handlers and enabling.
 class MenuWindow : public fw::Window {
@@ -38,7 +38,7 @@ public:
 protected:
     void Layout() override
     {
-        WindowSpec s;
+        WindowLayout s;
         s.title = "Menus";
         s.type = mType;
         s.visible = mType == 0;

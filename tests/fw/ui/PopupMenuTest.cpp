@@ -18,7 +18,7 @@ class MenuWindow : public fw::Window {
 protected:
     void Layout() override
     {
-        fw::WindowSpec s;
+        fw::WindowLayout s;
         s.title = "Menus";
         ApplyLayout(s);
     }

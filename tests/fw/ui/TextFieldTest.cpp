@@ -25,7 +25,7 @@ class FieldWindow : public fw::Window {
 protected:
     void Layout() override
     {
-        fw::WindowSpec s;
+        fw::WindowLayout s;
         s.title = QStringLiteral("Text");
         s.width = 300;
         s.height = 80;

@@ -25,14 +25,14 @@
 
 namespace {
 
-using fw::ControlSpec;
-using fw::WindowSpec;
+using fw::ControlRecord;
+using fw::WindowLayout;
 
 // A window whose tables the tests give; it logs its events.
 class TableWindow : public fw::Window {
 public:
-    TableWindow(WindowSpec spec, std::vector<ControlSpec> controls, QStringList* log = nullptr)
-        : mSpec(std::move(spec)), mControls(std::move(controls)), mLog(log)
+    TableWindow(WindowLayout rec, std::vector<ControlRecord> controls, QStringList* log = nullptr)
+        : mLayout(std::move(rec)), mControls(std::move(controls)), mLog(log)
     {
     }
 
@@ -55,7 +55,7 @@ public:
     }
 
 protected:
-    void Layout() override { ApplyLayout(mSpec); }
+    void Layout() override { ApplyLayout(mLayout); }
     void CreateControls() override
     {
         BuildControls(mControls);
@@ -76,14 +76,14 @@ private:
         if (mLog)
             *mLog << s;
     }
-    WindowSpec mSpec;
-    std::vector<ControlSpec> mControls;
+    WindowLayout mLayout;
+    std::vector<ControlRecord> mControls;
     QStringList* mLog;
 };
 
-WindowSpec plainWindow(int type = 0, bool visible = true)
+WindowLayout plainWindow(int type = 0, bool visible = true)
 {
-    WindowSpec w;
+    WindowLayout w;
     w.title = "Test";
     w.width = 400;
     w.height = 300;
@@ -100,7 +100,7 @@ protected:
 
 TEST_F(WindowTest, BuilderPlacesControlsInWindowCoordinatesAsTheTableSays)
 {
-    const std::vector<ControlSpec> table = {
+    const std::vector<ControlRecord> table = {
         {.name = "Panel", .cls = "PagePanel", .left = 10, .top = 63, .width = 200, .height = 231,
          .settings = {{"PanelCount", 3}, {"Value", 1}}},
         {.name = "OnPage2", .cls = "Label", .parent = "Panel", .page = 2, .left = 18, .top = 85,
@@ -119,7 +119,7 @@ TEST_F(WindowTest, BuilderPlacesControlsInWindowCoordinatesAsTheTableSays)
     };
     auto w = fw::New<TableWindow>(plainWindow(), table);
     ASSERT_EQ(w->ControlCount(), int(table.size()));
-    for (const ControlSpec& s : table) {
+    for (const ControlRecord& s : table) {
         SCOPED_TRACE(s.name.toStdString() + " " + std::to_string(s.index));
         fw::Control* c = w->FindControl(s.name, s.index);
         ASSERT_NE(c, nullptr);
@@ -149,9 +149,9 @@ TEST_F(WindowTest, BuilderPlacesControlsInWindowCoordinatesAsTheTableSays)
 TEST_F(WindowTest, UnknownClassOrParentFailsTheConstruction)
 {
     EXPECT_THROW(fw::New<TableWindow>(plainWindow(),
-                                      std::vector<ControlSpec>{{.name = "X", .cls = "NoSuchClass"}}),
+                                      std::vector<ControlRecord>{{.name = "X", .cls = "NoSuchClass"}}),
                  std::logic_error);
-    EXPECT_THROW(fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{{.name = "X",
+    EXPECT_THROW(fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{{.name = "X",
                                                                                 .cls = "Label",
                                                                                 .parent = "Nope"}}),
                  std::logic_error);
@@ -161,7 +161,7 @@ TEST_F(WindowTest, RegisteredClassesAndTableFactoriesMakeControls)
 {
     struct Special : fw::Label {};
     fw::RegisterControlClass("SpecialLabel", [] { return std::make_unique<Special>(); });
-    std::vector<ControlSpec> table = {
+    std::vector<ControlRecord> table = {
         {.name = "A", .cls = "SpecialLabel"},
         {.name = "B", .cls = "Whatever", .make = [] { return std::make_unique<Special>(); }},
     };
@@ -175,7 +175,7 @@ TEST_F(WindowTest, RegisteredClassesAndTableFactoriesMakeControls)
 TEST_F(WindowTest, ControlOpensInCreationOrderThenWindowOpenBeforeNewReturns)
 {
     QStringList log;
-    std::vector<ControlSpec> table = {
+    std::vector<ControlRecord> table = {
         {.name = "Panel", .cls = "PagePanel", .settings = {{"PanelCount", 2}}},
         {.name = "First", .cls = "Label", .parent = "Panel", .page = 1},
         {.name = "Second", .cls = "PushButton"},
@@ -199,9 +199,9 @@ TEST_F(WindowTest, ControlOpensInCreationOrderThenWindowOpenBeforeNewReturns)
 
 TEST_F(WindowTest, VisibleLayoutShowsTheWindowAndPlacementCentresIt)
 {
-    WindowSpec spec = plainWindow();
-    spec.placement = 2;
-    auto w = fw::New<TableWindow>(spec, std::vector<ControlSpec>{});
+    WindowLayout rec = plainWindow();
+    rec.placement = 2;
+    auto w = fw::New<TableWindow>(rec, std::vector<ControlRecord>{});
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(app.FrontWindow(), w.get());
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -213,7 +213,7 @@ TEST_F(WindowTest, VisibleLayoutShowsTheWindowAndPlacementCentresIt)
 TEST_F(WindowTest, ShowModalReturnsAfterTheWindowClosed)
 {
     // The real event loop: the window is closed from inside the loop.
-    auto w = fw::New<TableWindow>(plainWindow(1, false), std::vector<ControlSpec>{});
+    auto w = fw::New<TableWindow>(plainWindow(1, false), std::vector<ControlRecord>{});
     bool closedInside = false;
     QTimer::singleShot(0, [&] {
         EXPECT_TRUE(w->IsModal());
@@ -229,11 +229,11 @@ TEST_F(WindowTest, ShowModalReturnsAfterTheWindowClosed)
 TEST_F(WindowTest, ShowModalWithinParentAndScriptedRunner)
 {
     hrvtest::ScriptedModals modals;
-    auto parent = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{});
+    auto parent = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{});
     bool pressed = false;
     auto child = fw::New<TableWindow>(
         plainWindow(8, false),
-        std::vector<ControlSpec>{{.name = "OK", .cls = "PushButton", .text = "OK"}});
+        std::vector<ControlRecord>{{.name = "OK", .cls = "PushButton", .text = "OK"}});
     child->Get<fw::PushButton>("OK").Action = [&] {
         pressed = true;
         child->Close();
@@ -254,7 +254,7 @@ TEST_F(WindowTest, CloseAsksCancelCloseAndRaisesCloseEvents)
 {
     QStringList log;
     auto w = fw::New<TableWindow>(plainWindow(),
-                                  std::vector<ControlSpec>{{.name = "A", .cls = "Label"}}, &log);
+                                  std::vector<ControlRecord>{{.name = "A", .cls = "Label"}}, &log);
     log.clear();
     w->refuseClose = true;
     EXPECT_FALSE(w->Close());
@@ -268,13 +268,13 @@ TEST_F(WindowTest, CloseAsksCancelCloseAndRaisesCloseEvents)
 
 TEST_F(WindowTest, SystemCloseWithoutCloseBoxTakesTheCancelPath)
 {
-    WindowSpec spec = plainWindow(1);
-    spec.closeBox = false;
-    std::vector<ControlSpec> table = {
+    WindowLayout rec = plainWindow(1);
+    rec.closeBox = false;
+    std::vector<ControlRecord> table = {
         {.name = "Save", .cls = "PushButton", .settings = {{"Default", true}}},
         {.name = "Cancel", .cls = "PushButton", .settings = {{"Cancel", true}}},
     };
-    auto w = fw::New<TableWindow>(spec, table);
+    auto w = fw::New<TableWindow>(rec, table);
     int cancels = 0;
     w->Get<fw::PushButton>("Cancel").Action = [&] {
         ++cancels;
@@ -286,7 +286,7 @@ TEST_F(WindowTest, SystemCloseWithoutCloseBoxTakesTheCancelPath)
     EXPECT_FALSE(w->IsOpen());
 
     // Without a cancel button it simply closes.
-    auto plain = fw::New<TableWindow>(spec, std::vector<ControlSpec>{});
+    auto plain = fw::New<TableWindow>(rec, std::vector<ControlRecord>{});
     QCloseEvent e2;
     QCoreApplication::sendEvent(plain->Frame(), &e2);
     EXPECT_FALSE(plain->IsOpen());
@@ -295,7 +295,7 @@ TEST_F(WindowTest, SystemCloseWithoutCloseBoxTakesTheCancelPath)
 TEST_F(WindowTest, ReturnAndEscPressDefaultAndCancelButtonsAfterWindowKeyDown)
 {
     QStringList log;
-    std::vector<ControlSpec> table = {
+    std::vector<ControlRecord> table = {
         {.name = "Save", .cls = "PushButton", .settings = {{"Default", true}}},
         {.name = "Cancel", .cls = "PushButton", .settings = {{"Cancel", true}}},
     };
@@ -314,7 +314,7 @@ TEST_F(WindowTest, ReturnAndEscPressDefaultAndCancelButtonsAfterWindowKeyDown)
 TEST_F(WindowTest, FocusEventsComeFromFwNotFromActivation)
 {
     QStringList log;
-    std::vector<ControlSpec> table = {
+    std::vector<ControlRecord> table = {
         {.name = "A", .cls = "PushButton", .tabIndex = 0},
         {.name = "B", .cls = "PushButton", .tabIndex = 1},
         {.name = "Text", .cls = "Label"},
@@ -350,7 +350,7 @@ TEST_F(WindowTest, FocusEventsComeFromFwNotFromActivation)
 TEST_F(WindowTest, TabIsSeenInKeyDownBeforeTheFocusMoves)
 {
     QStringList log;
-    std::vector<ControlSpec> table = {
+    std::vector<ControlRecord> table = {
         {.name = "A", .cls = "PushButton", .tabIndex = 0},
         {.name = "B", .cls = "PushButton", .tabIndex = 1},
     };
@@ -377,16 +377,16 @@ TEST_F(WindowTest, TabIsSeenInKeyDownBeforeTheFocusMoves)
 
 TEST_F(WindowTest, ResizingMovesControlsByTheirEdgeLocks)
 {
-    WindowSpec spec = plainWindow();
-    spec.resizable = true;
-    std::vector<ControlSpec> table = {
+    WindowLayout rec = plainWindow();
+    rec.resizable = true;
+    std::vector<ControlRecord> table = {
         {.name = "Fixed", .cls = "Label", .left = 10, .top = 10, .width = 50, .height = 20},
         {.name = "Wide", .cls = "Label", .left = 10, .top = 40, .width = 100, .height = 20,
          .locks = {.left = true, .top = true, .right = true, .bottom = false}},
         {.name = "Corner", .cls = "PushButton", .left = 300, .top = 260, .width = 80, .height = 20,
          .locks = {.left = false, .top = false, .right = true, .bottom = true}},
     };
-    auto w = fw::New<TableWindow>(spec, table);
+    auto w = fw::New<TableWindow>(rec, table);
     w->SetWidth(500);
     w->SetHeight(350);
     auto rect = [&](const char* n) {
@@ -401,8 +401,8 @@ TEST_F(WindowTest, ResizingMovesControlsByTheirEdgeLocks)
 TEST_F(WindowTest, WindowListIsFrontToBackWithActivateAndDeactivate)
 {
     QStringList log1, log2;
-    auto one = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{}, &log1);
-    auto two = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{}, &log2);
+    auto one = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{}, &log1);
+    auto two = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{}, &log2);
     EXPECT_EQ(app.WindowAt(0), two.get());
     EXPECT_EQ(app.WindowAt(1), one.get());
     EXPECT_EQ(log1.filter("activate", Qt::CaseInsensitive),
@@ -427,7 +427,7 @@ TEST_F(WindowTest, DocumentWindowKeepsItsFile)
 TEST_F(WindowTest, ExceptionInAHandlerIsReportedAndTheProgramRunsOn)
 {
     auto w = fw::New<TableWindow>(plainWindow(),
-                                  std::vector<ControlSpec>{{.name = "Boom", .cls = "PushButton", .width = 80, .height = 20}});
+                                  std::vector<ControlRecord>{{.name = "Boom", .cls = "PushButton", .width = 80, .height = 20}});
     int after = 0;
     w->Get<fw::PushButton>("Boom").Action = [&] { throw std::runtime_error("bad index 7"); };
     QTest::mouseClick(w->FindControl("Boom")->Widget(), Qt::LeftButton);
@@ -443,8 +443,8 @@ TEST_F(WindowTest, ExceptionInAHandlerIsReportedAndTheProgramRunsOn)
 TEST_F(WindowTest, AutoQuitWhenTheLastWindowClosesAndQuitAsksEveryWindow)
 {
     app.AllowAutoQuit = true;
-    auto one = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{});
-    auto two = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{});
+    auto one = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{});
+    auto two = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{});
     one->Close();
     EXPECT_FALSE(app.QuitRequested());
     two->Close();
@@ -453,7 +453,7 @@ TEST_F(WindowTest, AutoQuitWhenTheLastWindowClosesAndQuitAsksEveryWindow)
     app.ResetQuit();
     app.AllowAutoQuit = false;
     QStringList log;
-    auto stays = fw::New<TableWindow>(plainWindow(), std::vector<ControlSpec>{}, &log);
+    auto stays = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{}, &log);
     stays->refuseClose = true;
     app.Quit();
     EXPECT_FALSE(app.QuitRequested());

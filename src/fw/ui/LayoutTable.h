@@ -25,7 +25,7 @@
 
 namespace fw {
 
-struct WindowSpec {
+struct WindowLayout {
     QString title;
     int width = 300;
     int height = 300;
@@ -50,7 +50,7 @@ struct WindowSpec {
 
 using ControlSetting = std::pair<QString, QVariant>;
 
-struct ControlSpec {
+struct ControlRecord {
     QString name;
     int index = -1;
     QString cls;
