@@ -64,6 +64,9 @@ QString Lowercase(const QString& text);
 // The line ending of files the program writes.
 inline QString EndOfLine() { return QStringLiteral("\n"); }
 
+// The lines of a text, whatever its line endings ("\r\n", "\r" or "\n").
+QStringList SplitLines(const QString& text);
+
 // --- Numbers ------------------------------------------------------------------
 
 // The number at the start of text: leading blanks, a sign, digits, "." as the

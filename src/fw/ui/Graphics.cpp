@@ -1,12 +1,13 @@
 #include "fw/ui/Graphics.h"
 
+#include "fw/core/TextFunctions.h"
+
 #include "fw/ui/Picture.h"
 
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPaintDevice>
-#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <cmath>
@@ -189,7 +190,7 @@ void Graphics::FillPolygon(std::initializer_list<double> xy)
 QStringList Graphics::breakLines(const QString& text, double wrap) const
 {
     QStringList out;
-    const QStringList paragraphs = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList paragraphs = fw::SplitLines(text);
     QFont font = CurrentFont();
     for (const QString& para : paragraphs) {
         if (wrap <= 0 || para.isEmpty()) {

@@ -15,7 +15,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -976,7 +975,7 @@ void ListBox::SetLayoutText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    QStringList lines = fw::SplitLines(text);
     if (mHasHeader && !lines.isEmpty()) {
         const QStringList headings = lines.takeFirst().split(QLatin1Char('\t'));
         for (qsizetype c = 0; c < headings.size(); ++c)

@@ -1,11 +1,12 @@
 #include "fw/ui/PopupMenu.h"
 
+#include "fw/core/TextFunctions.h"
+
 #include "fw/core/Exceptions.h"
 #include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Guard.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 
 namespace fw {
@@ -181,7 +182,7 @@ void PopupMenu::SetLayoutText(const QString& text)
 {
     if (text.isEmpty())
         return;
-    AddRows(text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))));
+    AddRows(fw::SplitLines(text));
 }
 
 bool PopupMenu::ApplySetting(const QString& key, const QVariant& value)

@@ -242,3 +242,19 @@ TEST(TextFunctions, DisplaySortIsCaseInsensitiveThenCaseSensitiveAndStable)
     EXPECT_EQ(TextCompare("same", "same"), 0);
     EXPECT_FALSE(TextLess("x", "x"));
 }
+
+TEST(TextFunctions, SplitLinesTakesEveryLineEnding)
+{
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {QString(), {QString()}},
+        {QStringLiteral("one"), {QStringLiteral("one")}},
+        {QStringLiteral("a\r\nb\rc\nd"), {"a", "b", "c", "d"}},
+        {QStringLiteral("a\n\nb\r\n"), {"a", "", "b", ""}},
+        {QStringLiteral("\r\r\n"), {"", "", ""}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::SplitLines(c.text), c.lines) << c.text.toStdString();
+}
