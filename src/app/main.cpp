@@ -1,5 +1,8 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
+#include "controls/drawn/DrawnControls.h"
+#include "controls/fields/ICFieldClasses.h"
+#include "controls/lists/ListControls.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Services.h"
 
@@ -17,6 +20,11 @@ int main(int argc, char** argv)
     // The application object decides when the program ends (AllowAutoQuit);
     // a message box closing must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // Layout tables name these classes.
+    RegisterDrawnControls();
+    RegisterListControls();
+    RegisterFieldClasses();
 
     FileTypes::Initialize();
     int rc = 0;

@@ -5,7 +5,7 @@
 // The masks are black where the picture is opaque and white elsewhere.
 //
 // Build and run from the repository root:
-//   g++ -std=c++20 -fPIC resources/tools/MakePictures.cpp -o /tmp/make-pictures \
+//   g++ -std=c++20 -fPIC scripts/make-pictures.cpp -o /tmp/make-pictures \
 //       $(pkg-config --cflags --libs Qt6Gui) && /tmp/make-pictures resources
 
 #include <QColor>
