@@ -65,68 +65,33 @@ void ICEditDateFormatter::takeDate(const fw::Date& date)
 void ICEditDateFormatter::Open()
 {
     takeDate(fw::Date());
-    ICSubField::UseArrowCursor(owner());
-    DrawDate();
-}
-
-void ICEditDateFormatter::Close()
-{
-    ICSubField::UseDefaultCursor(owner());
-}
-
-void ICEditDateFormatter::DoEnableMenuItems()
-{
-    ICSubField::EnableMenus();
+    ICSubFieldFormatter::Open();
 }
 
 void ICEditDateFormatter::GotFocus()
 {
+    // Unlike the time fields, typing starts afresh on every return.
     mKeystrokesInField = 0;
-    if (mSubFieldSelection == 0)
-        mSubFieldSelection = ICSubField::ShiftDown() ? 3 : 1;
-    DrawDate();
+    ICSubFieldFormatter::GotFocus();
 }
 
 void ICEditDateFormatter::LostFocus()
 {
-    mSubFieldSelection = 0;
+    ICSubFieldFormatter::LostFocus();
     // A month or day typed as 0 (or a 31st in a short month) is shown as the
     // day it stands for, so the text never disagrees with the value.
     takeDate(valueDate());
     DrawDate();
 }
 
-bool ICEditDateFormatter::MouseDown(std::int64_t x, std::int64_t)
+std::int64_t ICEditDateFormatter::PartAt(int pos) const
 {
-    ICEditFormatField& field = owner();
-    const int pos = ICSubField::ClickedPosition(field, x);
-    const std::int64_t part = pos < 3 ? 1 : (pos < 6 ? 2 : 3);
-    if (part != mSubFieldSelection)
-        mKeystrokesInField = 0;
-    mSubFieldSelection = part;
-    if (field.hasFocus())
-        DrawDate();
-    else
-        field.SetFocus();
-    return true;
+    return pos < 3 ? 1 : (pos < 6 ? 2 : 3);
 }
 
-bool ICEditDateFormatter::SelectAll()
+bool ICEditDateFormatter::PartKeyDown(const QString& key)
 {
-    mSubFieldSelection = 0;
-    DrawDate();
-    return true;
-}
-
-bool ICEditDateFormatter::KeyDown(const QString& key)
-{
-    ++mKeystrokesInField;
-    if (key.isEmpty())
-        return true;
     const QChar c = key.at(0);
-
-    if (c == QChar(ICSubField::kEnter))
-        return false;
     if (c == QLatin1Char('+') || c == QLatin1Char('=')) {
         owner().Increment();
         return true;
@@ -141,16 +106,6 @@ bool ICEditDateFormatter::KeyDown(const QString& key)
             mKeystrokesInField = 0;
             DrawDate();
         }
-        return true;
-    }
-    if (c == QChar(ICSubField::kTab)) {
-        mKeystrokesInField = 0;
-        const bool shift = ICSubField::ShiftDown();
-        if (mSubFieldSelection == 0 || (mSubFieldSelection == 1 && shift)
-            || (mSubFieldSelection == 3 && !shift))
-            return false;
-        mSubFieldSelection += shift ? -1 : 1;
-        DrawDate();
         return true;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/fields/ICEditFieldFormatter.h"
+#include "controls/fields/ICSubFieldFormatter.h"
 #include "fw/core/Date.h"
 
 #include <cstdint>
@@ -15,28 +15,26 @@
 // the focus, or its text is changed by anything but its own typing, it shows
 // the date its value holds, so text and value agree. A step that would take
 // the year outside 0000 to 9999 changes nothing.
-class ICEditDateFormatter : public ICEditFieldFormatter {
+class ICEditDateFormatter : public ICSubFieldFormatter {
 public:
     ICEditDateFormatter() = default;
 
     // Writes the text from the three numbers and selects the current part.
     virtual void DrawDate();
 
-    // 0 whole date, 1 month, 2 day, 3 year.
-    std::int64_t SubFieldSelection() const { return mSubFieldSelection; }
+    // Parts: 0 whole date, 1 month, 2 day, 3 year.
 
 protected:
-    void Close() override;
     void Decrement() override;
-    void DoEnableMenuItems() override;
+    void DrawParts() override { DrawDate(); }
     QVariant GetValue() override;
     void GotFocus() override;
     void Increment() override;
-    bool KeyDown(const QString& key) override;
     void LostFocus() override;
-    bool MouseDown(std::int64_t x, std::int64_t y) override;
     void Open() override;
-    bool SelectAll() override;
+    std::int64_t PartAt(int pos) const override;
+    std::int64_t PartCount() const override { return 3; }
+    bool PartKeyDown(const QString& key) override;
     bool SetValue(const QVariant& value) override;
     void TextChange() override;
 
@@ -51,6 +49,4 @@ private:
     std::int64_t mMonth = 0;
     std::int64_t mDay = 0;
     std::int64_t mYear = 0;
-    std::int64_t mSubFieldSelection = 0;
-    std::int64_t mKeystrokesInField = 0;
 };

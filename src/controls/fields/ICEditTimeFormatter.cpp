@@ -75,65 +75,16 @@ std::int64_t ICEditTimeFormatter::hour24() const
 void ICEditTimeFormatter::Open()
 {
     takeTime(fw::Date());
-    ICSubField::UseArrowCursor(owner());
-    DrawTime();
+    ICSubFieldFormatter::Open();
 }
 
-void ICEditTimeFormatter::Close()
+std::int64_t ICEditTimeFormatter::PartAt(int pos) const
 {
-    ICSubField::UseDefaultCursor(owner());
+    return pos < 3 ? 1 : (pos < 6 ? 2 : 3);
 }
 
-void ICEditTimeFormatter::DoEnableMenuItems()
+bool ICEditTimeFormatter::PartKeyDown(const QString& key)
 {
-    ICSubField::EnableMenus();
-}
-
-void ICEditTimeFormatter::GotFocus()
-{
-    if (mSubFieldSelection == 0) {
-        mSubFieldSelection = ICSubField::ShiftDown() ? 3 : 1;
-        mKeystrokesInField = 0;
-    }
-    DrawTime();
-}
-
-void ICEditTimeFormatter::LostFocus()
-{
-    mSubFieldSelection = 0;
-}
-
-bool ICEditTimeFormatter::MouseDown(std::int64_t x, std::int64_t)
-{
-    ICEditFormatField& field = owner();
-    const int pos = ICSubField::ClickedPosition(field, x);
-    const std::int64_t part = pos < 3 ? 1 : (pos < 6 ? 2 : 3);
-    if (part != mSubFieldSelection)
-        mKeystrokesInField = 0;
-    mSubFieldSelection = part;
-    if (field.hasFocus())
-        DrawTime();
-    else
-        field.SetFocus();
-    return true;
-}
-
-bool ICEditTimeFormatter::SelectAll()
-{
-    mSubFieldSelection = 0;
-    DrawTime();
-    return true;
-}
-
-bool ICEditTimeFormatter::KeyDown(const QString& key)
-{
-    ++mKeystrokesInField;
-    if (key.isEmpty())
-        return true;
-    const QChar c = key.at(0);
-
-    if (c == QChar(ICSubField::kEnter))
-        return false;
     if (key == QLatin1String("+")) {
         owner().Increment();
         return true;
@@ -148,23 +99,6 @@ bool ICEditTimeFormatter::KeyDown(const QString& key)
             DrawTime();
         }
         return true;
-    }
-    if (c == QChar(ICSubField::kTab)) {
-        mKeystrokesInField = 0;
-        if (ICSubField::ShiftDown()) {
-            if (mSubFieldSelection == 2 || mSubFieldSelection == 3) {
-                --mSubFieldSelection;
-                DrawTime();
-                return true;
-            }
-            return false;
-        }
-        if (mSubFieldSelection == 1 || mSubFieldSelection == 2) {
-            ++mSubFieldSelection;
-            DrawTime();
-            return true;
-        }
-        return false;
     }
 
     std::int64_t d = 0;

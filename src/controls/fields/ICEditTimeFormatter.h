@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/fields/ICEditFieldFormatter.h"
+#include "controls/fields/ICSubFieldFormatter.h"
 #include "fw/core/Date.h"
 
 #include <cstdint>
@@ -15,28 +15,24 @@
 // read like 12), never 20 to 90, so no keystroke moves a time into the next
 // day. Text changed from outside its own typing (the contextual Cut, Paste
 // or Clear All) is replaced by the time the value holds.
-class ICEditTimeFormatter : public ICEditFieldFormatter {
+class ICEditTimeFormatter : public ICSubFieldFormatter {
 public:
     ICEditTimeFormatter() = default;
 
     virtual void DrawTime();
     virtual bool isAM() const { return mAM; }
 
-    // 0 whole value, 1 hour, 2 minute, 3 AM/PM.
-    std::int64_t SubFieldSelection() const { return mSubFieldSelection; }
+    // Parts: 0 whole value, 1 hour, 2 minute, 3 AM/PM.
 
 protected:
-    void Close() override;
     void Decrement() override;
-    void DoEnableMenuItems() override;
+    void DrawParts() override { DrawTime(); }
     QVariant GetValue() override;
-    void GotFocus() override;
     void Increment() override;
-    bool KeyDown(const QString& key) override;
-    void LostFocus() override;
-    bool MouseDown(std::int64_t x, std::int64_t y) override;
     void Open() override;
-    bool SelectAll() override;
+    std::int64_t PartAt(int pos) const override;
+    std::int64_t PartCount() const override { return 3; }
+    bool PartKeyDown(const QString& key) override;
     bool SetValue(const QVariant& value) override;
     void TextChange() override;
 
@@ -49,6 +45,4 @@ private:
     std::int64_t mMinute = 0;
     bool mAM = false;
     std::optional<fw::Date> mCustomDate;
-    std::int64_t mSubFieldSelection = 0;
-    std::int64_t mKeystrokesInField = 0;
 };

@@ -49,85 +49,23 @@ void ICEditTimeLengthFormatter::Open()
 {
     mHour = 0;
     mMinute = 0;
-    ICSubField::UseArrowCursor(owner());
-    DrawTime();
+    ICSubFieldFormatter::Open();
 }
 
-void ICEditTimeLengthFormatter::Close()
+std::int64_t ICEditTimeLengthFormatter::PartAt(int pos) const
 {
-    ICSubField::UseDefaultCursor(owner());
+    return pos <= hoursLength() ? 1 : 2;
 }
 
-void ICEditTimeLengthFormatter::DoEnableMenuItems()
+bool ICEditTimeLengthFormatter::PartKeyDown(const QString& key)
 {
-    ICSubField::EnableMenus();
-}
-
-void ICEditTimeLengthFormatter::GotFocus()
-{
-    if (mSubFieldSelection == 0) {
-        mSubFieldSelection = ICSubField::ShiftDown() ? 2 : 1;
-        mKeystrokesInField = 0;
-    }
-    DrawTime();
-}
-
-void ICEditTimeLengthFormatter::LostFocus()
-{
-    mSubFieldSelection = 0;
-}
-
-bool ICEditTimeLengthFormatter::MouseDown(std::int64_t x, std::int64_t)
-{
-    ICEditFormatField& field = owner();
-    const std::int64_t previous = mSubFieldSelection;
-    const int pos = ICSubField::ClickedPosition(field, x);
-    mSubFieldSelection = pos <= hoursLength() ? 1 : 2;
-    if (mSubFieldSelection != previous)
-        mKeystrokesInField = 0;
-    if (field.hasFocus())
-        DrawTime();
-    else
-        field.SetFocus();
-    return true;
-}
-
-bool ICEditTimeLengthFormatter::SelectAll()
-{
-    mSubFieldSelection = 0;
-    DrawTime();
-    return true;
-}
-
-bool ICEditTimeLengthFormatter::KeyDown(const QString& key)
-{
-    ++mKeystrokesInField;
-    if (key.isEmpty())
-        return true;
     const QChar c = key.at(0);
-
-    if (c == QChar(ICSubField::kEnter))
-        return false;
     if (c == QLatin1Char('+')) {
         owner().Increment();
         return true;
     }
     if (c == QLatin1Char('-')) {
         owner().Decrement();
-        return true;
-    }
-    if (c == QChar(ICSubField::kTab)) {
-        mKeystrokesInField = 0;
-        if (ICSubField::ShiftDown()) {
-            if (mSubFieldSelection == 0 || mSubFieldSelection == 1)
-                return false;
-            --mSubFieldSelection;
-        } else {
-            if (mSubFieldSelection == 0 || mSubFieldSelection == 2)
-                return false;
-            ++mSubFieldSelection;
-        }
-        DrawTime();
         return true;
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/fields/ICEditFieldFormatter.h"
+#include "controls/fields/ICSubFieldFormatter.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@
 // follow the colon wherever it stands, and a negative length shows as 00:00.
 // Text changed from outside its own typing (the contextual Cut, Paste or
 // Clear All) is replaced by the length the value holds.
-class ICEditTimeLengthFormatter : public ICEditFieldFormatter {
+class ICEditTimeLengthFormatter : public ICSubFieldFormatter {
 public:
     ICEditTimeLengthFormatter() = default;
 
@@ -22,21 +22,17 @@ public:
     // When true the whole-value step is one second instead of one minute.
     bool UseSecond = false;
 
-    // 0 whole value, 1 hours, 2 minutes.
-    std::int64_t SubFieldSelection() const { return mSubFieldSelection; }
+    // Parts: 0 whole value, 1 hours, 2 minutes.
 
 protected:
-    void Close() override;
     void Decrement() override;
-    void DoEnableMenuItems() override;
+    void DrawParts() override { DrawTime(); }
     QVariant GetValue() override;
-    void GotFocus() override;
     void Increment() override;
-    bool KeyDown(const QString& key) override;
-    void LostFocus() override;
-    bool MouseDown(std::int64_t x, std::int64_t y) override;
     void Open() override;
-    bool SelectAll() override;
+    std::int64_t PartAt(int pos) const override;
+    std::int64_t PartCount() const override { return 2; }
+    bool PartKeyDown(const QString& key) override;
     bool SetValue(const QVariant& value) override;
     void TextChange() override;
 
@@ -45,8 +41,6 @@ private:
     int hoursLength() const;
 
     std::int64_t mHour = 0;
-    std::int64_t mKeystrokesInField = 0;
     std::int64_t mMinute = 0;
     std::int64_t mSecond = 0;
-    std::int64_t mSubFieldSelection = 0;
 };
