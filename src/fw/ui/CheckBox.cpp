@@ -30,13 +30,6 @@ QCheckBox* CheckBox::box() const
     return static_cast<QCheckBox*>(Widget());
 }
 
-void CheckBox::SetCaption(const QString& caption)
-{
-    mCaption = caption;
-    if (box())
-        box()->setText(caption);
-}
-
 void CheckBox::SetState(int state)
 {
     if (state < kUnchecked || state > kIndeterminate)
@@ -74,11 +67,7 @@ bool CheckBox::ApplySetting(const QString& key, const QVariant& value)
         SetState(value.toInt());
         return true;
     }
-    if (key == QLatin1String("Caption")) {
-        SetCaption(value.toString());
-        return true;
-    }
-    return Control::ApplySetting(key, value);
+    return ButtonControl::ApplySetting(key, value);
 }
 
 } // namespace fw

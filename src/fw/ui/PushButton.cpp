@@ -20,13 +20,6 @@ QPushButton* PushButton::button() const
     return static_cast<QPushButton*>(Widget());
 }
 
-void PushButton::SetCaption(const QString& caption)
-{
-    mCaption = caption;
-    if (button())
-        button()->setText(caption);
-}
-
 void PushButton::SetDefault(bool on)
 {
     mDefault = on;
@@ -68,11 +61,7 @@ bool PushButton::ApplySetting(const QString& key, const QVariant& value)
         SetCancel(value.toBool());
         return true;
     }
-    if (key == QLatin1String("Caption")) {
-        SetCaption(value.toString());
-        return true;
-    }
-    return Control::ApplySetting(key, value);
+    return ButtonControl::ApplySetting(key, value);
 }
 
 } // namespace fw

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fw/ui/Control.h"
+#include "fw/ui/ButtonControl.h"
 
 class QPushButton;
 
@@ -8,10 +8,8 @@ namespace fw {
 
 // A push button. Default: Return presses it; Cancel: Esc presses it (and
 // the window system's close does, on a window without a close box).
-class PushButton : public Control {
+class PushButton : public ButtonControl {
 public:
-    QString Caption() const { return mCaption; }
-    void SetCaption(const QString& caption);
     bool Default() const { return mDefault; }
     void SetDefault(bool on);
     bool Cancel() const { return mCancel; }
@@ -20,14 +18,6 @@ public:
     // Presses the button as a click would (nothing when disabled).
     void Push();
 
-    std::function<void()> Action;
-    virtual void OnAction()
-    {
-        if (Action)
-            Action();
-    }
-
-    void SetLayoutText(const QString& text) override { SetCaption(text); }
     bool ApplySetting(const QString& key, const QVariant& value) override;
 
 protected:
@@ -35,7 +25,6 @@ protected:
 
 private:
     QPushButton* button() const;
-    QString mCaption;
     bool mDefault = false;
     bool mCancel = false;
 };

@@ -20,13 +20,6 @@ QRadioButton* RadioButton::radio() const
     return static_cast<QRadioButton*>(Widget());
 }
 
-void RadioButton::SetCaption(const QString& caption)
-{
-    mCaption = caption;
-    if (radio())
-        radio()->setText(caption);
-}
-
 void RadioButton::toggled(bool on)
 {
     if (on == mValue)
@@ -62,11 +55,7 @@ bool RadioButton::ApplySetting(const QString& key, const QVariant& value)
         SetValue(value.toBool());
         return true;
     }
-    if (key == QLatin1String("Caption")) {
-        SetCaption(value.toString());
-        return true;
-    }
-    return Control::ApplySetting(key, value);
+    return ButtonControl::ApplySetting(key, value);
 }
 
 } // namespace fw
