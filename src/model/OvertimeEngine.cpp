@@ -81,44 +81,44 @@ void OvertimeEngine::initWithList(const HRVTimeList& list)
     mNow.reset();
 }
 
-double OvertimeEngine::totalHours() const
+template <class F>
+void OvertimeEngine::forEachUnit(F&& f) const
 {
-    double total = 0.0;
     for (qsizetype j = 0; j < mUnitDatabase.Count(); ++j) {
         const YearTable& years = mUnitDatabase.ValueAt(j);
         for (qsizetype y = 0; y < years.Count(); ++y) {
             const UnitTable& units = years.ValueAt(y);
             for (qsizetype u = 0; u < units.Count(); ++u) {
-                const EntryTable& entries = units.ValueAt(u);
-                for (qsizetype e = 0; e < entries.Count(); ++e) {
-                    total += entries.ValueAt(e)->totalHours();
-                    fw::BackgroundTask();
-                }
+                f(units.ValueAt(u));
                 fw::BackgroundTask();
             }
         }
     }
+}
+
+double OvertimeEngine::totalHours() const
+{
+    double total = 0.0;
+    forEachUnit([&](const EntryTable& entries) {
+        for (qsizetype e = 0; e < entries.Count(); ++e) {
+            total += entries.ValueAt(e)->totalHours();
+            fw::BackgroundTask();
+        }
+    });
     return total;
 }
 
 double OvertimeEngine::totalPay() const
 {
     double total = 0.0;
-    for (qsizetype j = 0; j < mUnitDatabase.Count(); ++j) {
-        const YearTable& years = mUnitDatabase.ValueAt(j);
-        for (qsizetype y = 0; y < years.Count(); ++y) {
-            const UnitTable& units = years.ValueAt(y);
-            for (qsizetype u = 0; u < units.Count(); ++u) {
-                const EntryTable& entries = units.ValueAt(u);
-                double subtotal = 0.0;
-                for (qsizetype e = 0; e < entries.Count(); ++e) {
-                    subtotal += entries.ValueAt(e)->totalPay();
-                    fw::BackgroundTask();
-                }
-                total += subtotal;
-                fw::BackgroundTask();
-            }
+    // Pay is summed per unit first, then the units' subtotals.
+    forEachUnit([&](const EntryTable& entries) {
+        double subtotal = 0.0;
+        for (qsizetype e = 0; e < entries.Count(); ++e) {
+            subtotal += entries.ValueAt(e)->totalPay();
+            fw::BackgroundTask();
         }
-    }
+        total += subtotal;
+    });
     return total;
 }

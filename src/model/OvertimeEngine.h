@@ -46,6 +46,9 @@ public:
 
 private:
     qint64 weekOfYear(const fw::Date& d);
+    // Calls f with the entries of every unit, in filing order.
+    template <class F>
+    void forEachUnit(F&& f) const;
 
     qint64 mFirstDayOfWeek = 0;
     HRVJobListPtr mJobList;

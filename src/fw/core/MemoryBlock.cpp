@@ -46,30 +46,29 @@ void storeLE(char* p, T v)
 
 } // namespace
 
-MemoryBlock::MemoryBlock(qint64 size)
+MemoryBlock::Buffer* MemoryBlock::allocate(qint64 size)
 {
     if (size < 1)
-        return;
+        return nullptr;
     if (size > kMaxSize)
         throw std::bad_alloc();
     void* raw = ::operator new(offsetof(Buffer, bytes) + size_t(size));
-    mBuf = static_cast<Buffer*>(raw);
-    new (&mBuf->refs) std::atomic<qint32>(1);
-    mBuf->size = qint32(size);
-    std::memset(mBuf->bytes, 0, size_t(size));
+    auto* buf = static_cast<Buffer*>(raw);
+    new (&buf->refs) std::atomic<qint32>(1);
+    buf->size = qint32(size);
+    return buf;
 }
 
-MemoryBlock::MemoryBlock(const char* bytes, qint64 size)
+MemoryBlock::MemoryBlock(qint64 size) : mBuf(allocate(size))
 {
-    if (size < 1)
-        return;
-    if (size > kMaxSize)
-        throw std::bad_alloc();
-    void* raw = ::operator new(offsetof(Buffer, bytes) + size_t(size));
-    mBuf = static_cast<Buffer*>(raw);
-    new (&mBuf->refs) std::atomic<qint32>(1);
-    mBuf->size = qint32(size);
-    std::memcpy(mBuf->bytes, bytes, size_t(size));
+    if (mBuf)
+        std::memset(mBuf->bytes, 0, size_t(size));
+}
+
+MemoryBlock::MemoryBlock(const char* bytes, qint64 size) : mBuf(allocate(size))
+{
+    if (mBuf)
+        std::memcpy(mBuf->bytes, bytes, size_t(size));
 }
 
 MemoryBlock::MemoryBlock(const MemoryBlock& other) noexcept : mBuf(other.mBuf)

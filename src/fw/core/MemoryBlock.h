@@ -81,6 +81,9 @@ public:
 
 private:
     struct Buffer;
+    // One allocation holding the count, the size and the bytes (not yet
+    // filled); null below size 1.
+    static Buffer* allocate(qint64 size);
     char* at(qint64 offset, qint64 width) const;
 
     Buffer* mBuf = nullptr;
