@@ -1,6 +1,6 @@
 #include "store/KestrinKit.h"
 
-#include "fw/core/SpecialFolders.h"
+#include "fw/core/StandardFolders.h"
 
 namespace KestrinKit {
 namespace {
@@ -10,14 +10,14 @@ namespace {
 fw::FolderItem findFolder(const QString& subfolder, const fw::FolderItem& fallback)
 {
     fw::FolderItem candidate;
-    const fw::FolderItem base = fw::SpecialFolders::Program().Parent();
+    const fw::FolderItem base = fw::StandardFolders::Program().Parent();
     if (!base.isNull()) {
         candidate = base.Child(QStringLiteral("Kestrin Mobile Data"));
         if (!candidate.isFolder())
             candidate = base.Child(QStringLiteral("devuser"));
     }
     if (candidate.isNull() || !candidate.isFolder())
-        candidate = fw::SpecialFolders::Desktop().Child(QStringLiteral("devuser"));
+        candidate = fw::StandardFolders::Desktop().Child(QStringLiteral("devuser"));
     if (!candidate.isFolder())
         return fallback;
     const fw::FolderItem child = candidate.Child(subfolder);
@@ -30,12 +30,12 @@ fw::FolderItem findFolder(const QString& subfolder, const fw::FolderItem& fallba
 
 fw::FolderItem DocumentsFolder()
 {
-    return findFolder(QStringLiteral("Documents"), fw::SpecialFolders::Documents());
+    return findFolder(QStringLiteral("Documents"), fw::StandardFolders::Documents());
 }
 
 fw::FolderItem PreferencesFolder()
 {
-    return findFolder(QStringLiteral("Preferences"), fw::SpecialFolders::Preferences());
+    return findFolder(QStringLiteral("Preferences"), fw::StandardFolders::Preferences());
 }
 
 } // namespace KestrinKit

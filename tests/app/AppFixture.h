@@ -11,7 +11,7 @@
 #include "app/AppResources.h"
 #include "app/FileTypes.h"
 #include "app/ICAboutBoxKit.h"
-#include "fw/core/SpecialFolders.h"
+#include "fw/core/StandardFolders.h"
 #include "fw/ui/Services.h"
 #include "model/HRVDocument.h"
 #include "store/UserDefaults.h"
@@ -32,11 +32,11 @@ protected:
         QDir root(tmp.path());
         for (const char* d : {"docs", "prefs", "desktop", "prog/bin", "run", "elsewhere"})
             root.mkpath(QString::fromLatin1(d));
-        using K = fw::SpecialFolders::Kind;
-        fw::SpecialFolders::setOverride(K::Documents, fw::FolderItem(tmp.file("docs")));
-        fw::SpecialFolders::setOverride(K::Preferences, fw::FolderItem(tmp.file("prefs")));
-        fw::SpecialFolders::setOverride(K::Desktop, fw::FolderItem(tmp.file("desktop")));
-        fw::SpecialFolders::setOverride(K::Program, fw::FolderItem(tmp.file("prog/bin")));
+        using K = fw::StandardFolders::Kind;
+        fw::StandardFolders::setOverride(K::Documents, fw::FolderItem(tmp.file("docs")));
+        fw::StandardFolders::setOverride(K::Preferences, fw::FolderItem(tmp.file("prefs")));
+        fw::StandardFolders::setOverride(K::Desktop, fw::FolderItem(tmp.file("desktop")));
+        fw::StandardFolders::setOverride(K::Program, fw::FolderItem(tmp.file("prog/bin")));
         App::SetLockFolder(tmp.file("run"));
         UserDefaults::UDResetForTesting();
         ResetAppResourcesForTesting();
@@ -50,7 +50,7 @@ protected:
         ICAboutBoxKit::ICAboutBoxWindow.reset();
         app.reset();
         UserDefaults::UDResetForTesting();
-        fw::SpecialFolders::clearOverrides();
+        fw::StandardFolders::clearOverrides();
         App::SetLockFolder(QString());
         fw::SetResourcesFolder(QString());
     }

@@ -1,6 +1,6 @@
 #include "StoreFixtures.h"
 
-#include "fw/core/SpecialFolders.h"
+#include "fw/core/StandardFolders.h"
 #include "store/KestrinKit.h"
 
 #include <QDir>
@@ -8,22 +8,22 @@
 
 namespace {
 
-using K = fw::SpecialFolders::Kind;
+using K = fw::StandardFolders::Kind;
 
 // A tree: <tmp>/base/program is the program's folder, <tmp>/desktop the
 // desktop, <tmp>/docs and <tmp>/prefs the user's own folders.
 class FoldersTest : public ::testing::Test {
 protected:
     void SetUp() override { pointAt(dir); }
-    void TearDown() override { fw::SpecialFolders::clearOverrides(); }
+    void TearDown() override { fw::StandardFolders::clearOverrides(); }
     static void pointAt(const hrvtest::TempFolder& tree)
     {
         for (const char* d : {"base/program", "desktop", "docs", "prefs"})
             QDir(tree.path()).mkpath(d);
-        fw::SpecialFolders::setOverride(K::Program, fw::FolderItem(tree.file("base/program")));
-        fw::SpecialFolders::setOverride(K::Desktop, fw::FolderItem(tree.file("desktop")));
-        fw::SpecialFolders::setOverride(K::Documents, fw::FolderItem(tree.file("docs")));
-        fw::SpecialFolders::setOverride(K::Preferences, fw::FolderItem(tree.file("prefs")));
+        fw::StandardFolders::setOverride(K::Program, fw::FolderItem(tree.file("base/program")));
+        fw::StandardFolders::setOverride(K::Desktop, fw::FolderItem(tree.file("desktop")));
+        fw::StandardFolders::setOverride(K::Documents, fw::FolderItem(tree.file("docs")));
+        fw::StandardFolders::setOverride(K::Preferences, fw::FolderItem(tree.file("prefs")));
     }
     void make(const char* path) { QDir(dir.path()).mkpath(path); }
 
@@ -87,7 +87,7 @@ TEST_F(FoldersTest, PlainFileNamedLikeACandidateIsPassedOver)
 
 TEST_F(FoldersTest, ProgramAtTheRootGoesOnWithTheDesktop)
 {
-    fw::SpecialFolders::setOverride(K::Program, fw::FolderItem("/"));
+    fw::StandardFolders::setOverride(K::Program, fw::FolderItem("/"));
     make("desktop/devuser");
     EXPECT_EQ(KestrinKit::DocumentsFolder(), fw::FolderItem(dir.file("desktop/devuser/Documents")));
 }

@@ -1,7 +1,7 @@
 #include "StoreFixtures.h"
 
 #include "fw/core/QuitService.h"
-#include "fw/core/SpecialFolders.h"
+#include "fw/core/StandardFolders.h"
 #include "store/HRVPrefDocument.h"
 #include "store/HRVUserDefaultsBlock.h"
 #include "store/UserDefaults.h"
@@ -25,10 +25,10 @@ protected:
         QDir(dir.path()).mkpath("app/bin");
         QDir(dir.path()).mkpath("prefs");
         QDir(dir.path()).mkpath("desktop");
-        using K = fw::SpecialFolders::Kind;
-        fw::SpecialFolders::setOverride(K::Program, fw::FolderItem(dir.file("app/bin")));
-        fw::SpecialFolders::setOverride(K::Desktop, fw::FolderItem(dir.file("desktop")));
-        fw::SpecialFolders::setOverride(K::Preferences, fw::FolderItem(dir.file("prefs")));
+        using K = fw::StandardFolders::Kind;
+        fw::StandardFolders::setOverride(K::Program, fw::FolderItem(dir.file("app/bin")));
+        fw::StandardFolders::setOverride(K::Desktop, fw::FolderItem(dir.file("desktop")));
+        fw::StandardFolders::setOverride(K::Preferences, fw::FolderItem(dir.file("prefs")));
         fw::SetQuitHandler([this] { ++quits; });
         UserDefaults::UDResetForTesting();
     }
@@ -36,7 +36,7 @@ protected:
     {
         UserDefaults::UDResetForTesting();
         fw::SetQuitHandler(nullptr);
-        fw::SpecialFolders::clearOverrides();
+        fw::StandardFolders::clearOverrides();
     }
     QString prefsPath() const { return dir.file("prefs/Horavel Preferences"); }
     static QByteArray prefFrame(bool flag)

@@ -9,7 +9,7 @@ namespace fw {
 // when missing; desktop) and from the folder of the running program. Tests point any of them at
 // a folder of their own with setOverride; clearOverrides() restores the
 // real ones.
-class SpecialFolders {
+class StandardFolders {
 public:
     enum class Kind { Documents, Preferences, Desktop, Program };
 

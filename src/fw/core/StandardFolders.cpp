@@ -1,4 +1,4 @@
-#include "fw/core/SpecialFolders.h"
+#include "fw/core/StandardFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +11,7 @@ namespace {
 
 std::array<FolderItem, 4> gOverrides;
 
-FolderItem overrideOf(SpecialFolders::Kind kind)
+FolderItem overrideOf(StandardFolders::Kind kind)
 {
     return gOverrides[size_t(kind)];
 }
@@ -23,13 +23,13 @@ FolderItem standard(QStandardPaths::StandardLocation location)
 
 } // namespace
 
-FolderItem SpecialFolders::Documents()
+FolderItem StandardFolders::Documents()
 {
     const FolderItem o = overrideOf(Kind::Documents);
     return o.isNull() ? standard(QStandardPaths::DocumentsLocation) : o;
 }
 
-FolderItem SpecialFolders::Preferences()
+FolderItem StandardFolders::Preferences()
 {
     const FolderItem o = overrideOf(Kind::Preferences);
     if (!o.isNull())
@@ -42,29 +42,29 @@ FolderItem SpecialFolders::Preferences()
     return real;
 }
 
-FolderItem SpecialFolders::Desktop()
+FolderItem StandardFolders::Desktop()
 {
     const FolderItem o = overrideOf(Kind::Desktop);
     return o.isNull() ? standard(QStandardPaths::DesktopLocation) : o;
 }
 
-FolderItem SpecialFolders::Program()
+FolderItem StandardFolders::Program()
 {
     const FolderItem o = overrideOf(Kind::Program);
     return o.isNull() ? FolderItem(QCoreApplication::applicationDirPath()) : o;
 }
 
-void SpecialFolders::setOverride(Kind kind, const FolderItem& folder)
+void StandardFolders::setOverride(Kind kind, const FolderItem& folder)
 {
     gOverrides[size_t(kind)] = folder;
 }
 
-void SpecialFolders::clearOverride(Kind kind)
+void StandardFolders::clearOverride(Kind kind)
 {
     gOverrides[size_t(kind)] = FolderItem();
 }
 
-void SpecialFolders::clearOverrides()
+void StandardFolders::clearOverrides()
 {
     gOverrides.fill(FolderItem());
 }
