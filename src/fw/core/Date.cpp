@@ -126,47 +126,19 @@ int Date::Hour() const { return int(split().hour); }
 int Date::Minute() const { return int(split().minute); }
 int Date::Second() const { return int(split().second); }
 
-void Date::SetYear(std::int64_t year)
+void Date::setField(std::int64_t Fields::*field, std::int64_t value)
 {
     Fields f = split();
-    f.year = year;
+    f.*field = value;
     join(f);
 }
 
-void Date::SetMonth(std::int64_t month)
-{
-    Fields f = split();
-    f.month = month;
-    join(f);
-}
-
-void Date::SetDay(std::int64_t day)
-{
-    Fields f = split();
-    f.day = day;
-    join(f);
-}
-
-void Date::SetHour(std::int64_t hour)
-{
-    Fields f = split();
-    f.hour = hour;
-    join(f);
-}
-
-void Date::SetMinute(std::int64_t minute)
-{
-    Fields f = split();
-    f.minute = minute;
-    join(f);
-}
-
-void Date::SetSecond(std::int64_t second)
-{
-    Fields f = split();
-    f.second = second;
-    join(f);
-}
+void Date::SetYear(std::int64_t year) { setField(&Fields::year, year); }
+void Date::SetMonth(std::int64_t month) { setField(&Fields::month, month); }
+void Date::SetDay(std::int64_t day) { setField(&Fields::day, day); }
+void Date::SetHour(std::int64_t hour) { setField(&Fields::hour, hour); }
+void Date::SetMinute(std::int64_t minute) { setField(&Fields::minute, minute); }
+void Date::SetSecond(std::int64_t second) { setField(&Fields::second, second); }
 
 int Date::DayOfWeek() const
 {

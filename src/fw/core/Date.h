@@ -85,6 +85,8 @@ private:
     };
     Fields split() const;
     void join(const Fields& f);
+    // Sets one field and normalises the others.
+    void setField(std::int64_t Fields::*field, std::int64_t value);
 
     double mSeconds = 0;
 };
