@@ -5,6 +5,7 @@
 #include "store/BlockDocument.h"
 #include "store/HRVDocumentManager.h"
 #include "store/HRVHeader.h"
+#include "store/HRVHeaderDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,7 +51,7 @@ protected:
     QString ProvideType() override { return QStringLiteral("TIME"); }
 };
 
-class Document : public BlockDocument {
+class Document : public HRVHeaderDocument {
 public:
     std::shared_ptr<Record> NewRecord()
     {
@@ -65,17 +66,7 @@ protected:
     {
         if (SameType(type, QStringLiteral("TIME")))
             return HRVBlock::New<Record>();
-        if (SameType(type, QStringLiteral("Hrvl")))
-            return HRVBlock::New<HRVHeader>();
-        return nullptr;
-    }
-    double ProvideCurrentVersion() override { return 1.3; }
-    QString ProvideHeaderSignature() override { return QStringLiteral("Hrvl"); }
-    qint64 ProvideSizeForHeader() override { return 256; }
-    double ProvideVersionFromHeader(HRVBlock& header) override
-    {
-        auto* h = dynamic_cast<HRVHeader*>(&header);
-        return h ? h->Version() : 0;
+        return HRVHeaderDocument::NewBlockForType(type);
     }
     qint64 ProvideFixedPayloadSize(const QString& type) override
     {

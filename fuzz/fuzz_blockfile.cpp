@@ -6,6 +6,7 @@
 #include "store/HRVDocumentManager.h"
 #include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
+#include "store/HRVHeaderDocument.h"
 #include "store/HRVPrefDocument.h"
 
 #include <QDir>
@@ -52,7 +53,7 @@ private:
     QString mCode;
 };
 
-class Document : public BlockDocument {
+class Document : public HRVHeaderDocument {
 protected:
     HRVBlockPtr NewBlockForType(const QString& type) override
     {
@@ -60,19 +61,9 @@ protected:
             return HRVBlock::New<Record>(type.toUpper());
         if (SameType(type, QStringLiteral("FREE")))
             return HRVBlock::New<HRVFreeBlock>();
-        if (SameType(type, QStringLiteral("Hrvl")))
-            return HRVBlock::New<HRVHeader>();
-        return nullptr;
+        return HRVHeaderDocument::NewBlockForType(type);
     }
     bool CanConvertDocumentVersion(double v) override { return qint64(v * 100.0) == 100; }
-    double ProvideCurrentVersion() override { return 1.3; }
-    QString ProvideHeaderSignature() override { return QStringLiteral("Hrvl"); }
-    qint64 ProvideSizeForHeader() override { return 256; }
-    double ProvideVersionFromHeader(HRVBlock& header) override
-    {
-        auto* h = dynamic_cast<HRVHeader*>(&header);
-        return h ? h->Version() : 0;
-    }
     qint64 ProvideFixedPayloadSize(const QString& type) override
     {
         return SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("JOB_")) ? 64 : 0;

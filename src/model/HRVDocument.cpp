@@ -48,15 +48,6 @@ const QString& typeSettings()
     static const QString t = QStringLiteral("ExSt");
     return t;
 }
-const QString& typeHeader()
-{
-    static const QString t = QStringLiteral("Hrvl");
-    return t;
-}
-
-constexpr double kCurrentVersion = 1.3;
-constexpr qint64 kHeaderSize = 256;
-
 } // namespace
 
 // --- Events of the store ---------------------------------------------------
@@ -85,36 +76,13 @@ HRVBlockPtr HRVDocument::NewBlockForType(const QString& type)
             blockTrash.push_back(settings);
         return settings;
     }
-    if (SameType(type, typeHeader()))
-        return HRVBlock::New<HRVHeader>();
-    return nullptr;
+    return HRVHeaderDocument::NewBlockForType(type);
 }
 
 bool HRVDocument::CanConvertDocumentVersion(double version)
 {
     const double hundredths = std::trunc(version * 100.0);
     return hundredths == 100.0;
-}
-
-double HRVDocument::ProvideCurrentVersion()
-{
-    return kCurrentVersion;
-}
-
-QString HRVDocument::ProvideHeaderSignature()
-{
-    return typeHeader();
-}
-
-qint64 HRVDocument::ProvideSizeForHeader()
-{
-    return kHeaderSize;
-}
-
-double HRVDocument::ProvideVersionFromHeader(HRVBlock& header)
-{
-    auto* h = dynamic_cast<HRVHeader*>(&header);
-    return h ? h->Version() : 0.0;
 }
 
 qint64 HRVDocument::ProvideFixedPayloadSize(const QString& type)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/BlockDocument.h"
+#include "store/HRVHeaderDocument.h"
 
 #include <QString>
 #include <memory>
@@ -25,7 +25,7 @@ class HRVTimerBlock;
 //
 // Time entries and the running timer share one ID space: a new entry never
 // takes the ID of a stored timer, so stopping the timer cannot clash.
-class HRVDocument : public BlockDocument {
+class HRVDocument : public HRVHeaderDocument {
 public:
     // View-settings blocks met after the first one while the file was
     // parsed; SettleViewSettings deletes them.
@@ -80,10 +80,6 @@ public:
 protected:
     bool CanConvertDocumentVersion(double version) override;
     HRVBlockPtr NewBlockForType(const QString& type) override;
-    double ProvideCurrentVersion() override;
-    QString ProvideHeaderSignature() override;
-    qint64 ProvideSizeForHeader() override;
-    double ProvideVersionFromHeader(HRVBlock& header) override;
     qint64 ProvideFixedPayloadSize(const QString& type) override;
     bool IsIDInUse(const QString& type, qint64 id) const override;
     bool ParseFile() override;

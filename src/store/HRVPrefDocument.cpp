@@ -37,34 +37,11 @@ std::shared_ptr<HRVHeader> HRVPrefDocument::myHeader() const
 
 HRVBlockPtr HRVPrefDocument::NewBlockForType(const QString& type)
 {
-    if (SameType(type, QStringLiteral("Hrvl")))
-        return HRVBlock::New<HRVHeader>();
     if (SameType(type, QStringLiteral("Pref")))
         return HRVBlock::New<HRVUserDefaultsBlock>();
     if (SameType(type, QStringLiteral("ExSt")))
         return HRVBlock::New<HRVBlock>();
-    return nullptr;
-}
-
-double HRVPrefDocument::ProvideCurrentVersion()
-{
-    return 1.3;
-}
-
-QString HRVPrefDocument::ProvideHeaderSignature()
-{
-    return QStringLiteral("Hrvl");
-}
-
-qint64 HRVPrefDocument::ProvideSizeForHeader()
-{
-    return HRVHeader::kPayloadSize;
-}
-
-double HRVPrefDocument::ProvideVersionFromHeader(HRVBlock& header)
-{
-    auto* h = dynamic_cast<HRVHeader*>(&header);
-    return h ? h->Version() : 0;
+    return HRVHeaderDocument::NewBlockForType(type);
 }
 
 qint64 HRVPrefDocument::ProvideFixedPayloadSize(const QString& type)

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "store/BlockDocument.h"
 #include "store/HRVHeader.h"
+#include "store/HRVHeaderDocument.h"
 
 #include <memory>
 
 // The preferences document: a header and one "Pref" block.
-class HRVPrefDocument : public BlockDocument {
+class HRVPrefDocument : public HRVHeaderDocument {
 public:
     // The stored check-for-updates flag; finds or makes the "Pref" block
     // and commits it, so every call writes its frame.
@@ -16,10 +16,6 @@ public:
 
 protected:
     HRVBlockPtr NewBlockForType(const QString& type) override;
-    double ProvideCurrentVersion() override;
-    QString ProvideHeaderSignature() override;
-    qint64 ProvideSizeForHeader() override;
-    double ProvideVersionFromHeader(HRVBlock& header) override;
     qint64 ProvideFixedPayloadSize(const QString& type) override;
 };
 

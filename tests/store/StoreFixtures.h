@@ -6,6 +6,7 @@
 #include "store/HRVDocumentManager.h"
 #include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
+#include "store/HRVHeaderDocument.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -68,9 +69,9 @@ using TestRecordPtr = std::shared_ptr<TestRecord>;
 // A document of test records: "TIME" and "TMR_" records of 64 bytes,
 // "JOB_" records of 32, free blocks and the header; version 1.3, and 1.0
 // may be converted.
-class TestDocument : public BlockDocument {
+class TestDocument : public HRVHeaderDocument {
 public:
-    using BlockDocument::ParseFile;
+    using HRVHeaderDocument::ParseFile;
 
     TestRecordPtr NewRecord(const QString& code = QStringLiteral("TIME"))
     {
@@ -99,19 +100,9 @@ protected:
             return HRVBlock::New<TestRecord>(QStringLiteral("JOB_"), 32);
         if (SameType(type, QStringLiteral("FREE")))
             return HRVBlock::New<HRVFreeBlock>();
-        if (SameType(type, QStringLiteral("Hrvl")))
-            return HRVBlock::New<HRVHeader>();
-        return nullptr;
+        return HRVHeaderDocument::NewBlockForType(type);
     }
     bool CanConvertDocumentVersion(double version) override { return qint64(version * 100.0) == 100; }
-    double ProvideCurrentVersion() override { return 1.3; }
-    QString ProvideHeaderSignature() override { return QStringLiteral("Hrvl"); }
-    qint64 ProvideSizeForHeader() override { return 256; }
-    double ProvideVersionFromHeader(HRVBlock& header) override
-    {
-        auto* h = dynamic_cast<HRVHeader*>(&header);
-        return h ? h->Version() : 0;
-    }
     qint64 ProvideFixedPayloadSize(const QString& type) override
     {
         if (SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("TMR_")))
