@@ -73,10 +73,13 @@ void BlockDocument::closeBlocksQuietly()
     tables.swap(mBlockDatabase);
     mLastTable = -1;
     for (auto& t : tables) {
+        fw::BackgroundTask();
         const auto blocks = t.table->blocks();
         t.table->clear();
-        for (const auto& b : blocks)
+        for (const auto& b : blocks) {
             b->DoClose();
+            fw::BackgroundTask();
+        }
     }
 }
 
@@ -242,24 +245,9 @@ void BlockDocument::ConvertBlock(const HRVBlockPtr& oldBlock, const HRVBlockPtr&
 
 void BlockDocument::Close()
 {
-    if (Header) {
-        if (Header->isChanged())
-            Header->DoCommit();
-        Header->DoClose();
-        Header.reset();
-    }
-    std::vector<TypeTable> tables;
-    tables.swap(mBlockDatabase);
-    mLastTable = -1;
-    for (auto& t : tables) {
-        fw::BackgroundTask();
-        const auto blocks = t.table->blocks();
-        t.table->clear();
-        for (const auto& b : blocks) {
-            b->DoClose();
-            fw::BackgroundTask();
-        }
-    }
+    if (Header && Header->isChanged())
+        Header->DoCommit();
+    closeBlocksQuietly();
 }
 
 void BlockDocument::MatchForList(HRVFillableList& list)

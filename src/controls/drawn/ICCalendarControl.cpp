@@ -404,6 +404,15 @@ fw::Dictionary<QString, fw::Date> ICCalendarControl::SelectedDatesCopy() const
     return copy;
 }
 
+void ICCalendarControl::setDaySelected(std::size_t r, std::size_t c, bool selected)
+{
+    mDaySelectedMatrix[r][c] = selected;
+    if (selected)
+        SelectedDatesAdd(mDayMatrix[r][c]);
+    else
+        SelectedDatesRemove(mDayMatrix[r][c]);
+}
+
 void ICCalendarControl::SelectedDatesRemove(const fw::Date& date)
 {
     mSelectedDates.Remove(keyFor(date));
@@ -418,16 +427,10 @@ void ICCalendarControl::selectHighlightedCells()
         for (std::size_t c = 0; c < 7; ++c) {
             const bool highlighted = mDayHighlightMatrix[r][c];
             if (adding) {
-                if (highlighted) {
-                    mDaySelectedMatrix[r][c] = true;
-                    SelectedDatesAdd(mDayMatrix[r][c]);
-                }
-            } else {
-                mDaySelectedMatrix[r][c] = highlighted;
                 if (highlighted)
-                    SelectedDatesAdd(mDayMatrix[r][c]);
-                else
-                    SelectedDatesRemove(mDayMatrix[r][c]);
+                    setDaySelected(r, c, true);
+            } else {
+                setDaySelected(r, c, highlighted);
             }
             mDayHighlightMatrix[r][c] = false;
             Invalidate(true);
@@ -750,12 +753,7 @@ void ICCalendarControl::OnMouseUp(int x, int y)
         if (fw::ControlKey() && ArbitrarySelectionMode &&
             FindCellAtPoint(x, y) == mMouseDownCell && cellOf(mMouseDownCell, row, column)) {
             auto r = std::size_t(row), c = std::size_t(column);
-            const bool now = !mDaySelectedMatrix[r][c];
-            mDaySelectedMatrix[r][c] = now;
-            if (now)
-                SelectedDatesAdd(mDayMatrix[r][c]);
-            else
-                SelectedDatesRemove(mDayMatrix[r][c]);
+            setDaySelected(r, c, !mDaySelectedMatrix[r][c]);
             mDayHighlightMatrix[r][c] = false;
             Invalidate(true);
         } else {

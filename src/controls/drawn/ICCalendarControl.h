@@ -139,6 +139,8 @@ public:
     void OnMouseUp(int x, int y) override;
 
 private:
+    // Marks the day cell selected or not and adds or removes its date.
+    void setDaySelected(std::size_t r, std::size_t c, bool selected);
     static int MouseDownNavigationLoc() { return 1; }
     static int MouseDownSelectionLoc() { return 2; }
     static int MouseDownDaybarLoc() { return 3; }

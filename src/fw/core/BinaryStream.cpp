@@ -11,6 +11,16 @@
 namespace fw {
 namespace {
 
+// pread that goes on after a signal: bytes read, 0 at the end, -1 on error.
+ssize_t preadSome(int fd, char* into, qint64 count, qint64 offset)
+{
+    for (;;) {
+        const ssize_t n = ::pread(fd, into, size_t(count), off_t(offset));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 struct FaultPlan {
     int writesSeen = 0;
     int syncsSeen = 0;
@@ -113,10 +123,8 @@ QByteArray BinaryStream::Read(qint64 count)
     out.resize(count);
     qint64 got = 0;
     while (got < count) {
-        const ssize_t n = ::pread(mFd, out.data() + got, size_t(count - got), off_t(mPos + got));
+        const ssize_t n = preadSome(mFd, out.data() + got, count - got, mPos + got);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             fail(errno);
             break;
         }
@@ -150,24 +158,18 @@ bool BinaryStream::ReadAll(QByteArray& into)
     qint64 got = 0;
     for (;;) {
         if (got < bytes.size()) {
-            const ssize_t n = ::pread(mFd, bytes.data() + got, size_t(bytes.size() - got), off_t(got));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
+            const ssize_t n = preadSome(mFd, bytes.data() + got, bytes.size() - got, got);
+            if (n < 0)
                 return fail(errno);
-            }
             if (n == 0)
                 break;
             got += n;
             continue;
         }
         char probe;
-        const ssize_t n = ::pread(mFd, &probe, 1, off_t(got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = preadSome(mFd, &probe, 1, got);
+        if (n < 0)
             return fail(errno);
-        }
         if (n == 0)
             break;
         bytes.resize(bytes.size() + 65536);
