@@ -1,7 +1,6 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "controls/drawn/DrawnControls.h"
-#include "controls/fields/ICFieldClasses.h"
 #include "controls/lists/ListControls.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Services.h"
@@ -21,10 +20,10 @@ int main(int argc, char** argv)
     // a message box closing must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Layout tables name these classes.
+    // Layout tables name these classes (the field classes register
+    // themselves when their library is linked).
     RegisterDrawnControls();
     RegisterListControls();
-    RegisterFieldClasses();
 
     FileTypes::Initialize();
     int rc = 0;
