@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include "app/AppResources.h"
 #include "app/DocumentUpdateWindow.h"
 #include "app/FileDoctorWindow.h"
 #include "app/ICAboutBoxKit.h"
@@ -12,6 +11,8 @@
 #include "fw/ui/Services.h"
 #include "help/HelpWindow.h"
 #include "model/HRVDocument.h"
+#include "program/ProgramInfo.h"
+#include "program/ProgramResources.h"
 #include "store/KestrinKit.h"
 #include "store/HRVPrefDocument.h"
 #include "store/UserDefaults.h"
@@ -20,14 +21,6 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QWidget>
-
-namespace AppInfo {
-const char* const kName = "Horavel";
-const char* const kCopyright = "Copyright \xc2\xa9 2002-2024 Kestrin Software. All rights reserved.";
-const char* const kLockIdentifier = "com.kestrinsoftware.horavel";
-const char* const kHomePage = "https://www.kestrinsoftware.com/";
-const char* const kSupportPage = "https://www.kestrinsoftware.com/support/horavel";
-} // namespace AppInfo
 
 namespace {
 
@@ -46,13 +39,13 @@ const QString kNoBackupNoConversion = QStringLiteral(
 
 App::App()
 {
-    MajorVersion = 1;
-    MinorVersion = 8;
-    BugVersion = 2;
+    MajorVersion = ProgramInfo::kMajorVersion;
+    MinorVersion = ProgramInfo::kMinorVersion;
+    BugVersion = ProgramInfo::kBugVersion;
     StageCode = 3;
     NonReleaseVersion = 5;
-    ShortVersion = QStringLiteral("1.8.2");
-    LongVersion = QString::fromUtf8(AppInfo::kCopyright);
+    ShortVersion = QString::fromLatin1(ProgramInfo::kShortVersion);
+    LongVersion = QString::fromUtf8(ProgramInfo::kCopyright);
     PackageInfo = ShortVersion + QLatin1Char(' ') + LongVersion;
     SetMenuBar(&MainMenu::Instance());
     ApplicationAddMenuHandlers();
@@ -80,7 +73,7 @@ QString App::LockFilePath()
         if (folder.isEmpty())
             folder = QDir::tempPath();
     }
-    return QDir(folder).filePath(QString::fromLatin1(AppInfo::kLockIdentifier) + ".lock");
+    return QDir(folder).filePath(QString::fromLatin1(ProgramInfo::kLockIdentifier) + ".lock");
 }
 
 void App::SetLockFolder(const QString& folder)
@@ -218,8 +211,8 @@ void App::OnOpenDocument(const fw::FolderItem& file)
 
 bool App::_AppleAbout_Action()
 {
-    ICAboutBoxKit::ICAboutShowStandardAbout(HRVIconPic(), QString::fromLatin1(AppInfo::kName),
-                                            QString::fromUtf8(AppInfo::kCopyright));
+    ICAboutBoxKit::ICAboutShowStandardAbout(HRVIconPic(), QString::fromLatin1(ProgramInfo::kName),
+                                            QString::fromUtf8(ProgramInfo::kCopyright));
     return true;
 }
 
@@ -237,12 +230,26 @@ bool App::_HelpHoravelHelp_Action()
 
 bool App::_HelpProvideFeedback_Action()
 {
-    fw::ShowURL(QString::fromLatin1(AppInfo::kSupportPage));
+    fw::ShowURL(QString::fromLatin1(ProgramInfo::kSupportPage));
     return true;
 }
 
 bool App::_HelpVisitKestrinSoftware_Action()
 {
-    fw::ShowURL(QString::fromLatin1(AppInfo::kHomePage));
+    fw::ShowURL(QString::fromLatin1(ProgramInfo::kHomePage));
     return true;
+}
+
+void ApplicationAddMenuHandlers()
+{
+    App& app = App::Instance();
+    app.AddMenuHandler(QStringLiteral("AppleAbout"), [&app] { return app._AppleAbout_Action(); });
+    app.AddMenuHandler(QStringLiteral("HelpFileDoctor"),
+                       [&app] { return app._HelpFileDoctor_Action(); });
+    app.AddMenuHandler(QStringLiteral("HelpHoravelHelp"),
+                       [&app] { return app._HelpHoravelHelp_Action(); });
+    app.AddMenuHandler(QStringLiteral("HelpProvideFeedback"),
+                       [&app] { return app._HelpProvideFeedback_Action(); });
+    app.AddMenuHandler(QStringLiteral("HelpVisitKestrinSoftware"),
+                       [&app] { return app._HelpVisitKestrinSoftware_Action(); });
 }

@@ -49,11 +49,5 @@ public:
     void OnEnableMenuItems() override;
 };
 
-// Texts the program shows about itself.
-namespace AppInfo {
-extern const char* const kName;            // "Horavel"
-extern const char* const kCopyright;
-extern const char* const kLockIdentifier;  // the single-instance lock's name
-extern const char* const kHomePage;
-extern const char* const kSupportPage;
-} // namespace AppInfo
+// Registers the application's own menu handlers (once, at start-up).
+void ApplicationAddMenuHandlers();

@@ -1,6 +1,6 @@
 #include "app/MainMenu.h"
 
-#include "app/App.h"
+#include "fw/ui/Application.h"
 #include "fw/ui/QuitMenuItem.h"
 
 #include <memory>
@@ -128,18 +128,4 @@ fw::MenuItem* EditClear()
 fw::MenuItem* FileClose()
 {
     return fw::FindMenuItem(QStringLiteral("FileClose"));
-}
-
-void ApplicationAddMenuHandlers()
-{
-    App& app = App::Instance();
-    app.AddMenuHandler(QStringLiteral("AppleAbout"), [&app] { return app._AppleAbout_Action(); });
-    app.AddMenuHandler(QStringLiteral("HelpFileDoctor"),
-                       [&app] { return app._HelpFileDoctor_Action(); });
-    app.AddMenuHandler(QStringLiteral("HelpHoravelHelp"),
-                       [&app] { return app._HelpHoravelHelp_Action(); });
-    app.AddMenuHandler(QStringLiteral("HelpProvideFeedback"),
-                       [&app] { return app._HelpProvideFeedback_Action(); });
-    app.AddMenuHandler(QStringLiteral("HelpVisitKestrinSoftware"),
-                       [&app] { return app._HelpVisitKestrinSoftware_Action(); });
 }

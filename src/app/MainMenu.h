@@ -26,5 +26,3 @@ fw::MenuItem* EditSelectAll();
 fw::MenuItem* EditClear();
 fw::MenuItem* FileClose();
 
-// Registers the application's own menu handlers (once, at start-up).
-void ApplicationAddMenuHandlers();

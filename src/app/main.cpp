@@ -4,6 +4,7 @@
 #include "controls/lists/ListControls.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Services.h"
+#include "program/ProgramInfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,9 +13,9 @@
 int main(int argc, char** argv)
 {
     fw::GuiApplication qtApp(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Horavel"));
-    QCoreApplication::setOrganizationName(QStringLiteral("Kestrin Software"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.8.2"));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ProgramInfo::kName));
+    QCoreApplication::setOrganizationName(QString::fromLatin1(ProgramInfo::kMaker));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramInfo::kShortVersion));
     fw::InstallMessageBoxPresenter();
     // The application object decides when the program ends (AllowAutoQuit);
     // a message box closing must not end it.

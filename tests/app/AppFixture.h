@@ -8,7 +8,7 @@
 #include "../fw/ui/UiTestServices.h"
 
 #include "app/App.h"
-#include "app/AppResources.h"
+#include "program/ProgramResources.h"
 #include "app/FileTypes.h"
 #include "app/ICAboutBoxKit.h"
 #include "fw/core/StandardFolders.h"
@@ -39,7 +39,7 @@ protected:
         fw::StandardFolders::setOverride(K::Program, fw::FolderItem(tmp.file("prog/bin")));
         App::SetLockFolder(tmp.file("run"));
         UserDefaults::UDResetForTesting();
-        ResetAppResourcesForTesting();
+        ResetProgramResourcesForTesting();
         fw::SetResourcesFolder(QStringLiteral(HRV_RESOURCES_DIR));
         FileTypes::Initialize();
         ICAboutBoxKit::ICAboutBoxWindow.reset();

@@ -262,7 +262,7 @@ TEST_F(ShellTest, ResourcePicturesAreKeptAndMissingOnesTriedAgain)
     EXPECT_NE(HRVIconPic(), nullptr);
     EXPECT_TRUE(HelpBook().contains("<topic"));
 
-    ResetAppResourcesForTesting();
+    ResetProgramResourcesForTesting();
     fw::SetResourcesFolder(tmp.file("elsewhere"));
     EXPECT_EQ(PrintIcon(), nullptr);
     EXPECT_EQ(HelpBook(), QString());

@@ -1,12 +1,13 @@
 #include "windows/main/MainWindow.h"
 
-#include "app/App.h"
-#include "app/MainMenu.h"
+#include "fw/ui/Application.h"
 #include "model/HRVDocument.h"
 
 void MainWindow::Layout()
 {
-    SetMenuBar(&MainMenu::Instance());
+    // The application's one menu bar, shared by every document window.
+    if (fw::Application* app = fw::Application::Instance())
+        SetMenuBar(app->MenuBar());
     ApplyLayout({.title = "Horavel",
                  .width = 560,
                  .height = 650,
@@ -26,7 +27,8 @@ void MainWindow::AddMenuHandlers()
 
 void MainWindow::OnOpen()
 {
-    App::Instance().AllowAutoQuit = true;
+    if (fw::Application* app = fw::Application::Instance())
+        app->AllowAutoQuit = true;
 }
 
 void MainWindow::OpenFile(const std::shared_ptr<HRVDocument>& document)

@@ -1,4 +1,4 @@
-#include "app/AppResources.h"
+#include "program/ProgramResources.h"
 
 #include "fw/ui/Services.h"
 
@@ -41,7 +41,7 @@ fw::PicturePtr HRVIconPic() { return cached(gIcon, "HRVIconPic.png"); }
 fw::PicturePtr newTimePic() { return cached(gNewTime, "newTimePic.png"); }
 fw::PicturePtr PrintIcon() { return cached(gPrint, "PrintIcon.png"); }
 
-void ResetAppResourcesForTesting()
+void ResetProgramResourcesForTesting()
 {
     gIcon = {};
     gNewTime = {};

@@ -16,4 +16,4 @@ fw::PicturePtr newTimePic();
 fw::PicturePtr PrintIcon();
 
 // Forgets everything loaded (tests).
-void ResetAppResourcesForTesting();
+void ResetProgramResourcesForTesting();
