@@ -5,7 +5,7 @@
 // A new window class adds one row to windowMakers(); EveryWindowClassIsListed
 // scans the sources and fails until it has.
 //
-// HRV_WINDOW_SHOTS=<folder> also saves each window as <class>.png there.
+// HRV_SAVE_RENDERS=<folder> also saves each window as <class>.png there.
 
 #include "AppFixture.h"
 
@@ -53,8 +53,10 @@ const std::vector<WindowMaker>& windowMakers()
              AppleAbout()->QtAction()->trigger();
              return ICAboutBoxKit::ICAboutBoxWindow;
          }},
-        {"DocumentUpdateWindow", [](App&) -> std::shared_ptr<fw::Window> { return DocumentUpdateWindow::Instance(); }},
-        {"FileDoctorWindow", [](App&) -> std::shared_ptr<fw::Window> { return fw::New<FileDoctorWindow>(); }},
+        {"DocumentUpdateWindow",
+         [](App&) -> std::shared_ptr<fw::Window> { return DocumentUpdateWindow::Instance(); }},
+        {"FileDoctorWindow",
+         [](App&) -> std::shared_ptr<fw::Window> { return fw::New<FileDoctorWindow>(); }},
         {"HelpWindow", [](App&) -> std::shared_ptr<fw::Window> { return HelpWindow::Instance(); }},
         {"MainWindow",
          [](App& app) -> std::shared_ptr<fw::Window> {
@@ -125,7 +127,7 @@ bool namesASystemFont(const QString& name)
 
 void saveShot(const QString& cls, fw::Window& window)
 {
-    const QString folder = qEnvironmentVariable("HRV_WINDOW_SHOTS");
+    const QString folder = qEnvironmentVariable("HRV_SAVE_RENDERS");
     if (folder.isEmpty() || !window.Content())
         return;
     QDir().mkpath(folder);
@@ -173,15 +175,15 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControl)
 // A window class that is not in windowMakers() would escape the test above.
 TEST(CaptionFitSources, EveryWindowClassIsListed)
 {
-    const QString src = QStringLiteral(HRV_RESOURCES_DIR "/../src");
+    const QString src = QDir::cleanPath(QStringLiteral(HRV_RESOURCES_DIR "/../src"));
     ASSERT_TRUE(QDir(src).exists()) << src.toStdString();
     static const QRegularExpression windowClass(
-        QStringLiteral(R"(\bclass\s+(\w+)(?:\s+final)?\s*:\s*public\s+(?:fw::)?\w*Window\b)"));
+        QStringLiteral(R"(\bclass\s+(\w+)(?:\s+final)?\s*:[^{;]*\bpublic\s+(?:fw::)?\w*Window\b)"));
     std::set<QString> listed;
     for (const WindowMaker& m : windowMakers())
         listed.insert(QString::fromLatin1(m.cls));
     int found = 0;
-    QDirIterator it(src, {"*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(src, {"*.h", "*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         // The framework's own window classes are bases, not windows.
