@@ -27,12 +27,15 @@ protected:
         if (mOwner)
             mOwner->paintWidget();
     }
-    void changeEvent(QEvent* event) override
+    bool event(QEvent* event) override
     {
-        // The look follows the window's activity.
-        if (event->type() == QEvent::ActivationChange)
-            update();
-        QWidget::changeEvent(event);
+        // The look follows the window's activity. Qt sends ActivationChange
+        // to the top-level window only; these two reach every visible child.
+        if (mOwner
+            && (event->type() == QEvent::WindowActivate
+                || event->type() == QEvent::WindowDeactivate))
+            mOwner->Invalidate(true);
+        return QWidget::event(event);
     }
 
 private:

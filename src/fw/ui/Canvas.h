@@ -22,7 +22,8 @@ class Graphics;
 // - Enabled is the control's own flag: the widget stays enabled, so
 //   controls placed on the canvas keep their own state. A disabled canvas
 //   gets no mouse events.
-// - Active is whether the control's window is the active window.
+// - Active is whether the control's window is the active window; when the
+//   window gains or loses activity the control is invalidated.
 // - Invalidate and Refresh both repaint the whole control (at the next
 //   update); RepaintRequests counts them for tests.
 class Canvas : public Control {

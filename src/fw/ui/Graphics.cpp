@@ -33,16 +33,13 @@ QFont applicationFont()
     return QFont();
 }
 
-// Sizes are in surface units (a pixel on screen, a point on paper), so text
-// measures the same on a picture and on a page scaled to points.
-double systemSize()
-{
-    QFont f = applicationFont();
-    if (f.pixelSize() > 0)
-        return f.pixelSize();
-    double pt = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
-    return std::round(pt * 96.0 / 72.0);
-}
+// The layouts were drawn for system fonts narrower than the desktop's sans
+// faces; this face has the widths of the common desktop sans, and at these
+// sizes every caption fits its control. Fixed sizes, not the desktop's
+// font size, since the layouts do not grow with the text.
+const QString kSystemFace = QStringLiteral("Liberation Sans");
+constexpr double kSystemSize = 12;
+constexpr double kSmallSystemSize = 10;
 
 } // namespace
 
@@ -99,18 +96,19 @@ QPaintDevice* Graphics::metricsDevice() const
 
 double Graphics::DefaultTextSize(const QString& name)
 {
-    double sys = systemSize();
-    if (isSmallSystem(name))
-        return std::max(8.0, sys - 2.0);
-    return sys;
+    return isSmallSystem(name) ? kSmallSystemSize : kSystemSize;
 }
 
 QFont Graphics::ResolveFont(const QString& name, double size, bool bold, bool italic,
                             bool underline)
 {
     QFont f = applicationFont();
-    if (!isSystem(name) && !isSmallSystem(name))
+    if (isSystem(name) || isSmallSystem(name)) {
+        f.setFamily(kSystemFace);
+        f.setStyleHint(QFont::SansSerif);
+    } else {
         f.setFamily(name);
+    }
     double px = size > 0 ? size : DefaultTextSize(name);
     f.setPixelSize(std::max(1, int(std::lround(px))));
     f.setBold(bold);

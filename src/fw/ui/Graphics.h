@@ -19,9 +19,9 @@ class Picture;
 // Wraps QPainter with antialiasing off; coordinates, sizes and text measures
 // are real numbers in the surface's units (pixels on screen, points on
 // paper). Text is placed by baseline: DrawString(text, x, y) puts the first
-// line's baseline at y. Fonts are named: "System" is the application font,
-// "SmallSystem" the small system font, "" means "System"; a size of 0 is the
-// font's default size. Every call sets the pen, brush and font it needs, so
+// line's baseline at y. Fonts are named: "System" and "SmallSystem" are the
+// fonts the layouts were drawn for (one sans face, at 12 and 10 units), ""
+// means "System"; a size of 0 is the font's default size. Every call sets the pen, brush and font it needs, so
 // a surface may share its painter with other code.
 class Graphics {
 public:

@@ -614,7 +614,10 @@ TEST_F(CalendarPixels, CellColoursShowHighlightSelectionAndOtherMonths)
     EXPECT_GT(near(img, 4, 5, 0x808080), 0);
     EXPECT_EQ(near(img, 4, 5, text), 0);
     EXPECT_GT(near(img, 2, 2, text), 0);
-    EXPECT_EQ(near(img, 2, 2, 0x808080, 8), 0);
+    // Antialiased edges pass through every grey; a day of this month has ink
+    // darker than the other months' grey can make.
+    EXPECT_GT(near(img, 2, 2, 0x000000, 0x80 - 9), 0);
+    EXPECT_EQ(near(img, 4, 5, 0x000000, 0x80 - 9), 0);
     // The weekday letters in their grey on the day bar.
     QRect bar(0, cal->TitleHeight(), 182, cal->DayBarHeight());
     EXPECT_GT(drawntest::countNear(img, bar, 0x555555), 0);

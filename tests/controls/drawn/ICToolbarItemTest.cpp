@@ -85,6 +85,10 @@ int darkestBelow(const QImage& img, int fromY)
     return darkest;
 }
 
+// Antialiased text may cover no pixel whole: the darkest pixel of a label
+// lies at most this much above its pen's grey.
+constexpr int kInk = 12;
+
 QImage drawItem(ICToolbarItem& item, int state, int mode, int w = 160, int h = 60)
 {
     Picture target(w, h);
@@ -168,7 +172,7 @@ TEST(ToolbarItem, ModeOneCentresTheIconOverAnUncentredLabel)
             EXPECT_GE(ink.left, c.left);
             EXPECT_LE(ink.left, c.left + 2);
             EXPECT_GT(ink.top, 37);
-            EXPECT_EQ(darkestBelow(img, 38), 0);
+            EXPECT_LE(darkestBelow(img, 38), kInk);
         }
     }
 }
@@ -215,17 +219,21 @@ TEST(ToolbarItem, LabelColoursByState)
     QImage normal = drawItem(item, 0, 3);
     QImage pressed = drawItem(item, 1, 3);
     QImage disabled = drawItem(item, 2, 3);
-    EXPECT_EQ(darkestBelow(normal, 0), 0);
-    EXPECT_EQ(darkestBelow(pressed, 0), 0);
-    EXPECT_EQ(darkestBelow(disabled, 0), 100) << "&h646464";
+    EXPECT_LE(darkestBelow(normal, 0), kInk);
+    EXPECT_LE(darkestBelow(pressed, 0), kInk);
+    EXPECT_GE(darkestBelow(disabled, 0), 100) << "&h646464";
+    EXPECT_LE(darkestBelow(disabled, 0), 100 + kInk) << "&h646464";
     // Pressed: a &h555555 copy one pixel lower shows below the black label.
-    Box n = boxOf(normal, 0x000000);
-    int lowest = -1;
-    for (int y = 0; y < pressed.height(); ++y)
-        for (int x = 0; x < pressed.width(); ++x)
-            if (qGray(pressed.pixel(x, y)) < 200)
-                lowest = y;
-    EXPECT_GE(lowest, n.bottom + 1);
+    auto lowest = [](const QImage& img) {
+        int row = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 200)
+                    row = y;
+        return row;
+    };
+    ASSERT_GE(lowest(normal), 0);
+    EXPECT_EQ(lowest(pressed), lowest(normal) + 1);
 }
 
 TEST(ToolbarItem, PressedIconDarkensAllButWhite)
@@ -330,7 +338,7 @@ TEST(ToolbarItem, WithoutAnIconOnlyTheLabelIsDrawn)
     for (int state : {0, 1, 2}) {
         QImage img;
         ASSERT_NO_THROW(img = drawItem(item, state, 1)) << state;
-        EXPECT_LT(darkestBelow(img, 30), 101) << state;
+        EXPECT_LE(darkestBelow(img, 30), 100 + kInk) << state;
     }
     ASSERT_NO_THROW(drawItem(item, 0, 4));
     ASSERT_NO_THROW(drawItem(item, 0, 2));

@@ -4,6 +4,7 @@
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
 
+#include <QApplication>
 #include <gtest/gtest.h>
 
 using drawntest::Hosted;
@@ -216,6 +217,30 @@ TEST_F(WhiteButton, InactiveWindowShowsTheDisabledLook)
     EXPECT_EQ(rgbAt(b->Render(), 25, 0), 0xAFAFAFu);
     b->SetActiveOverride(true);
     EXPECT_EQ(b->CurrentLook(), ICWhiteButton::kIdle);
+}
+
+// The window system, not an override, takes the activity away and back.
+TEST_F(WhiteButton, AnotherWindowTakingTheActivityRepaintsTheDisabledLook)
+{
+    auto b = make();
+    auto other = make();
+    b->SetActiveOverride(std::nullopt);
+    b.window->Show();
+    other.window->Show();
+    QApplication::setActiveWindow(b.window->Frame());
+    ASSERT_EQ(b->CurrentLook(), ICWhiteButton::kIdle);
+
+    const int before = b->RepaintRequests();
+    QApplication::setActiveWindow(other.window->Frame());
+    EXPECT_EQ(b->CurrentLook(), ICWhiteButton::kDisabled);
+    EXPECT_GT(b->RepaintRequests(), before);
+    EXPECT_EQ(rgbAt(b->Render(), 25, 0), 0xAFAFAFu);
+
+    const int again = b->RepaintRequests();
+    QApplication::setActiveWindow(b.window->Frame());
+    EXPECT_EQ(b->CurrentLook(), ICWhiteButton::kIdle);
+    EXPECT_GT(b->RepaintRequests(), again);
+    EXPECT_EQ(rgbAt(b->Render(), 25, 0), 0x7D7D7Du);
 }
 
 TEST_F(WhiteButton, IconIsCentredAndThePaintEventFollows)

@@ -192,3 +192,39 @@ TEST(Canvas, ActiveFollowsTheWindowWithoutAnOverride)
     QCoreApplication::processEvents();
     EXPECT_TRUE(f.canvas->Active());
 }
+
+// Qt tells only the top-level window that its activity changed; a canvas
+// inside it must still repaint with its new look.
+TEST(Canvas, RepaintsWhenItsWindowGainsOrLosesActivity)
+{
+    Fixture a, b;
+    for (Fixture* f : {&a, &b}) {
+        f->canvas->Paint = [c = f->canvas](fw::Graphics& g) {
+            g.SetForeColor(fw::Color(c->Active() ? 0x00FF00 : 0x808080));
+            g.FillRect(0, 0, g.Width(), g.Height());
+        };
+        f->window->Show();
+    }
+    QWidget* frameA = a.canvas->Widget()->window();
+    QWidget* frameB = b.canvas->Widget()->window();
+    ASSERT_NE(frameA, frameB);
+
+    QApplication::setActiveWindow(frameA);
+    ASSERT_TRUE(a.canvas->Active());
+    ASSERT_FALSE(b.canvas->Active());
+    const int aBefore = a.canvas->RepaintRequests();
+    const int bBefore = b.canvas->RepaintRequests();
+
+    QApplication::setActiveWindow(frameB);
+    EXPECT_FALSE(a.canvas->Active());
+    EXPECT_TRUE(b.canvas->Active());
+    EXPECT_GT(a.canvas->RepaintRequests(), aBefore) << "the window that lost activity";
+    EXPECT_GT(b.canvas->RepaintRequests(), bBefore) << "the window that gained it";
+    EXPECT_EQ(a.canvas->Render().pixel(5, 5) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(b.canvas->Render().pixel(5, 5) & 0xFFFFFF, 0x00FF00u);
+
+    const int aAgain = a.canvas->RepaintRequests();
+    QApplication::setActiveWindow(frameA);
+    EXPECT_TRUE(a.canvas->Active());
+    EXPECT_GT(a.canvas->RepaintRequests(), aAgain);
+}
