@@ -461,13 +461,19 @@ void HTMLTag::writeTo(QString& out) const
     // The "/" goes back in, or the tag would read back as a new opening tag.
     out += mCloseTag ? QStringLiteral("</") : QStringLiteral("<");
     out += mTagName;
+    const bool comment = mTagName == QStringLiteral("!--");
     for (qsizetype i = 0; i < mAttribute.size(); ++i) {
         out += u' ';
         const QString& value = mAttValue[i];
-        if (mAttribute[i].isEmpty()) {
+        if (mAttribute[i].isEmpty() && comment) {
             out += value;
             continue;
         }
+        // A nameless value elsewhere keeps its "=" and quotes, after a second
+        // blank: written bare it would be lost or read as an attribute of its
+        // own, and "=" right after one blank would take the name before it.
+        if (mAttribute[i].isEmpty())
+            out += u' ';
         const QChar quote = value.contains(u'"') ? u'\'' : u'"';
         out += mAttribute[i];
         out += u'=';

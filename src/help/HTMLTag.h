@@ -135,7 +135,9 @@ public:
     HTMLTagPtr getCopy(bool deep) const;
     // The tag as mark-up: "<name a="v" ...>", the children not marked
     // deleted, Text, and "</name>" when there were children or Text. A closing
-    // tag is written "</name ...>". No line ends are added.
+    // tag is written "</name ...>". A comment's text follows its name after
+    // a blank; a nameless attribute of another tag is written `  ="value"`,
+    // the form the reader takes as nameless. No line ends are added.
     QString GetStream() const;
     // Replaces the file with GetStream as UTF-8 (Base64 in lines of 76 with
     // UseBase64Encoding), whole or not at all. False, with the system's

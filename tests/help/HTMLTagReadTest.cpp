@@ -45,6 +45,9 @@ TEST(HTMLTagRead, OneTagText)
         {"repeated names", R"(<t a="1" a="2">)", "t", false, {"a", "a"}, {R"(a="1")", R"(a="2")"}},
         {"nameless value takes the name before", R"(<t a="1" =2>)", "t", false, {"a", "a"},
          {R"(a="1")", R"(a="2")"}},
+        {"a first value without a name", "<t =1>", "t", false, {""}, {R"( ="1")"}},
+        {"blanks alone before = name nothing", R"(<t a="1"  =2>)", "t", false, {"a", ""},
+         {R"(a="1")", R"( ="2")"}},
         {"a name without a value runs into the next", R"(<t a b="x">)", "t", false, {"a b"}, {R"(a b="x")"}},
         {"line end between attributes", "<t a=\"1\"\nb=\"2\">", "t", false, {"a"}, {R"(a="1")"}},
         {"blanks inside quotes", R"(<t a="x = 'y' z">)", "t", false, {"a"}, {R"(a="x = 'y' z")"}},
@@ -257,4 +260,54 @@ TEST(HTMLTagRead, LargeAndBrokenInput)
         tag->ParseStream("<t " + QString("a= ").repeated(30000) + ">");
         EXPECT_GE(tag->AttributeCount(), 0);
     }
+}
+
+namespace {
+
+// Counts the events raised on it; keeps children whose name starts with "k".
+class RecordingTag : public HTMLTag {
+public:
+    int opened = 0;
+    int finished = 0;
+    int documents = 0;
+    QStringList offered;
+
+protected:
+    void Open() override { ++opened; }
+    void FinishParse() override { ++finished; }
+    void FinishParseDocument() override { ++documents; }
+    bool StoreParsedTagExternally(const HTMLTagPtr& child) override
+    {
+        offered << child->GetTagName();
+        return !child->GetTagName().startsWith(u'k');
+    }
+};
+
+} // namespace
+
+TEST(HTMLTagRead, Events)
+{
+    auto tag = HTMLTag::New<RecordingTag>();
+    EXPECT_EQ(tag->opened, 1);
+    EXPECT_EQ(tag->finished, 0);
+
+    tag->ParseDocument("<root a=\"1\"><keep><drop></keep><!-- c --><k2>");
+    EXPECT_EQ(tag->finished, 1) << "only the root tag is read into this tag";
+    EXPECT_EQ(tag->documents, 1);
+    EXPECT_EQ(tag->offered, QStringList({"keep", "drop", "!--", "k2"})) << "closing tags are never offered";
+    ASSERT_EQ(tag->TagCount(QString()), 2);
+    EXPECT_EQ(tag->TagList(0)->GetTagName(), QString("keep"));
+    EXPECT_EQ(tag->TagList(1)->GetTagName(), QString("k2"));
+
+    // A comment or plain data ends ParseStream without FinishParse.
+    tag->ParseStream("<!-- c -->");
+    tag->ParseStream("plain");
+    EXPECT_EQ(tag->finished, 1);
+    tag->ParseStream("<t>");
+    EXPECT_EQ(tag->finished, 2);
+
+    auto fromText = HTMLTag::New<RecordingTag>("<one>");
+    EXPECT_EQ(fromText->opened, 1);
+    EXPECT_EQ(fromText->finished, 1);
+    EXPECT_EQ(fromText->documents, 1);
 }

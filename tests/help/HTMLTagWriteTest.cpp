@@ -249,6 +249,7 @@ TEST(HTMLTagWrite, DocumentReadsBackTheSame)
     const QString book = "<book title=\"Help\">\n"
                          "<topic title=\"One\" text=\"a%13b %34q%34 %60%62 50%\">\n"
                          "<!-- between -->\n"
+                         "<nameless =\"a=b\" c=d  =e>\n"
                          "<topic title='It%34s \"two\"' text=\"x\"></topic>\n"
                          "</book>\n";
     HTMLTagPtr first = HTMLTag::New();
@@ -257,7 +258,8 @@ TEST(HTMLTagWrite, DocumentReadsBackTheSame)
     second->ParseDocument(first->GetStream());
     EXPECT_EQ(flatten(*second, true), flatten(*first, true));
     EXPECT_EQ(second->GetStream(), first->GetStream());
-    EXPECT_EQ(second->TagList(2)->GetValue("title", ""), QString(R"(It"s "two")"));
+    EXPECT_EQ(second->TagList(3)->GetValue("title", ""), QString(R"(It"s "two")"));
+    EXPECT_EQ(second->TagList(2)->GetStream(), QString(R"(<nameless  ="a=b" c="d"  ="e">)"));
 }
 
 TEST(HTMLTagWrite, FilesReadBackPlainAndBase64)
