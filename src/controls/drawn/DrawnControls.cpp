@@ -7,7 +7,6 @@
 
 void RegisterDrawnControls()
 {
-    fw::RegisterCanvasClass();
     fw::RegisterControlClass(QStringLiteral("ICCalendarControl"),
                              [] { return std::make_unique<ICCalendarControl>(); });
     fw::RegisterControlClass(QStringLiteral("ICToolbar"), [] { return std::make_unique<ICToolbar>(); });

@@ -8,8 +8,6 @@
 
 void RegisterListControls()
 {
-    fw::RegisterListBoxClass();
-    fw::RegisterPopupMenuClass();
     fw::RegisterControlClass(QStringLiteral("NSListBox"), [] { return std::make_unique<NSListBox>(); });
     fw::RegisterControlClass(QStringLiteral("HRVTimeCardListBox"),
                              [] { return std::make_unique<HRVTimeCardListBox>(); });

@@ -163,9 +163,4 @@ bool Canvas::eventFilter(QObject* watched, QEvent* event)
     return Control::eventFilter(watched, event);
 }
 
-void RegisterCanvasClass()
-{
-    RegisterControlClass(QStringLiteral("Canvas"), [] { return std::make_unique<Canvas>(); });
-}
-
 } // namespace fw

@@ -69,7 +69,5 @@ private:
     bool mAcceptFocus = false;
 };
 
-// Makes "Canvas" known to layout tables.
-void RegisterCanvasClass();
 
 } // namespace fw

@@ -12,7 +12,9 @@ namespace fw {
 
 using ControlFactory = std::function<std::unique_ptr<Control>()>;
 
-// Layout tables name control classes; each class registers its factory once.
+// Layout tables name control classes. Each library registers its classes in
+// one Register...Controls() function (this layer's: RegisterStandardControls),
+// called from main and from each test main, never from a static initialiser.
 // Registering a name again replaces the factory.
 void RegisterControlClass(const QString& className, ControlFactory factory);
 // nullptr for an unknown class.

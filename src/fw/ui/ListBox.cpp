@@ -1073,10 +1073,4 @@ bool ListBox::OnCompareRows(int row1, int row2, int c, int& result)
     return CompareRows ? CompareRows(row1, row2, c, result) : false;
 }
 
-void RegisterListBoxClass()
-{
-    RegisterControlClass(QStringLiteral("Listbox"), [] { return std::make_unique<ListBox>(); });
-    RegisterControlClass(QStringLiteral("ListBox"), [] { return std::make_unique<ListBox>(); });
-}
-
 } // namespace fw

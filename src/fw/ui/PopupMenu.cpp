@@ -205,9 +205,4 @@ void PopupMenu::OnChange()
         Change();
 }
 
-void RegisterPopupMenuClass()
-{
-    RegisterControlClass(QStringLiteral("PopupMenu"), [] { return std::make_unique<PopupMenu>(); });
-}
-
 } // namespace fw

@@ -487,10 +487,4 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
     return Control::eventFilter(watched, event);
 }
 
-void RegisterTextFieldClass()
-{
-    RegisterControlClass(QStringLiteral("TextField"), [] { return std::make_unique<TextField>(); });
-    RegisterControlClass(QStringLiteral("EditField"), [] { return std::make_unique<TextField>(); });
-}
-
 } // namespace fw

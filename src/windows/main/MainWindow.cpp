@@ -4,23 +4,20 @@
 #include "app/MainMenu.h"
 #include "model/HRVDocument.h"
 
-void MainWindow::Layout()
+namespace {
+
+const fw::WindowLayout kWindow = {
+    .title = "Horavel",
+    .width = 560,
+    .height = 650,
+    .placement = fw::Window::kMainScreen,
+};
+
+} // namespace
+
+MainWindow::MainWindow() : fw::DocumentWindow(kWindow)
 {
     SetMenuBar(&MainMenu::Instance());
-    ApplyLayout({.title = "Horavel",
-                 .width = 560,
-                 .height = 650,
-                 .type = kDocument,
-                 .closeBox = true,
-                 .minimizeBox = true,
-                 .maximizeBox = false,
-                 .resizable = false,
-                 .placement = 2,
-                 .visible = true});
-}
-
-void MainWindow::AddMenuHandlers()
-{
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
 }
 

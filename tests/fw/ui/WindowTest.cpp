@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
 #include "fw/core/QuitService.h"
@@ -28,66 +28,11 @@ namespace {
 using fw::ControlRecord;
 using fw::WindowLayout;
 
-// A window whose tables the tests give; it logs its events.
-class TableWindow : public fw::Window {
-public:
-    TableWindow(WindowLayout rec, std::vector<ControlRecord> controls, QStringList* log = nullptr)
-        : mLayout(std::move(rec)), mControls(std::move(controls)), mLog(log)
-    {
-    }
-
-    std::function<void(TableWindow&)> bind;
-    bool refuseClose = false;
-
-    void OnOpen() override { note("window Open"); }
-    void OnClose() override { note("window Close"); }
-    bool OnCancelClose(bool quitting) override
-    {
-        note(quitting ? "window CancelClose quitting" : "window CancelClose");
-        return refuseClose;
-    }
-    void OnActivate() override { note("window Activate"); }
-    void OnDeactivate() override { note("window Deactivate"); }
-    bool OnKeyDown(const QString& key) override
-    {
-        note("window KeyDown " + QString::number(key.isEmpty() ? 0 : key.at(0).unicode()));
-        return false;
-    }
-
-protected:
-    void Layout() override { ApplyLayout(mLayout); }
-    void CreateControls() override
-    {
-        BuildControls(mControls);
-        for (fw::Control* c : Controls()) {
-            QString n = c->Name() + (c->Index() >= 0 ? QString::number(c->Index()) : QString());
-            c->Open = [this, n] { note(n + " Open"); };
-            c->Close = [this, n] { note(n + " Close"); };
-            c->GotFocus = [this, n] { note(n + " GotFocus"); };
-            c->LostFocus = [this, n] { note(n + " LostFocus"); };
-        }
-        if (bind)
-            bind(*this);
-    }
-
-private:
-    void note(const QString& s)
-    {
-        if (mLog)
-            *mLog << s;
-    }
-    WindowLayout mLayout;
-    std::vector<ControlRecord> mControls;
-    QStringList* mLog;
-};
+using hrvtest::TableWindow;
 
 WindowLayout plainWindow(int type = 0, bool visible = true)
 {
-    WindowLayout w;
-    w.title = "Test";
-    w.width = 400;
-    w.height = 300;
-    w.type = type;
+    WindowLayout w = hrvtest::windowRecord(400, 300, type);
     w.visible = visible;
     return w;
 }
@@ -200,7 +145,7 @@ TEST_F(WindowTest, ControlOpensInCreationOrderThenWindowOpenBeforeNewReturns)
 TEST_F(WindowTest, VisibleLayoutShowsTheWindowAndPlacementCentresIt)
 {
     WindowLayout rec = plainWindow();
-    rec.placement = 2;
+    rec.placement = fw::Window::kMainScreen;
     auto w = fw::New<TableWindow>(rec, std::vector<ControlRecord>{});
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(app.FrontWindow(), w.get());

@@ -1,4 +1,4 @@
-#include "controls/fields/ICFieldClasses.h"
+#include "controls/fields/FieldControls.h"
 
 #include "controls/fields/ICAutoCompleteEditField.h"
 #include "controls/fields/ICAutoCompleteListBox.h"
@@ -6,9 +6,8 @@
 #include "controls/fields/ICEditFormatField.h"
 #include "fw/ui/ControlRegistry.h"
 
-void RegisterFieldClasses()
+void RegisterFieldControls()
 {
-    fw::RegisterTextFieldClass();
     fw::RegisterControlClass(QStringLiteral("ICEditField"), [] { return std::make_unique<ICEditField>(); });
     fw::RegisterControlClass(QStringLiteral("ICEditFormatField"),
                              [] { return std::make_unique<ICEditFormatField>(); });
