@@ -2,7 +2,6 @@
 
 #include "fw/ui/Color.h"
 #include "fw/ui/ContextualClick.h"
-#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Guard.h"
 

@@ -4,7 +4,6 @@
 #include "fw/core/TextFunctions.h"
 #include "fw/ui/Color.h"
 #include "fw/ui/ContextualClick.h"
-#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Guard.h"
 

@@ -3,7 +3,6 @@
 #include "fw/core/TextFunctions.h"
 
 #include "fw/core/Exceptions.h"
-#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Guard.h"
 
 #include <QComboBox>

@@ -1,7 +1,6 @@
 #include "fw/ui/TextField.h"
 
 #include "fw/ui/Application.h"
-#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"

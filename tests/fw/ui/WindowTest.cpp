@@ -93,13 +93,43 @@ TEST_F(WindowTest, BuilderPlacesControlsInWindowCoordinatesAsTheTableSays)
 
 TEST_F(WindowTest, UnknownClassOrParentFailsTheConstruction)
 {
+    const auto frames = QApplication::topLevelWidgets().size();
     EXPECT_THROW(fw::New<TableWindow>(plainWindow(),
                                       std::vector<ControlRecord>{{.name = "X", .cls = "NoSuchClass"}}),
                  std::logic_error);
-    EXPECT_THROW(fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{{.name = "X",
+    EXPECT_THROW(fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{{.name = "A",
+                                                                                .cls = "Label"},
+                                                                               {.name = "X",
                                                                                 .cls = "Label",
                                                                                 .parent = "Nope"}}),
                  std::logic_error);
+    // The half-built window leaves no frame behind and never joins the window list.
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), frames);
+    EXPECT_EQ(app.WindowCount(), 0);
+}
+
+TEST_F(WindowTest, AWindowClassBindsItsHandlersInItsConstructorBeforeAnyOpen)
+{
+    // The shape of every window: tables to the base, handlers bound here.
+    struct Greeting : fw::Window {
+        QStringList heard;
+        Greeting()
+            : fw::Window({.title = "Hello", .visible = false},
+                         {{.name = "Name", .cls = "Label", .width = 100, .height = 20}})
+        {
+            Get<fw::Label>("Name").Open = [this] { heard << "Name Open"; };
+            AddMenuHandler("FileClose", [this] { return Close(); });
+        }
+        void OnOpen() override { heard << "window Open"; }
+    };
+    auto w = fw::New<Greeting>();
+    EXPECT_EQ(w->heard, QStringList({"Name Open", "window Open"}));
+    EXPECT_EQ(w->Title(), "Hello");
+    EXPECT_EQ(w->Width(), 300); // the record's defaults
+    EXPECT_TRUE(w->HasCloseBox());
+    EXPECT_FALSE(w->Visible());
+    EXPECT_TRUE(w->HandleMenu("FileClose"));
+    EXPECT_FALSE(w->IsOpen());
 }
 
 TEST_F(WindowTest, RegisteredClassesAndTableFactoriesMakeControls)
