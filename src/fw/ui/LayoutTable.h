@@ -2,7 +2,10 @@
 
 // Layout tables: a window's record and one record per control, as data in
 // code, handed to fw::Window's constructor. A record names only what differs
-// from the defaults below; designated initialisers keep the tables readable:
+// from the defaults below (a window: a shown document window of 300 x 300,
+// with close and minimise boxes, fixed in size, placed by the window system;
+// a control: enabled, visible, locked to the left and top, "System" font);
+// designated initialisers keep the tables readable:
 //     {.name = "PushButton1", .cls = "PushButton", .left = 300, .top = 160,
 //      .width = 80, .height = 20, .text = "Update", .settings = {{"Default", true}}}
 
@@ -38,7 +41,8 @@ struct WindowLayout {
     int minHeight = 64;
     int maxWidth = 32000;
     int maxHeight = 32000;
-    // 0 document, 1 modal dialog, 2 plain box, 3 floating, 8 modal within its parent.
+    // fw::Window::Types: 0 document, 1 modal dialog, 2 plain box, 3 floating,
+    // 8 modal within its parent.
     int type = 0;
     bool closeBox = true;
     bool minimizeBox = true;
