@@ -8,11 +8,8 @@
 
 void RegisterFieldControls()
 {
-    fw::RegisterControlClass(QStringLiteral("ICEditField"), [] { return std::make_unique<ICEditField>(); });
-    fw::RegisterControlClass(QStringLiteral("ICEditFormatField"),
-                             [] { return std::make_unique<ICEditFormatField>(); });
-    fw::RegisterControlClass(QStringLiteral("ICAutoCompleteEditField"),
-                             [] { return std::make_unique<ICAutoCompleteEditField>(); });
-    fw::RegisterControlClass(QStringLiteral("ICAutoCompleteListBox"),
-                             [] { return std::make_unique<ICAutoCompleteListBox>(); });
+    fw::RegisterControlClass<ICEditField>(QStringLiteral("ICEditField"));
+    fw::RegisterControlClass<ICEditFormatField>(QStringLiteral("ICEditFormatField"));
+    fw::RegisterControlClass<ICAutoCompleteEditField>(QStringLiteral("ICAutoCompleteEditField"));
+    fw::RegisterControlClass<ICAutoCompleteListBox>(QStringLiteral("ICAutoCompleteListBox"));
 }

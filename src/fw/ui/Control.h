@@ -10,7 +10,7 @@
 //   Layout tables name the class; its library registers a factory for it in
 //   the library's one Register...Controls() function (fw/ui/StandardControls.h
 //   for this layer), which main and each test main call:
-//       fw::RegisterControlClass("Canvas", [] { return std::make_unique<Canvas>(); });
+//       fw::RegisterControlClass<Canvas>("Canvas");
 //   (a ControlRecord may also carry its own factory in `make`).
 // * Events, two halves:
 //     - a protected virtual OnXxx() per event whose base raises the bound

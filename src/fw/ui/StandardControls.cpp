@@ -14,31 +14,21 @@
 
 namespace fw {
 
-namespace {
-
-template <class C>
-void add(const char* name)
-{
-    RegisterControlClass(QString::fromLatin1(name), [] { return std::make_unique<C>(); });
-}
-
-} // namespace
-
 void RegisterStandardControls()
 {
-    add<Label>("Label");
-    add<Label>("StaticText");
-    add<PushButton>("PushButton");
-    add<CheckBox>("CheckBox");
-    add<RadioButton>("RadioButton");
-    add<ImageWell>("ImageWell");
-    add<PagePanel>("PagePanel");
-    add<Canvas>("Canvas");
-    add<ListBox>("Listbox");
-    add<ListBox>("ListBox");
-    add<PopupMenu>("PopupMenu");
-    add<TextField>("TextField");
-    add<TextField>("EditField");
+    RegisterControlClass<Label>(QStringLiteral("Label"));
+    RegisterControlClass<Label>(QStringLiteral("StaticText"));
+    RegisterControlClass<PushButton>(QStringLiteral("PushButton"));
+    RegisterControlClass<CheckBox>(QStringLiteral("CheckBox"));
+    RegisterControlClass<RadioButton>(QStringLiteral("RadioButton"));
+    RegisterControlClass<ImageWell>(QStringLiteral("ImageWell"));
+    RegisterControlClass<PagePanel>(QStringLiteral("PagePanel"));
+    RegisterControlClass<Canvas>(QStringLiteral("Canvas"));
+    RegisterControlClass<ListBox>(QStringLiteral("Listbox"));
+    RegisterControlClass<ListBox>(QStringLiteral("ListBox"));
+    RegisterControlClass<PopupMenu>(QStringLiteral("PopupMenu"));
+    RegisterControlClass<TextField>(QStringLiteral("TextField"));
+    RegisterControlClass<TextField>(QStringLiteral("EditField"));
 }
 
 } // namespace fw
