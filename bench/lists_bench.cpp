@@ -8,6 +8,7 @@
 #include "controls/lists/ListControls.h"
 #include "fw/core/FolderItem.h"
 #include "fw/ui/Application.h"
+#include "fw/ui/StandardControls.h"
 #include "fw/ui/Window.h"
 #include "model/HRVDocument.h"
 #include "model/HRVJobMatchList.h"
@@ -26,25 +27,17 @@ namespace {
 // The list as the main window places it.
 class ListWindow : public fw::Window {
 public:
-    HRVTimeCardListBox& list() const { return Get<HRVTimeCardListBox>("TimeList"); }
+    ListWindow()
+        : fw::Window({.title = "List", .width = 562, .height = 324},
+                     {{.name = "TimeList", .cls = "HRVTimeCardListBox", .width = 562,
+                       .height = 324, .text = "Job\tDate\tBegin\tEnd\tHours\tPay",
+                       .settings = {{"ColumnCount", 6}, {"ColumnWidths", "1*,75,75,75,75,75"},
+                                    {"HasHeader", true}, {"DefaultRowHeight", 20},
+                                    {"HasBorder", true}, {"HasVerticalScrollbar", true}}}})
+    {
+    }
 
-protected:
-    void Layout() override
-    {
-        fw::WindowLayout s;
-        s.title = "List";
-        s.width = 562;
-        s.height = 324;
-        ApplyLayout(s);
-    }
-    void CreateControls() override
-    {
-        BuildControls({{.name = "TimeList", .cls = "HRVTimeCardListBox", .width = 562,
-                        .height = 324, .text = "Job\tDate\tBegin\tEnd\tHours\tPay",
-                        .settings = {{"ColumnCount", 6}, {"ColumnWidths", "1*,75,75,75,75,75"},
-                                     {"HasHeader", true}, {"DefaultRowHeight", 20},
-                                     {"HasBorder", true}, {"HasVerticalScrollbar", true}}}});
-    }
+    HRVTimeCardListBox& list() const { return Get<HRVTimeCardListBox>("TimeList"); }
 };
 
 struct Loaded {
@@ -139,6 +132,7 @@ int main(int argc, char** argv)
     QApplication qt(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     fw::Application app;
+    fw::RegisterStandardControls();
     RegisterListControls();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

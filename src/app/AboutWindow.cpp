@@ -7,47 +7,29 @@
 namespace {
 
 const fw::WindowLayout kWindow = {
-    .title = "",
     .width = 285,
     .height = 179,
-    .type = fw::Window::kDocument,
-    .closeBox = true,
-    .minimizeBox = true,
-    .maximizeBox = false,
-    .resizable = false,
-    .placement = 2,
-    .visible = true,
+    .placement = fw::Window::kMainScreen,
 };
 
 const std::vector<fw::ControlRecord> kControls = {
     {.name = "StaticAppName", .cls = "Label", .left = 20, .top = 90, .width = 245, .height = 20,
-     .tabIndex = 0, .text = "Application Name", .bold = true,
+     .text = "Application Name", .bold = true,
      .settings = {{"TextAlignment", 2}}},
-    {.name = "IconView", .cls = "ImageWell", .left = 110, .top = 14, .width = 64, .height = 64,
-     .tabIndex = 1},
+    {.name = "IconView", .cls = "ImageWell", .left = 110, .top = 14, .width = 64, .height = 64},
     {.name = "StaticCopyright", .cls = "Label", .left = 0, .top = 150, .width = 285,
-     .height = 16, .tabIndex = 2, .text = "Copyright", .font = "SmallSystem",
+     .height = 16, .text = "Copyright", .font = "SmallSystem",
      .settings = {{"TextAlignment", 2}}},
     {.name = "StaticText1", .cls = "Label", .left = 20, .top = 118, .width = 245, .height = 20,
-     .tabIndex = 3, .font = "SmallSystem", .settings = {{"TextAlignment", 2}}},
+     .font = "SmallSystem", .settings = {{"TextAlignment", 2}}},
 };
 
 } // namespace
 
-void AboutWindow::Layout()
+AboutWindow::AboutWindow() : fw::Window(kWindow, kControls)
 {
-    ApplyLayout(kWindow);
-}
-
-void AboutWindow::CreateControls()
-{
-    BuildControls(kControls);
     StaticAppName().Open = [this] { StaticAppName_Open(); };
     StaticText1().Open = [this] { StaticText1_Open(); };
-}
-
-void AboutWindow::AddMenuHandlers()
-{
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
 }
 

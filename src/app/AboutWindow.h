@@ -8,6 +8,8 @@
 // The about box: the program's icon, name, version and copyright text.
 class AboutWindow : public fw::Window {
 public:
+    AboutWindow();
+
     fw::Label& StaticAppName() const { return Get<fw::Label>("StaticAppName"); }
     fw::ImageWell& IconView() const { return Get<fw::ImageWell>("IconView"); }
     fw::Label& StaticCopyright() const { return Get<fw::Label>("StaticCopyright"); }
@@ -23,11 +25,6 @@ public:
     bool _FileClose_Action();
     void OnClose() override;
     void OnEnableMenuItems() override;
-
-protected:
-    void Layout() override;
-    void CreateControls() override;
-    void AddMenuHandlers() override;
 
 private:
     void StaticAppName_Open();

@@ -13,30 +13,25 @@ const fw::WindowLayout kWindow = {
     .height = 200,
     .type = fw::Window::kModalDialog,
     .closeBox = false,
-    .minimizeBox = true,
-    .maximizeBox = false,
-    .resizable = false,
-    .placement = 2,
+    .placement = fw::Window::kMainScreen,
     .visible = false,
 };
 
 const std::vector<fw::ControlRecord> kControls = {
     {.name = "PushButton1", .cls = "PushButton", .left = 300, .top = 160, .width = 80,
-     .height = 20, .tabIndex = 0, .text = "Update", .settings = {{"Default", true}}},
+     .height = 20, .text = "Update", .settings = {{"Default", true}}},
     {.name = "PushButton2", .cls = "PushButton", .left = 208, .top = 160, .width = 80,
-     .height = 20, .tabIndex = 1, .text = "Cancel"},
-    {.name = "Canvas1", .cls = "ImageWell", .left = 20, .top = 14, .width = 32, .height = 32,
-     .tabIndex = 2},
+     .height = 20, .text = "Cancel"},
+    {.name = "Canvas1", .cls = "ImageWell", .left = 20, .top = 14, .width = 32, .height = 32},
     {.name = "StaticText1", .cls = "Label", .left = 64, .top = 14, .width = 316, .height = 20,
-     .tabIndex = 3, .text = "New document format required.", .bold = true},
+     .text = "New document format required.", .bold = true},
     {.name = "StaticText2", .cls = "Label", .left = 64, .top = 78, .width = 310, .height = 55,
-     .tabIndex = 4,
      .text = "The document can be opened, however it must be converted to our current "
              "version.  A backup copy of your document will be saved in the same folder, "
              "with a \"~\" before the file name.",
      .font = "SmallSystem", .settings = {{"Multiline", true}}},
     {.name = "StaticText3", .cls = "Label", .left = 64, .top = 46, .width = 310, .height = 20,
-     .tabIndex = 5, .text = "Do you want to \"Update\" this file?"},
+     .text = "Do you want to \"Update\" this file?"},
 };
 
 } // namespace
@@ -50,14 +45,8 @@ std::shared_ptr<DocumentUpdateWindow> DocumentUpdateWindow::Instance()
     return w;
 }
 
-void DocumentUpdateWindow::Layout()
+DocumentUpdateWindow::DocumentUpdateWindow() : fw::Window(kWindow, kControls)
 {
-    ApplyLayout(kWindow);
-}
-
-void DocumentUpdateWindow::CreateControls()
-{
-    BuildControls(kControls);
     // The system's caution icon.
     Canvas1().SetImage(
         QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32).toImage());

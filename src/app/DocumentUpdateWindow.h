@@ -14,6 +14,8 @@ public:
     // The open prompt, or a new hidden one.
     static std::shared_ptr<DocumentUpdateWindow> Instance();
 
+    DocumentUpdateWindow();
+
     // Shows the prompt modally; true for "Update", false for "Cancel".
     bool ShouldUpdate();
 
@@ -26,10 +28,6 @@ public:
 
     void PushButton1_Action();
     void PushButton2_Action();
-
-protected:
-    void Layout() override;
-    void CreateControls() override;
 
 private:
     bool mUpdate = false;

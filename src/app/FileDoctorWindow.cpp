@@ -12,22 +12,16 @@ const fw::WindowLayout kWindow = {
     .title = "Horavel File Doctor",
     .width = 600,
     .height = 400,
-    .type = fw::Window::kDocument,
-    .closeBox = true,
-    .minimizeBox = true,
-    .maximizeBox = false,
     .resizable = true,
-    .placement = 0,
-    .visible = true,
 };
 
 const std::vector<fw::ControlRecord> kControls = {
     {.name = "SelectFileButton", .cls = "PushButton", .left = 500, .top = 14, .width = 80,
-     .height = 20, .tabIndex = 0, .text = "Choose..."},
+     .height = 20, .text = "Choose..."},
     {.name = "FilePathLabel", .cls = "Label", .left = 20, .top = 14, .width = 468, .height = 20,
-     .tabIndex = 1, .text = "no file selected"},
+     .text = "no file selected"},
     {.name = "PushButton1", .cls = "PushButton", .left = 20, .top = 46, .width = 141,
-     .height = 20, .tabIndex = 2, .text = "Quick Repair"},
+     .height = 20, .text = "Quick Repair"},
 };
 
 const QString kNoFile = QStringLiteral("no file selected");
@@ -46,14 +40,8 @@ bool fileIsOpenInAWindow(const fw::FolderItem& file)
 
 } // namespace
 
-void FileDoctorWindow::Layout()
+FileDoctorWindow::FileDoctorWindow() : fw::Window(kWindow, kControls)
 {
-    ApplyLayout(kWindow);
-}
-
-void FileDoctorWindow::CreateControls()
-{
-    BuildControls(kControls);
     SelectFileButton().Action = [this] { SelectFileButton_Action(); };
     PushButton1().Action = [this] { PushButton1_Action(); };
 }

@@ -13,6 +13,8 @@ class HRVDocument;
 // ("Quick Repair"), which reads it through the store's checks and repairs.
 class FileDoctorWindow : public fw::Window {
 public:
+    FileDoctorWindow();
+
     // The document of the last Quick Repair; null until then.
     std::shared_ptr<HRVDocument> databaseDocument;
     // The chosen file; nil until one is chosen and after a cancelled choice.
@@ -24,8 +26,4 @@ public:
 
     void SelectFileButton_Action();
     void PushButton1_Action();
-
-protected:
-    void Layout() override;
-    void CreateControls() override;
 };

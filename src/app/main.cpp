@@ -1,9 +1,11 @@
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "controls/drawn/DrawnControls.h"
+#include "controls/fields/FieldControls.h"
 #include "controls/lists/ListControls.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Services.h"
+#include "fw/ui/StandardControls.h"
 #include "program/ProgramInfo.h"
 
 #include <QApplication>
@@ -21,10 +23,11 @@ int main(int argc, char** argv)
     // a message box closing must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    // Layout tables name these classes (the field classes register
-    // themselves when their library is linked).
+    // Layout tables name these classes.
+    fw::RegisterStandardControls();
     RegisterDrawnControls();
     RegisterListControls();
+    RegisterFieldControls();
 
     FileTypes::Initialize();
     int rc = 0;

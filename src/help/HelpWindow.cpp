@@ -4,6 +4,20 @@ namespace {
 
 std::weak_ptr<HelpWindow> gOpen;
 
+const fw::WindowLayout kWindow = {
+    .title = "Horavel Help",
+    .width = 500,
+    .height = 400,
+    .resizable = true,
+    .placement = fw::Window::kMainScreen,
+};
+
+const std::vector<fw::ControlRecord> kControls = {
+    {.name = "TopicText", .cls = "Label", .left = 20, .top = 20, .width = 460, .height = 360,
+     .locks = {.right = true, .bottom = true},
+     .text = "The help topics are not available yet.", .settings = {{"Multiline", true}}},
+};
+
 } // namespace
 
 std::shared_ptr<HelpWindow> HelpWindow::Instance()
@@ -15,27 +29,4 @@ std::shared_ptr<HelpWindow> HelpWindow::Instance()
     return w;
 }
 
-void HelpWindow::Layout()
-{
-    ApplyLayout({.title = "Horavel Help",
-                 .width = 500,
-                 .height = 400,
-                 .type = kDocument,
-                 .closeBox = true,
-                 .resizable = true,
-                 .placement = 2,
-                 .visible = true});
-}
-
-void HelpWindow::CreateControls()
-{
-    BuildControls({{.name = "TopicText",
-                    .cls = "Label",
-                    .left = 20,
-                    .top = 20,
-                    .width = 460,
-                    .height = 360,
-                    .locks = {.left = true, .top = true, .right = true, .bottom = true},
-                    .text = "The help topics are not available yet.",
-                    .settings = {{"Multiline", true}}}});
-}
+HelpWindow::HelpWindow() : fw::Window(kWindow, kControls) {}

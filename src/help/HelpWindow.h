@@ -10,7 +10,5 @@ public:
     // The open help window, or a new one.
     static std::shared_ptr<HelpWindow> Instance();
 
-protected:
-    void Layout() override;
-    void CreateControls() override;
+    HelpWindow();
 };

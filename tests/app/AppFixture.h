@@ -5,7 +5,7 @@
 // made by the test.
 
 #include "TestSupport.h"
-#include "../fw/ui/UiTestServices.h"
+#include "UiTestServices.h"
 
 #include "app/App.h"
 #include "program/ProgramResources.h"
@@ -83,15 +83,9 @@ protected:
         return path;
     }
 
-    static QByteArray readAll(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-
     static qint32 storedVersion(const QString& path)
     {
-        QByteArray b = readAll(path);
+        QByteArray b = hrvtest::readFile(path);
         return b.size() >= 12 ? qFromLittleEndian<qint32>(b.constData() + 8) : -1;
     }
 

@@ -87,7 +87,7 @@ TEST_F(StartupTest, MissingFileIsCreatedOnlyInAFolderThatExists)
 TEST_F(StartupTest, OlderFileAnsweredUpdateIsBackedUpConvertedAndShown)
 {
     QString path = makeDataFile(dataPath(), 100);
-    QByteArray before = readAll(path);
+    QByteArray before = hrvtest::readFile(path);
     modals.steps.push_back([](fw::Window& w) {
         EXPECT_EQ(w.Title(), "Document Update");
         QTest::keyClick(w.Frame(), Qt::Key_Return); // "Update" is the default button
@@ -96,7 +96,7 @@ TEST_F(StartupTest, OlderFileAnsweredUpdateIsBackedUpConvertedAndShown)
     EXPECT_EQ(modals.titles, QStringList({"Document Update"}));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
     EXPECT_FALSE(a.QuitRequested());
-    EXPECT_EQ(readAll(tmp.file("docs/~Horavel Data")), before);
+    EXPECT_EQ(hrvtest::readFile(tmp.file("docs/~Horavel Data")), before);
     EXPECT_EQ(storedVersion(path), 130);
     auto windows = mainWindows();
     ASSERT_EQ(windows.size(), 1u);
@@ -106,7 +106,7 @@ TEST_F(StartupTest, OlderFileAnsweredUpdateIsBackedUpConvertedAndShown)
 TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
 {
     QString path = makeDataFile(dataPath(), 100);
-    QByteArray before = readAll(path);
+    QByteArray before = hrvtest::readFile(path);
     // Cancel, then closing the prompt by the window system.
     modals.steps.push_back([](fw::Window& w) { w.Get<fw::PushButton>("PushButton2").Push(); });
     modals.steps.push_back([](fw::Window& w) { w.SystemClose(); });
@@ -116,7 +116,7 @@ TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
         EXPECT_TRUE(messages.texts.isEmpty());
         EXPECT_FALSE(a.QuitRequested());
         EXPECT_TRUE(mainWindows().empty());
-        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(hrvtest::readFile(path), before);
         EXPECT_FALSE(QFile::exists(tmp.file("docs/~Horavel Data")));
         EXPECT_TRUE(a.MDIWindow().isVisible()); // the program runs on with its menu bar
         app.reset();
@@ -127,7 +127,7 @@ TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
 TEST_F(StartupTest, FailedBackupStopsTheConversion)
 {
     QString path = makeDataFile(dataPath(), 100);
-    QByteArray before = readAll(path);
+    QByteArray before = hrvtest::readFile(path);
     // The usual backup name is taken, and the name the user gives cannot be written.
     QFile::copy(path, tmp.file("docs/~Horavel Data"));
     files.saveAnswers = {tmp.file("no/such/folder/backup")};
@@ -135,7 +135,7 @@ TEST_F(StartupTest, FailedBackupStopsTheConversion)
     App& a = start();
     ASSERT_FALSE(messages.texts.isEmpty());
     EXPECT_TRUE(messages.texts.last().contains("not converted"));
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(hrvtest::readFile(path), before);
     EXPECT_TRUE(mainWindows().empty());
     EXPECT_FALSE(a.QuitRequested());
 }
@@ -143,20 +143,17 @@ TEST_F(StartupTest, FailedBackupStopsTheConversion)
 TEST_F(StartupTest, VersionThatCannotBeConvertedShowsSorryAndRunsOn)
 {
     QString path = makeDataFile(dataPath(), 200);
-    QByteArray before = readAll(path);
+    QByteArray before = hrvtest::readFile(path);
     App& a = start();
     EXPECT_EQ(messages.texts, QStringList({"Sorry.  There was a problem opening the file."}));
     EXPECT_FALSE(a.QuitRequested());
     EXPECT_TRUE(modals.titles.isEmpty());
-    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(hrvtest::readFile(path), before);
 }
 
 TEST_F(StartupTest, DamagedFileIsReportedAndTheProgramQuits)
 {
-    QFile f(dataPath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(300, 'x'));
-    f.close();
+    hrvtest::writeFile(dataPath(), QByteArray(300, 'x'));
     App& a = start();
     ASSERT_FALSE(messages.texts.isEmpty());
     EXPECT_EQ(messages.texts.last(), "The data file could not be opened.");
@@ -166,10 +163,7 @@ TEST_F(StartupTest, DamagedFileIsReportedAndTheProgramQuits)
 
 TEST_F(StartupTest, UnreadablePreferencesAreDeletedAndTheProgramQuitsBeforeTheDataFile)
 {
-    QFile f(tmp.file("prefs/Horavel Preferences"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("not a block file");
-    f.close();
+    hrvtest::writeFile(tmp.file("prefs/Horavel Preferences"), "not a block file");
     App& a = start();
     ASSERT_FALSE(messages.texts.isEmpty());
     EXPECT_TRUE(messages.texts.last().contains("preferences file could not be read"));

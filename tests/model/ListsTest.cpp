@@ -20,11 +20,6 @@ using namespace modeltest;
 
 namespace {
 
-double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return fw::Date(y, mo, d, h, mi, s).TotalSeconds();
-}
-
 // A document with three jobs (1000 Acme, 1001 Bolt, 1002 Crane, disabled)
 // and entries made through add().
 class ListFixture : public ::testing::Test {

@@ -8,21 +8,6 @@
 
 namespace modeltest {
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
 std::vector<Frame> framesOf(const QString& path)
 {
     const QByteArray bytes = readFile(path);
@@ -45,22 +30,6 @@ std::vector<Frame> framesOfType(const QString& path, const QString& type)
         if (f.type == type)
             found.push_back(f);
     return found;
-}
-
-QByteArray frame(const QString& type, const QByteArray& payload)
-{
-    QByteArray bytes(8, '\0');
-    putInt32(bytes, 0, qint32(payload.size() + 8));
-    std::memcpy(bytes.data() + 4, type.toLatin1().constData(), 4);
-    return bytes + payload;
-}
-
-QByteArray headerFrame(qint32 versionTimes100, qint32 selectedTab)
-{
-    QByteArray p = payload(256);
-    putInt32(p, 0, versionTimes100);
-    putInt32(p, 5, selectedTab);
-    return frame(QStringLiteral("Hrvl"), p);
 }
 
 QByteArray payload(qint64 size)
@@ -126,50 +95,6 @@ QByteArray jobPayload(qint32 id, const QByteArray& label, bool disabled)
     p[36] = ' ';
     p[327] = disabled ? 1 : 0;
     return p;
-}
-
-double DocFixture::fixedNow()
-{
-    return fw::Date(2024, 3, 14, 14, 37, 22).TotalSeconds();
-}
-
-DocFixture::DocFixture() : clock(fixedNow()), mPath(mFolder.file(QStringLiteral("Horavel Data")))
-{
-}
-
-DocFixture::~DocFixture() = default;
-
-qint64 DocFixture::fileSize() const
-{
-    return fw::FolderItem(mPath).Length();
-}
-
-HRVDocumentPtr DocFixture::createAndOpen()
-{
-    {
-        auto maker = std::make_shared<HRVDocument>();
-        EXPECT_TRUE(maker->Create(file()));
-    }
-    auto doc = std::make_shared<HRVDocument>();
-    EXPECT_TRUE(doc->Open(file()));
-    return doc;
-}
-
-HRVDocumentPtr DocFixture::openBytes(const QByteArray& bytes)
-{
-    writeFile(mPath, bytes);
-    auto doc = std::make_shared<HRVDocument>();
-    EXPECT_TRUE(doc->Open(file()));
-    return doc;
-}
-
-HRVDocumentPtr DocFixture::reopen(const HRVDocumentPtr& doc)
-{
-    if (doc)
-        doc->Close();
-    auto again = std::make_shared<HRVDocument>();
-    EXPECT_TRUE(again->Open(file()));
-    return again;
 }
 
 } // namespace modeltest

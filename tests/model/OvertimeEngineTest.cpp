@@ -12,11 +12,6 @@ using namespace modeltest;
 
 namespace {
 
-double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return fw::Date(y, mo, d, h, mi, s).TotalSeconds();
-}
-
 class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override { doc = fx.createAndOpen(); }

@@ -17,11 +17,6 @@ namespace {
 
 const char* kSample = "model-sample.hrvdb";
 
-double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return fw::Date(y, mo, d, h, mi, s).TotalSeconds();
-}
-
 // What the sample file holds, made the way the program makes it: a new
 // file, jobs, notes, entries, a deleted entry, a running timer, the view.
 void writeSample(const QString& path)

@@ -15,6 +15,12 @@
 
 namespace storetest {
 
+using hrvtest::frame;
+using hrvtest::headerFrame;
+using hrvtest::le32;
+using hrvtest::readFile;
+using hrvtest::writeFile;
+
 // A record block like the data model's: ID at payload offset 0, a number at
 // 4 and a text slot of 16 bytes at 8. The type code can be changed to
 // exercise odd codes.
@@ -114,43 +120,6 @@ protected:
 };
 
 using TestDocumentPtr = std::shared_ptr<TestDocument>;
-
-inline QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-inline void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-}
-
-inline QByteArray le32(qint32 v)
-{
-    QByteArray b(4, '\0');
-    qToLittleEndian<qint32>(v, b.data());
-    return b;
-}
-
-// One frame: length, code, payload.
-inline QByteArray frame(const QByteArray& code, const QByteArray& payload)
-{
-    return le32(qint32(payload.size() + 8)) + code + payload;
-}
-
-// The header frame as a new document writes it, with the given version.
-inline QByteArray headerFrame(qint32 versionTimes100 = 130)
-{
-    QByteArray payload(256, '\0');
-    qToLittleEndian<qint32>(versionTimes100, payload.data());
-    qToLittleEndian<qint32>(1, payload.data() + 5);
-    return frame("Hrvl", payload);
-}
 
 // A test record's frame, laid out by hand.
 inline QByteArray recordFrame(const QByteArray& code, qint32 id, qint32 value, const QByteArray& label,

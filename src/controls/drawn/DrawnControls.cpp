@@ -7,10 +7,7 @@
 
 void RegisterDrawnControls()
 {
-    fw::RegisterCanvasClass();
-    fw::RegisterControlClass(QStringLiteral("ICCalendarControl"),
-                             [] { return std::make_unique<ICCalendarControl>(); });
-    fw::RegisterControlClass(QStringLiteral("ICToolbar"), [] { return std::make_unique<ICToolbar>(); });
-    fw::RegisterControlClass(QStringLiteral("ICWhiteButton"),
-                             [] { return std::make_unique<ICWhiteButton>(); });
+    fw::RegisterControlClass<ICCalendarControl>(QStringLiteral("ICCalendarControl"));
+    fw::RegisterControlClass<ICToolbar>(QStringLiteral("ICToolbar"));
+    fw::RegisterControlClass<ICWhiteButton>(QStringLiteral("ICWhiteButton"));
 }

@@ -1,7 +1,5 @@
 #include "controls/fields/ICEditField.h"
 
-#include "controls/fields/ICFieldClasses.h"
-
 #include "fw/core/TextFunctions.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/MenuItem.h"
@@ -10,10 +8,6 @@
 namespace {
 
 const char* const kContextItems[] = {"Cut", "Copy", "Paste", "-", "Clear All", "Select All"};
-
-// Every field class derives from this one, so a program that uses any of
-// them links this file, and layout tables find the classes by name.
-const bool kClassesRegistered = (RegisterFieldClasses(), true);
 
 } // namespace
 

@@ -8,13 +8,8 @@
 
 void RegisterListControls()
 {
-    fw::RegisterListBoxClass();
-    fw::RegisterPopupMenuClass();
-    fw::RegisterControlClass(QStringLiteral("NSListBox"), [] { return std::make_unique<NSListBox>(); });
-    fw::RegisterControlClass(QStringLiteral("HRVTimeCardListBox"),
-                             [] { return std::make_unique<HRVTimeCardListBox>(); });
-    fw::RegisterControlClass(QStringLiteral("JobPopupMenu"),
-                             [] { return std::make_unique<JobPopupMenu>(); });
-    fw::RegisterControlClass(QStringLiteral("SearchableMenu"),
-                             [] { return std::make_unique<SearchableMenu>(); });
+    fw::RegisterControlClass<NSListBox>(QStringLiteral("NSListBox"));
+    fw::RegisterControlClass<HRVTimeCardListBox>(QStringLiteral("HRVTimeCardListBox"));
+    fw::RegisterControlClass<JobPopupMenu>(QStringLiteral("JobPopupMenu"));
+    fw::RegisterControlClass<SearchableMenu>(QStringLiteral("SearchableMenu"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Makes the list boxes and pop-up menus known to layout tables: the
-// framework's "Listbox" and "PopupMenu", and "NSListBox",
-// "HRVTimeCardListBox", "JobPopupMenu" and "SearchableMenu".
+// Makes the list boxes and pop-up menus known to layout tables: "NSListBox",
+// "HRVTimeCardListBox", "JobPopupMenu" and "SearchableMenu". Safe to call
+// more than once.
 void RegisterListControls();

@@ -2,7 +2,6 @@
 
 #include "fw/ui/Color.h"
 #include "fw/ui/ContextualClick.h"
-#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Guard.h"
 
@@ -164,11 +163,6 @@ bool Canvas::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return Control::eventFilter(watched, event);
-}
-
-void RegisterCanvasClass()
-{
-    RegisterControlClass(QStringLiteral("Canvas"), [] { return std::make_unique<Canvas>(); });
 }
 
 } // namespace fw

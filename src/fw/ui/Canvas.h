@@ -70,7 +70,5 @@ private:
     bool mAcceptFocus = false;
 };
 
-// Makes "Canvas" known to layout tables.
-void RegisterCanvasClass();
 
 } // namespace fw

@@ -7,8 +7,10 @@
 // * A control is a QObject that owns one QWidget (Widget()). Subclass it,
 //   override CreateWidget(parent) to make your widget (a child of parent),
 //   and give the class the properties it needs as Name()/SetName() pairs.
-//   Layout tables name the class; register a factory once per class:
-//       fw::RegisterControlClass("Canvas", [] { return std::make_unique<Canvas>(); });
+//   Layout tables name the class; its library registers a factory for it in
+//   the library's one Register...Controls() function (fw/ui/StandardControls.h
+//   for this layer), which main and each test main call:
+//       fw::RegisterControlClass<Canvas>("Canvas");
 //   (a ControlRecord may also carry its own factory in `make`).
 // * Events, two halves:
 //     - a protected virtual OnXxx() per event whose base raises the bound

@@ -8,6 +8,8 @@ namespace fw {
 // A window that shows a data file.
 class DocumentWindow : public Window {
 public:
+    using Window::Window;
+
     // The file the window shows; nil until set.
     FolderItem documentFile;
 };

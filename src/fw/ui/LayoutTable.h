@@ -1,8 +1,11 @@
 #pragma once
 
-// Layout tables: a window's property list and one record per control, as
-// data in code. Window::ApplyLayout and Window::BuildControls apply them.
-// Designated initialisers keep the tables readable:
+// Layout tables: a window's record and one record per control, as data in
+// code, handed to fw::Window's constructor. A record names only what differs
+// from the defaults below (a window: a shown document window of 300 x 300,
+// with close and minimise boxes, fixed in size, placed by the window system;
+// a control: enabled, visible, locked to the left and top, "System" font);
+// designated initialisers keep the tables readable:
 //     {.name = "PushButton1", .cls = "PushButton", .left = 300, .top = 160,
 //      .width = 80, .height = 20, .text = "Update", .settings = {{"Default", true}}}
 
@@ -25,6 +28,11 @@
 
 namespace fw {
 
+// Where a window first appears: where the window system puts it, centred on
+// the parent window, centred on the main screen, or the alert position
+// (centred across, a third down the main screen).
+enum class Placement { kDefaultPlacement = 0, kParentWindow = 1, kMainScreen = 2, kAlertPosition = 3 };
+
 struct WindowLayout {
     QString title;
     int width = 300;
@@ -33,15 +41,14 @@ struct WindowLayout {
     int minHeight = 64;
     int maxWidth = 32000;
     int maxHeight = 32000;
-    // 0 document, 1 modal dialog, 2 plain box, 3 floating, 8 modal within its parent.
+    // fw::Window::Types: 0 document, 1 modal dialog, 2 plain box, 3 floating,
+    // 8 modal within its parent.
     int type = 0;
     bool closeBox = true;
     bool minimizeBox = true;
     bool maximizeBox = false;
     bool resizable = false;
-    // 0 where the window system puts it, 1 centred on the parent window,
-    // 2 centred on the main screen, 3 the alert position.
-    int placement = 0;
+    Placement placement = Placement::kDefaultPlacement;
     bool visible = true;
     bool menuBarVisible = true;
     bool hasBackgroundColor = false;

@@ -4,7 +4,6 @@
 #include "fw/core/TextFunctions.h"
 #include "fw/ui/Color.h"
 #include "fw/ui/ContextualClick.h"
-#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Guard.h"
 
@@ -1071,12 +1070,6 @@ bool ListBox::OnCellTextPaint(Graphics& g, int row, int c, int x, int y)
 bool ListBox::OnCompareRows(int row1, int row2, int c, int& result)
 {
     return CompareRows ? CompareRows(row1, row2, c, result) : false;
-}
-
-void RegisterListBoxClass()
-{
-    RegisterControlClass(QStringLiteral("Listbox"), [] { return std::make_unique<ListBox>(); });
-    RegisterControlClass(QStringLiteral("ListBox"), [] { return std::make_unique<ListBox>(); });
 }
 
 } // namespace fw

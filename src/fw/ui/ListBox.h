@@ -226,7 +226,5 @@ private:
     bool mRowsFromLayout = false;
 };
 
-// Makes "Listbox" (and "ListBox") known to layout tables.
-void RegisterListBoxClass();
 
 } // namespace fw

@@ -3,7 +3,6 @@
 #include "fw/core/TextFunctions.h"
 
 #include "fw/core/Exceptions.h"
-#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Guard.h"
 
 #include <QComboBox>
@@ -203,11 +202,6 @@ void PopupMenu::OnChange()
 {
     if (Change)
         Change();
-}
-
-void RegisterPopupMenuClass()
-{
-    RegisterControlClass(QStringLiteral("PopupMenu"), [] { return std::make_unique<PopupMenu>(); });
 }
 
 } // namespace fw

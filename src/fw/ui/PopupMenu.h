@@ -81,7 +81,5 @@ private:
     int mListIndex = -1;
 };
 
-// Makes "PopupMenu" known to layout tables.
-void RegisterPopupMenuClass();
 
 } // namespace fw

@@ -1,7 +1,6 @@
 #include "fw/ui/TextField.h"
 
 #include "fw/ui/Application.h"
-#include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"
@@ -485,12 +484,6 @@ bool TextField::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     return Control::eventFilter(watched, event);
-}
-
-void RegisterTextFieldClass()
-{
-    RegisterControlClass(QStringLiteral("TextField"), [] { return std::make_unique<TextField>(); });
-    RegisterControlClass(QStringLiteral("EditField"), [] { return std::make_unique<TextField>(); });
 }
 
 } // namespace fw

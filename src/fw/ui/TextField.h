@@ -118,6 +118,5 @@ private:
     int mLastSelLength = 0;
 };
 
-void RegisterTextFieldClass();
 
 } // namespace fw

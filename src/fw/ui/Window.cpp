@@ -109,6 +109,22 @@ ModalRunner& StandardModalRunner()
 
 Window::Window() = default;
 
+Window::Window(WindowLayout window, const std::vector<ControlRecord>& controls)
+    : mLayout(std::move(window))
+{
+    try {
+        applyRecord();
+        for (const ControlRecord& rec : controls)
+            AddControl(rec);
+    } catch (...) {
+        // No destructor runs for a constructor that throws.
+        mOrder.clear();
+        mControls.clear();
+        delete mFrame.data();
+        throw;
+    }
+}
+
 Window::~Window()
 {
     if (auto* f = static_cast<WindowFrame*>(mFrame.data()))
@@ -155,13 +171,10 @@ void Window::Construct()
     if (mConstructed)
         return;
     ensureFrame();
-    Layout();
     if (mLayout.type == kDocument && mLayout.menuBarVisible && !mMenuBarSet) {
         if (Application* app = Application::Instance(); app && app->MenuBar())
             SetMenuBar(app->MenuBar());
     }
-    CreateControls();
-    AddMenuHandlers();
     updateTabOrder();
     Application* app = Application::Instance();
     std::shared_ptr<Window> self = weak_from_this().lock();
@@ -192,15 +205,14 @@ void Window::raiseOpenEvents()
     OnOpen();
 }
 
-void Window::ApplyLayout(const WindowLayout& rec)
+void Window::applyRecord()
 {
+    mContentSize = QSize(mLayout.width, mLayout.height);
     ensureFrame();
-    mLayout = rec;
-    mContentSize = QSize(rec.width, rec.height);
-    mFrame->setWindowTitle(rec.title);
-    if (rec.hasBackgroundColor) {
+    mFrame->setWindowTitle(mLayout.title);
+    if (mLayout.hasBackgroundColor) {
         QPalette p = mContent->palette();
-        p.setColor(QPalette::Window, rec.backgroundColor);
+        p.setColor(QPalette::Window, mLayout.backgroundColor);
         mContent->setPalette(p);
         mContent->setAutoFillBackground(true);
     }
@@ -334,7 +346,7 @@ void Window::place()
     if (QScreen* s = QGuiApplication::primaryScreen())
         area = s->availableGeometry();
     switch (mLayout.placement) {
-    case 1: {
+    case kParentWindow: {
         Window* parent = mModalParent;
         if (!parent)
             if (Application* app = Application::Instance())
@@ -347,17 +359,17 @@ void Window::place()
         }
         break;
     }
-    case 2:
+    case kMainScreen:
         f->setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
                                     area.y() + (area.height() - size.height()) / 2),
                              size));
         break;
-    case 3:
+    case kAlertPosition:
         f->setGeometry(QRect(QPoint(area.x() + (area.width() - size.width()) / 2,
                                     area.y() + (area.height() - size.height()) / 3),
                              size));
         break;
-    default:
+    case kDefaultPlacement:
         break;
     }
 }
@@ -517,12 +529,6 @@ Control* Window::AddControl(std::unique_ptr<Control> control, const ControlRecor
         c->OnOpen();
     }
     return c;
-}
-
-void Window::BuildControls(const std::vector<ControlRecord>& records)
-{
-    for (const ControlRecord& s : records)
-        AddControl(s);
 }
 
 void Window::ForgetControl(Control* control)

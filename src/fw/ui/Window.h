@@ -2,24 +2,38 @@
 
 // fw::Window: a top-level window built from layout tables.
 //
-// Make windows with fw::New<MyWindow>(args...), never with plain new: after
-// the constructor, New runs Layout(), CreateControls() and AddMenuHandlers()
-// (virtuals do not dispatch in a constructor), raises every control's Open
-// in creation order, then the window's Open, and shows the window when its
-// layout says it is visible. The application's window list keeps an open
-// window alive; a closed window is released once nothing else holds it.
+// A window is data plus handlers. Its window record and control records are
+// tables handed to the constructor; a record states only what differs from
+// the defaults in LayoutTable.h. The constructor builds the controls, so a
+// subclass constructor finds them and binds its handlers there:
+//
+//     const fw::WindowLayout kWindow = {.title = "About", .width = 285, .height = 179,
+//                                       .placement = fw::Window::kMainScreen};
+//     const std::vector<fw::ControlRecord> kControls = {
+//         {.name = "OK", .cls = "PushButton", .left = 195, .top = 147, .width = 70,
+//          .height = 20, .text = "OK", .settings = {{"Default", true}}},
+//     };
 //
 //     class AboutWindow : public fw::Window {
-//     protected:
-//         void Layout() override { ApplyLayout(kWindow); }
-//         void CreateControls() override {
-//             BuildControls(kControls);
+//     public:
+//         AboutWindow() : fw::Window(kWindow, kControls)
+//         {
 //             Get<fw::PushButton>("OK").Action = [this] { Close(); };
-//         }
-//         void AddMenuHandlers() override {
 //             AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
 //         }
+//         bool _FileClose_Action();
 //     };
+//
+// Make windows with fw::New<MyWindow>(args...), never with plain new: after
+// the constructors, New raises every control's Open in creation order, then
+// the window's Open, and shows the window unless its record says it starts
+// hidden. A window needing no handlers of its own is a plain
+// fw::New<fw::Window>(record, controls). The application's window list keeps
+// an open window alive; a closed window is released once nothing else holds it.
+//
+// Control classes named by the tables are registered once per library
+// (fw::RegisterStandardControls(), RegisterDrawnControls(), ...), from main
+// and from each test main.
 
 #include "fw/core/Exceptions.h"
 #include "fw/ui/LayoutTable.h"
@@ -48,13 +62,19 @@ class PushButton;
 class Window : public QObject, public std::enable_shared_from_this<Window> {
 public:
     enum Types { kDocument = 0, kModalDialog = 1, kPlainBox = 2, kFloating = 3, kSheet = 8 };
+    // Where the window first appears (fw::Placement).
+    using enum Placement;
 
+    // A window of the default record and no controls.
     Window();
+    // Builds the window from its tables. Throws std::logic_error for a
+    // record naming an unknown class or parent.
+    explicit Window(WindowLayout window, const std::vector<ControlRecord>& controls = {});
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Runs the two-step make; called by fw::New.
+    // Raises the Open events and shows the window; called by fw::New.
     void Construct();
 
     QString Title() const;
@@ -160,17 +180,10 @@ public:
     void ContentResized(QSize oldSize, QSize newSize);
     void ForgetControl(Control* control);
 
-protected:
-    virtual void Layout() {}
-    virtual void CreateControls() {}
-    virtual void AddMenuHandlers() {}
-
-    void ApplyLayout(const WindowLayout& rec);
-    void BuildControls(const std::vector<ControlRecord>& records);
-
 private:
     friend class Application;
     void ensureFrame();
+    void applyRecord();
     void applyFlags();
     void applyContentSize();
     void place();
@@ -200,7 +213,7 @@ private:
     bool mShowingModal = false;
 };
 
-// Makes a window: construct, then build, raise the Open events and show.
+// Makes a window: construct, raise the Open events and show.
 template <class W, class... Args>
 std::shared_ptr<W> New(Args&&... args)
 {

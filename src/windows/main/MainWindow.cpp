@@ -3,25 +3,22 @@
 #include "fw/ui/Application.h"
 #include "model/HRVDocument.h"
 
-void MainWindow::Layout()
+namespace {
+
+const fw::WindowLayout kWindow = {
+    .title = "Horavel",
+    .width = 560,
+    .height = 650,
+    .placement = fw::Window::kMainScreen,
+};
+
+} // namespace
+
+MainWindow::MainWindow() : fw::DocumentWindow(kWindow)
 {
     // The application's one menu bar, shared by every document window.
     if (fw::Application* app = fw::Application::Instance())
         SetMenuBar(app->MenuBar());
-    ApplyLayout({.title = "Horavel",
-                 .width = 560,
-                 .height = 650,
-                 .type = kDocument,
-                 .closeBox = true,
-                 .minimizeBox = true,
-                 .maximizeBox = false,
-                 .resizable = false,
-                 .placement = 2,
-                 .visible = true});
-}
-
-void MainWindow::AddMenuHandlers()
-{
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });
 }
 

@@ -10,6 +10,8 @@ class HRVDocument;
 // OpenFile on and closes it when the window closes.
 class MainWindow : public fw::DocumentWindow {
 public:
+    MainWindow();
+
     // Takes the open data document as the window's own.
     void OpenFile(const std::shared_ptr<HRVDocument>& document);
     std::shared_ptr<HRVDocument> Document() const { return mDocument; }
@@ -17,10 +19,6 @@ public:
     bool _FileClose_Action();
     void OnOpen() override;
     void OnClose() override;
-
-protected:
-    void Layout() override;
-    void AddMenuHandlers() override;
 
 private:
     std::shared_ptr<HRVDocument> mDocument;

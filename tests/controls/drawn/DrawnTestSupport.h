@@ -1,15 +1,13 @@
 #pragma once
 
-// Hosts a drawn control in a small window and holds the keyboard state, so
-// tests can drive the control as a window would.
+// Hosts a drawn control in a small window, so tests can drive the control as
+// a window would.
+
+#include "GuiTestSupport.h"
+#include "UiTestServices.h"
 
 #include "fw/ui/LayoutTable.h"
-#include "fw/ui/Services.h"
 #include "fw/ui/Window.h"
-
-#include <QImage>
-
-#include <cstdlib>
 
 #include <functional>
 #include <memory>
@@ -17,29 +15,11 @@
 
 namespace drawntest {
 
-class HostWindow : public fw::Window {
-public:
-    HostWindow(int width, int height) : mWidth(width), mHeight(height) {}
-
-protected:
-    void Layout() override
-    {
-        fw::WindowLayout rec;
-        rec.title = QStringLiteral("Host");
-        rec.width = mWidth;
-        rec.height = mHeight;
-        ApplyLayout(rec);
-    }
-
-private:
-    int mWidth, mHeight;
-};
-
 // The control placed at (0, 0) in a window of its size; its Open has been
 // raised. The window closes when the host goes.
 template <class C>
 struct Hosted {
-    std::shared_ptr<HostWindow> window;
+    std::shared_ptr<fw::Window> window;
     C* control = nullptr;
 
     Hosted() = default;
@@ -61,7 +41,8 @@ Hosted<C> host(int width, int height, std::vector<fw::ControlSetting> settings =
                std::function<void(C&)> bind = {}, std::function<void(fw::ControlRecord&)> adjust = {})
 {
     Hosted<C> h;
-    h.window = fw::New<HostWindow>(width, height);
+    h.window = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(width, height),
+                                             std::vector<fw::ControlRecord>{});
     auto control = std::make_unique<C>();
     C* raw = control.get();
     if (bind)
@@ -77,51 +58,6 @@ Hosted<C> host(int width, int height, std::vector<fw::ControlSetting> settings =
     raw->SetActiveOverride(true);
     h.control = raw;
     return h;
-}
-
-// Holds modifier keys down while it lives.
-class HeldKeys final : public fw::KeyboardService {
-public:
-    explicit HeldKeys(Qt::KeyboardModifiers mods) : mods(mods), mScope(this, &fw::KeyboardState, &fw::SetKeyboardState) {}
-    Qt::KeyboardModifiers Modifiers() override { return mods; }
-    Qt::KeyboardModifiers mods;
-
-private:
-    fw::ServiceScope<fw::KeyboardService> mScope;
-};
-
-inline QRgb rgbAt(const QImage& img, int x, int y)
-{
-    return img.pixel(x, y) & 0xFFFFFF;
-}
-
-// Number of pixels of exactly that colour inside the rectangle.
-inline int countColour(const QImage& img, QRect r, QRgb colour)
-{
-    int n = 0;
-    r = r.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF))
-                ++n;
-    return n;
-}
-
-// Pixels within tolerance of the colour in every channel: text is drawn
-// antialiased, so its colour shows in the cores of the strokes.
-inline int countNear(const QImage& img, QRect r, QRgb colour, int tolerance = 24)
-{
-    int n = 0;
-    r = r.intersected(img.rect());
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        for (int x = r.left(); x <= r.right(); ++x) {
-            QRgb p = img.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(colour)) <= tolerance &&
-                std::abs(qGreen(p) - qGreen(colour)) <= tolerance &&
-                std::abs(qBlue(p) - qBlue(colour)) <= tolerance)
-                ++n;
-        }
-    return n;
 }
 
 } // namespace drawntest

@@ -16,7 +16,7 @@
 #include <QPoint>
 #include <gtest/gtest.h>
 
-using drawntest::HeldKeys;
+using hrvtest::FixedKeyboard;
 using fw::Date;
 
 namespace {
@@ -458,7 +458,7 @@ TEST_F(Calendar, SelectHighlightedCellsAddsUnderCtrlInArbitraryMode)
 {
     show(3, 2015);
     cal->SelectedDatesAdd(Date(2015, 3, 20));
-    HeldKeys ctrl(Qt::ControlModifier);
+    FixedKeyboard ctrl(Qt::ControlModifier);
     cal->highlightCells("0,0", "0,0");
     cal->selectHighlightedCells();
     EXPECT_EQ(selectedDays(), (Strings{"2015-03-01"})) << "Ctrl alone changes nothing";
@@ -544,13 +544,13 @@ TEST_F(Calendar, BarsFollowTheirSettings)
         EXPECT_EQ(cal->TitleHeight() > 0, c.titleShown);
         EXPECT_EQ(cal->DayBarHeight() > 0, c.dayBarShown);
         if (c.dayBarShown) {
-            EXPECT_EQ(drawntest::rgbAt(img, 1, cal->TitleHeight() + 1), 0xCCCCCCu);
+            EXPECT_EQ(hrvtest::rgbAt(img, 1, cal->TitleHeight() + 1), 0xCCCCCCu);
         }
         if (c.titleShown) {
             const int H = cal->TitleHeight();
-            EXPECT_EQ(drawntest::rgbAt(img, H + 1, 1), fw::FillColor().Value());
+            EXPECT_EQ(hrvtest::rgbAt(img, H + 1, 1), fw::FillColor().Value());
             // The left square is the fill colour only with the arrows.
-            EXPECT_EQ(drawntest::rgbAt(img, 1, 1),
+            EXPECT_EQ(hrvtest::rgbAt(img, 1, 1),
                       c.navigation ? fw::FillColor().Value() : 0xEAEAEAu);
         }
     }
@@ -580,11 +580,11 @@ protected:
     QRgb fillOf(const QImage& img, int row, int column) const
     {
         QRect r = square(row, column);
-        return drawntest::rgbAt(img, r.left() + 1, r.top() + 1);
+        return hrvtest::rgbAt(img, r.left() + 1, r.top() + 1);
     }
     int near(const QImage& img, int row, int column, QRgb colour, int tolerance = 24) const
     {
-        return drawntest::countNear(img, square(row, column), colour, tolerance);
+        return hrvtest::countNear(img, square(row, column), colour, tolerance);
     }
 };
 
@@ -620,7 +620,7 @@ TEST_F(CalendarPixels, CellColoursShowHighlightSelectionAndOtherMonths)
     EXPECT_EQ(near(img, 4, 5, 0x000000, 0x80 - 9), 0);
     // The weekday letters in their grey on the day bar.
     QRect bar(0, cal->TitleHeight(), 182, cal->DayBarHeight());
-    EXPECT_GT(drawntest::countNear(img, bar, 0x555555), 0);
+    EXPECT_GT(hrvtest::countNear(img, bar, 0x555555), 0);
 }
 
 TEST_F(CalendarPixels, TitleAndArrows)
@@ -628,11 +628,11 @@ TEST_F(CalendarPixels, TitleAndArrows)
     QImage img = show(12, 2003);
     const int H = cal->TitleHeight();
     const QRect title(H, 0, 182 - 2 * H, H);
-    EXPECT_GT(drawntest::countNear(img, title, fw::TextColor().Value()), 10) << "month and year";
+    EXPECT_GT(hrvtest::countNear(img, title, fw::TextColor().Value()), 10) << "month and year";
     const int K = int(H / 3.3), M = H / 2;
-    EXPECT_EQ(drawntest::rgbAt(img, H - K - 1, M), fw::TextColor().Value()) << "left arrow";
-    EXPECT_EQ(drawntest::rgbAt(img, 182 - H + K + 1, M), fw::TextColor().Value()) << "right arrow";
-    EXPECT_EQ(drawntest::rgbAt(img, 1, 1), fw::FillColor().Value());
+    EXPECT_EQ(hrvtest::rgbAt(img, H - K - 1, M), fw::TextColor().Value()) << "left arrow";
+    EXPECT_EQ(hrvtest::rgbAt(img, 182 - H + K + 1, M), fw::TextColor().Value()) << "right arrow";
+    EXPECT_EQ(hrvtest::rgbAt(img, 1, 1), fw::FillColor().Value());
 }
 
 TEST_F(CalendarPixels, MarkedDayIsUnderlined)
@@ -649,7 +649,7 @@ TEST_F(CalendarPixels, InvisibleCalendarDrawsNothing)
 {
     cal->SetVisible(false);
     QImage img = cal->Render();
-    EXPECT_EQ(drawntest::countColour(img, img.rect(), fw::FillColor().Value()), img.width() * img.height());
+    EXPECT_EQ(hrvtest::countColour(img, img.rect(), fw::FillColor().Value()), img.width() * img.height());
 }
 
 // ---- mouse -------------------------------------------------------------
@@ -793,7 +793,7 @@ TEST_F(Calendar, CtrlClickTogglesInArbitraryMode)
     click(1, 1); // plain clicks keep one day
     EXPECT_EQ(changed, 2);
     cal->ArbitrarySelectionMode = true;
-    HeldKeys ctrl(Qt::ControlModifier);
+    FixedKeyboard ctrl(Qt::ControlModifier);
     click(2, 2);
     EXPECT_EQ(selectedDays(), (Strings{"2015-03-09", "2015-03-17"}));
     click(1, 1);
@@ -811,7 +811,7 @@ TEST_F(Calendar, CtrlClickWithoutArbitraryModeSelectsOnlyTheDay)
 {
     show(3, 2015);
     click(1, 1);
-    HeldKeys ctrl(Qt::ControlModifier);
+    FixedKeyboard ctrl(Qt::ControlModifier);
     click(1, 1);
     EXPECT_EQ(selectedDays(), (Strings{"2015-03-09"}));
     click(2, 2);
@@ -1031,7 +1031,7 @@ TEST(DrawnControls, LayoutTablesNameTheDrawnClasses)
     RegisterDrawnControls();
     for (const char* cls : {"Canvas", "ICCalendarControl", "ICToolbar", "ICWhiteButton"})
         EXPECT_TRUE(fw::IsControlClassRegistered(cls)) << cls;
-    auto window = fw::New<drawntest::HostWindow>(200, 200);
+    auto window = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(200, 200), std::vector<fw::ControlRecord>{});
     fw::ControlRecord rec;
     rec.name = "SelDate";
     rec.cls = "ICCalendarControl";

@@ -1,3 +1,5 @@
+#include "GuiTestSupport.h"
+
 #include "controls/drawn/ICGraphics.h"
 #include "fw/core/Exceptions.h"
 #include "fw/ui/Graphics.h"
@@ -9,11 +11,6 @@ using fw::Picture;
 using fw::PicturePtr;
 
 namespace {
-
-QRgb px(const PicturePtr& p, int x, int y)
-{
-    return p->Image().pixel(x, y) & 0xFFFFFF;
-}
 
 // Rows 0..h-1 striped red and green by column, rows h..2h-1 the mask: black
 // on the left half, white on the right.
@@ -44,8 +41,8 @@ TEST(PictureAndMask, SplitsImageAndMask)
     PicturePtr mask = pic->Mask(false);
     for (int y : {0, 15, 31})
         for (int x : {0, 1, 15, 16, 31}) {
-            EXPECT_EQ(px(pic, x, y), px(src, x, y)) << x << "," << y;
-            EXPECT_EQ(px(mask, x, y), px(src, x, y + 32)) << x << "," << y;
+            EXPECT_EQ(hrvtest::rgbAt(pic, x, y), hrvtest::rgbAt(src, x, y)) << x << "," << y;
+            EXPECT_EQ(hrvtest::rgbAt(mask, x, y), hrvtest::rgbAt(src, x, y + 32)) << x << "," << y;
         }
     // Drawn, the mask lets the background through on the right half.
     Picture target(32, 32);
@@ -66,7 +63,7 @@ TEST(PictureAndMask, MaskGreysAreTakenAsTheyAre)
         ASSERT_NE(mask, nullptr);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(px(mask, x, y), grey);
+                ASSERT_EQ(hrvtest::rgbAt(mask, x, y), grey);
     }
 }
 
@@ -88,9 +85,9 @@ TEST(PictureAndMask, ResultsAreIndependent)
     PicturePtr b = ICGraphics::PictureAndMask(src);
     a->RGBSurface().SetPixel(0, 0, Color(0x123456));
     a->Mask(false)->RGBSurface().SetPixel(0, 0, Color(0x777777));
-    EXPECT_EQ(px(b, 0, 0), 0x00FF00u);
-    EXPECT_EQ(px(b->Mask(false), 0, 0), 0x000000u);
-    EXPECT_EQ(px(src, 0, 0), 0x00FF00u);
+    EXPECT_EQ(hrvtest::rgbAt(b, 0, 0), 0x00FF00u);
+    EXPECT_EQ(hrvtest::rgbAt(b->Mask(false), 0, 0), 0x000000u);
+    EXPECT_EQ(hrvtest::rgbAt(src, 0, 0), 0x00FF00u);
     EXPECT_FALSE(src->HasMask());
 }
 

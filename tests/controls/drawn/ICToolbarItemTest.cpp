@@ -1,3 +1,5 @@
+#include "GuiTestSupport.h"
+
 #include "controls/drawn/ICToolbarItem.h"
 #include "controls/drawn/ICToolbarKit.h"
 #include "fw/core/Exceptions.h"
@@ -10,13 +12,10 @@
 using fw::Color;
 using fw::Picture;
 using fw::PicturePtr;
+using hrvtest::inkOf;
+using Box = hrvtest::Extent;
 
 namespace {
-
-QRgb px(const PicturePtr& p, int x, int y)
-{
-    return p->Image().pixel(x, y) & 0xFFFFFF;
-}
 
 PicturePtr solid(int w, int h, Color c)
 {
@@ -37,42 +36,10 @@ double labelWidth(const QString& label)
 // A label wider than a 32-pixel icon.
 const QString kWide = QStringLiteral("Create a new entry");
 
-struct Box {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-};
-
-Box boxOf(const QImage& img, QRgb colour)
-{
-    Box b;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFF) == colour) {
-                b.left = std::min(b.left, x);
-                b.top = std::min(b.top, y);
-                b.right = std::max(b.right, x);
-                b.bottom = std::max(b.bottom, y);
-            }
-    return b;
-}
-
 // Where a real coordinate lands on the pixel grid.
 int pixel(double x)
 {
     return int(std::floor(x + 0.5));
-}
-
-Box inkOf(const QImage& img, int fromY)
-{
-    Box b;
-    for (int y = fromY; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 128) {
-                b.left = std::min(b.left, x);
-                b.top = std::min(b.top, y);
-                b.right = std::max(b.right, x);
-                b.bottom = std::max(b.bottom, y);
-            }
-    return b;
 }
 
 // The darkest grey below the icon, where the label is drawn.
@@ -160,7 +127,7 @@ TEST(ToolbarItem, ModeOneCentresTheIconOverAnUncentredLabel)
         item.Label = c.label;
         item.Left = c.left;
         QImage img = drawItem(item, 0, 1);
-        Box icon = boxOf(img, 0xFF0000);
+        Box icon = hrvtest::extentOf(img, 0xFF0000);
         EXPECT_EQ(icon.left, c.iconX) << c.label.toStdString();
         EXPECT_EQ(icon.top, 6);
         EXPECT_EQ(icon.right, c.iconX + 31);
@@ -198,7 +165,7 @@ TEST(ToolbarItem, WhatEachModeDraws)
         item.Label = kWide;
         item.Left = 20;
         QImage img = drawItem(item, 0, c.mode);
-        Box icon = boxOf(img, 0xFF0000);
+        Box icon = hrvtest::extentOf(img, 0xFF0000);
         EXPECT_EQ(icon.right >= 0, c.icon) << "mode " << c.mode;
         EXPECT_EQ(darkestBelow(img, 40) < 60, c.label) << "mode " << c.mode;
         if (c.icon && c.iconLeft >= 0) {
@@ -257,9 +224,9 @@ TEST(ToolbarItem, PressedIconDarkensAllButWhite)
     ASSERT_NE(pressed, nullptr);
     EXPECT_EQ(pressed->Width(), 32);
     for (int i = 0; i < int(std::size(cases)); ++i)
-        EXPECT_EQ(px(pressed, i, 0), cases[i].out) << std::hex << cases[i].in;
-    EXPECT_EQ(px(pressed->Mask(false), 0, 5), 0x646464u) << "the icon's mask";
-    EXPECT_EQ(px(pressed->Mask(false), 1, 5), 0x000000u);
+        EXPECT_EQ(hrvtest::rgbAt(pressed, i, 0), cases[i].out) << std::hex << cases[i].in;
+    EXPECT_EQ(hrvtest::rgbAt(pressed->Mask(false), 0, 5), 0x646464u) << "the icon's mask";
+    EXPECT_EQ(hrvtest::rgbAt(pressed->Mask(false), 1, 5), 0x000000u);
 }
 
 TEST(ToolbarItem, DisabledIconLiftsTheMaskTo150)
@@ -276,8 +243,8 @@ TEST(ToolbarItem, DisabledIconLiftsTheMaskTo150)
     PicturePtr disabled = item.Icon(2);
     ASSERT_NE(disabled, nullptr);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(px(disabled->Mask(false), i, 0), fw::RGB(out[i], out[i], out[i]).Value()) << in[i];
-    EXPECT_EQ(px(disabled, 10, 10), 0x3366CCu) << "the icon's own colours";
+        EXPECT_EQ(hrvtest::rgbAt(disabled->Mask(false), i, 0), fw::RGB(out[i], out[i], out[i]).Value()) << in[i];
+    EXPECT_EQ(hrvtest::rgbAt(disabled, 10, 10), 0x3366CCu) << "the icon's own colours";
 }
 
 TEST(ToolbarItem, DerivedIconsHoldTheTopLeft32Pixels)
@@ -294,10 +261,10 @@ TEST(ToolbarItem, DerivedIconsHoldTheTopLeft32Pixels)
         PicturePtr p = item.Icon(state);
         ASSERT_EQ(p->Width(), 32);
         ASSERT_EQ(p->Height(), 32);
-        Box red = boxOf(p->Image(), 0xFF0000);
+        Box red = hrvtest::extentOf(p->Image(), 0xFF0000);
         EXPECT_EQ(red.right, -1) << state;
     }
-    EXPECT_EQ(px(item.Icon(2), 31, 31), 0x0000FFu);
+    EXPECT_EQ(hrvtest::rgbAt(item.Icon(2), 31, 31), 0x0000FFu);
 }
 
 TEST(ToolbarItem, DerivedIconsAreMadeOnceAndFollowSetIcon)
@@ -327,7 +294,7 @@ TEST(ToolbarItem, DerivedIconsAreMadeOnceAndFollowSetIcon)
     drawItem(item, 2, 1);
     ASSERT_NE(item.Icon(2), nullptr);
     EXPECT_NE(item.Icon(2), disabled);
-    EXPECT_EQ(px(item.Icon(2), 5, 5), 0x204080u);
+    EXPECT_EQ(hrvtest::rgbAt(item.Icon(2), 5, 5), 0x204080u);
 }
 
 TEST(ToolbarItem, WithoutAnIconOnlyTheLabelIsDrawn)

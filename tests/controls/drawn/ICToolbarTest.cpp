@@ -98,8 +98,8 @@ TEST_F(Toolbar, EmptyToolbar)
 {
     auto bar = make({});
     QImage img = bar->Render();
-    EXPECT_EQ(drawntest::rgbAt(img, 100, 20), fw::FillColor().Value());
-    EXPECT_EQ(drawntest::countColour(img, QRect(0, 59, 560, 1), 0x555555), 560);
+    EXPECT_EQ(hrvtest::rgbAt(img, 100, 20), fw::FillColor().Value());
+    EXPECT_EQ(hrvtest::countColour(img, QRect(0, 59, 560, 1), 0x555555), 560);
     EXPECT_EQ(bar->FindToolAtPoint(20, 20), -1);
     EXPECT_FALSE(press(*bar, 20, 20));
     bar->SetHelpTag("stale");
@@ -320,10 +320,10 @@ TEST_F(Toolbar, BordersAndCloseAndSetDrawBackground)
         bar->SetupBorders(borders);
         QImage img = bar->Render();
         const bool line = QString(borders).contains('b');
-        EXPECT_EQ(drawntest::rgbAt(img, 300, 59) == 0x555555u, line) << borders;
+        EXPECT_EQ(hrvtest::rgbAt(img, 300, 59) == 0x555555u, line) << borders;
     }
     bar->setDrawBackground(false);
-    EXPECT_EQ(drawntest::rgbAt(bar->Render(), 300, 30), fw::FillColor().Value());
+    EXPECT_EQ(hrvtest::rgbAt(bar->Render(), 300, 30), fw::FillColor().Value());
     auto item = items[0];
     bar->OnClose();
     EXPECT_EQ(bar->ItemCount(), 0);
@@ -348,14 +348,14 @@ TEST_F(Toolbar, IconsOnARender)
     QImage normal = bar->Render();
     if (qEnvironmentVariableIsSet("HRV_SAVE_RENDERS"))
         normal.scaled(normal.size() * 2).save(qEnvironmentVariable("HRV_SAVE_RENDERS") + "/toolbar.png");
-    EXPECT_EQ(drawntest::rgbAt(normal, opaque.x(), opaque.y()), 0xC86432u);
-    EXPECT_EQ(drawntest::rgbAt(normal, clear.x(), clear.y()), fw::FillColor().Value());
-    EXPECT_EQ(drawntest::countColour(normal, QRect(0, 59, 560, 1), 0x555555), 560) << "bottom border";
+    EXPECT_EQ(hrvtest::rgbAt(normal, opaque.x(), opaque.y()), 0xC86432u);
+    EXPECT_EQ(hrvtest::rgbAt(normal, clear.x(), clear.y()), fw::FillColor().Value());
+    EXPECT_EQ(hrvtest::countColour(normal, QRect(0, 59, 560, 1), 0x555555), 560) << "bottom border";
 
     ASSERT_TRUE(press(*bar, opaque.x(), opaque.y()));
     QImage pressed = bar->Render();
-    EXPECT_EQ(drawntest::rgbAt(pressed, opaque.x(), opaque.y()), 0x783C1Eu) << "(200,100,50) x 0.6";
-    EXPECT_EQ(drawntest::rgbAt(pressed, clear.x(), clear.y()), fw::FillColor().Value());
+    EXPECT_EQ(hrvtest::rgbAt(pressed, opaque.x(), opaque.y()), 0x783C1Eu) << "(200,100,50) x 0.6";
+    EXPECT_EQ(hrvtest::rgbAt(pressed, clear.x(), clear.y()), fw::FillColor().Value());
     bar->OnMouseUp(opaque.x(), opaque.y());
 
     real->Enabled = false;
@@ -367,7 +367,7 @@ TEST_F(Toolbar, IconsOnARender)
     EXPECT_NEAR(qRed(got), blend(200, qRed(fill)), 2);
     EXPECT_NEAR(qGreen(got), blend(100, qGreen(fill)), 2);
     EXPECT_NEAR(qBlue(got), blend(50, qBlue(fill)), 2);
-    EXPECT_EQ(drawntest::rgbAt(disabled, clear.x(), clear.y()), fill);
+    EXPECT_EQ(hrvtest::rgbAt(disabled, clear.x(), clear.y()), fill);
 }
 
 TEST_F(Toolbar, AnItemWithoutAnIconStillPaints)
@@ -381,7 +381,7 @@ TEST_F(Toolbar, AnItemWithoutAnIconStillPaints)
     QImage img;
     ASSERT_NO_THROW(img = bar->Render());
     const QRect labelArea(int(bare->Left), 30, int(bare->WidthForDisplayMode(1)), 29);
-    EXPECT_GT(drawntest::countNear(img, labelArea, 0x000000, 60), 0);
+    EXPECT_GT(hrvtest::countNear(img, labelArea, 0x000000, 60), 0);
     // Pressed and disabled too.
     ASSERT_TRUE(press(*bar, int(bare->Left) + 3, 20));
     ASSERT_NO_THROW(bar->Render());
@@ -434,10 +434,10 @@ TEST_F(Toolbar, MainWindowToolbar)
     const QRgb fill = fw::FillColor().Value();
     for (auto& item : made) {
         const QRect iconArea(int(item->Left), 6, int(item->WidthForDisplayMode(1)), 32);
-        EXPECT_LT(drawntest::countColour(img, iconArea, fill), iconArea.width() * iconArea.height())
+        EXPECT_LT(hrvtest::countColour(img, iconArea, fill), iconArea.width() * iconArea.height())
             << item->identifier.toStdString();
     }
-    EXPECT_EQ(drawntest::countColour(img, QRect(0, 59, 560, 1), 0x555555), 560);
+    EXPECT_EQ(hrvtest::countColour(img, QRect(0, 59, 560, 1), 0x555555), 560);
 
     // Pressed, then the window inactive: faded icons and grey labels.
     fw::NoteMouseDown(Qt::LeftButton);

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using drawntest::Hosted;
-using drawntest::rgbAt;
+using hrvtest::rgbAt;
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_F(WhiteButton, IdleLook)
     EXPECT_EQ(rgbAt(img, 2, 10), 0xEEEEEEu) << "lower face (1,10) 48 x 9";
     EXPECT_EQ(rgbAt(img, 48, 18), 0xEEEEEEu);
     EXPECT_EQ(b->Caption, "New") << "from the layout's text";
-    EXPECT_GT(drawntest::countNear(img, img.rect(), 0x4B4B4B, 30), 0) << "caption";
+    EXPECT_GT(hrvtest::countNear(img, img.rect(), 0x4B4B4B, 30), 0) << "caption";
 }
 
 TEST_F(WhiteButton, LooksByState)

@@ -29,6 +29,28 @@ const Named kNamed[] = {
 
 } // namespace
 
+FieldWindow::FieldWindow(Factory make, int type, const std::vector<fw::ControlRecord>& extra)
+    : fw::Window({.title = QStringLiteral("Fields"), .width = 320, .height = 120, .type = type,
+                  .visible = type == kDocument},
+                 {
+                     {.name = "Before", .cls = "PushButton", .left = 10, .top = 10, .width = 80,
+                      .height = 22, .tabIndex = 0, .text = "Before"},
+                     {.name = "Field", .left = 100, .top = 10, .width = 120, .height = 22,
+                      .tabIndex = 1, .make = std::move(make)},
+                     {.name = "After", .cls = "PushButton", .left = 230, .top = 10, .width = 80,
+                      .height = 22, .tabIndex = 2, .text = "After"},
+                     {.name = "OK", .cls = "PushButton", .left = 230, .top = 80, .width = 80,
+                      .height = 22, .tabIndex = 3, .text = "OK", .settings = {{"Default", true}}},
+                     {.name = "Cancel", .cls = "PushButton", .left = 140, .top = 80, .width = 80,
+                      .height = 22, .tabIndex = 4, .text = "Cancel", .settings = {{"Cancel", true}}},
+                 })
+{
+    for (const fw::ControlRecord& rec : extra)
+        AddControl(rec);
+    Get<fw::PushButton>(QStringLiteral("OK")).Action = [this] { ++okPresses; };
+    Get<fw::PushButton>(QStringLiteral("Cancel")).Action = [this] { ++cancelPresses; };
+}
+
 void sendKey(QWidget* widget, const QString& key)
 {
     for (const Named& n : kNamed) {

@@ -4,8 +4,8 @@
 // the program's, and helpers that drive the field with real key and mouse
 // events or through its framework events.
 
-#include "TestSupport.h"
-#include "../../fw/ui/UiTestServices.h"
+#include "GuiTestSupport.h"
+#include "UiTestServices.h"
 
 #include "controls/fields/ICEditField.h"
 #include "controls/fields/ICEditFormatField.h"
@@ -27,66 +27,21 @@
 #include <functional>
 #include <memory>
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 namespace fieldtest {
 
 // Builds "Before" (button), "Field" (made by the factory), "After" (button),
 // in that tab order; "OK" is the default button.
+// A window of type 0 is shown, any other starts hidden. extra: further
+// controls, built after the others.
 class FieldWindow : public fw::Window {
 public:
     using Factory = std::function<std::unique_ptr<fw::Control>()>;
-    explicit FieldWindow(Factory make, int type = 0) : mMake(std::move(make)), mType(type) {}
+    explicit FieldWindow(Factory make, int type = 0, const std::vector<fw::ControlRecord>& extra = {});
 
-    // Bound before the controls open, so a field's Open handler can run.
-    std::function<void(fw::Control&)> beforeOpen;
-    // Further controls, built after the others.
-    std::vector<fw::ControlRecord> extra;
     int okPresses = 0;
     int cancelPresses = 0;
 
     fw::Control& field() const { return *FindControl(QStringLiteral("Field")); }
-
-protected:
-    void Layout() override
-    {
-        fw::WindowLayout s;
-        s.title = QStringLiteral("Fields");
-        s.width = 320;
-        s.height = 120;
-        s.type = mType;
-        s.visible = mType == 0;
-        ApplyLayout(s);
-    }
-    void CreateControls() override
-    {
-        BuildControls({
-            {.name = "Before", .cls = "PushButton", .left = 10, .top = 10, .width = 80, .height = 22,
-             .tabIndex = 0, .text = "Before"},
-            {.name = "Field", .left = 100, .top = 10, .width = 120, .height = 22, .tabIndex = 1,
-             .make = mMake},
-            {.name = "After", .cls = "PushButton", .left = 230, .top = 10, .width = 80, .height = 22,
-             .tabIndex = 2, .text = "After"},
-            {.name = "OK", .cls = "PushButton", .left = 230, .top = 80, .width = 80, .height = 22,
-             .tabIndex = 3, .text = "OK", .settings = {{"Default", true}}},
-            {.name = "Cancel", .cls = "PushButton", .left = 140, .top = 80, .width = 80, .height = 22,
-             .tabIndex = 4, .text = "Cancel", .settings = {{"Cancel", true}}},
-        });
-        if (!extra.empty())
-            BuildControls(extra);
-        Get<fw::PushButton>(QStringLiteral("OK")).Action = [this] { ++okPresses; };
-        Get<fw::PushButton>(QStringLiteral("Cancel")).Action = [this] { ++cancelPresses; };
-        if (beforeOpen)
-            beforeOpen(field());
-    }
-
-private:
-    Factory mMake;
-    int mType;
 };
 
 // The application with an Edit menu named as the program names it.
@@ -117,9 +72,11 @@ protected:
     std::shared_ptr<FieldWindow> open(F make, std::function<void(fw::Control&)> beforeOpen = {},
                                       std::vector<fw::ControlRecord> extra = {})
     {
-        auto w = std::make_shared<FieldWindow>([make] { return std::unique_ptr<fw::Control>(make()); });
-        w->beforeOpen = std::move(beforeOpen);
-        w->extra = std::move(extra);
+        auto w = std::make_shared<FieldWindow>([make] { return std::unique_ptr<fw::Control>(make()); },
+                                               fw::Window::kDocument, extra);
+        // Bound before the controls open, so a field's Open handler can run.
+        if (beforeOpen)
+            beforeOpen(w->field());
         w->Construct();
         QApplication::setActiveWindow(w->Frame());
         windows.push_back(w);

@@ -185,8 +185,8 @@ TEST_F(EditFieldTest, EditMenuWorksInAPlainFieldAlsoInAWindowModalWithinAnother)
     field->SetText("xpasted");
 
     hrvtest::ScriptedModals modals;
-    auto sheet = std::make_shared<fieldtest::FieldWindow>([] { return std::make_unique<ICEditField>(); }, 8);
-    sheet->Construct();
+    auto sheet = fw::New<fieldtest::FieldWindow>([] { return std::make_unique<ICEditField>(); },
+                                                 fw::Window::kSheet);
     windows.push_back(sheet);
     auto& inner = sheet->Get<ICEditField>("Field");
     bool ran = false;

@@ -2,7 +2,7 @@
 
 #include "controls/fields/ICEditFieldFormatter.h"
 #include "controls/fields/ICEditFormatField.h"
-#include "controls/fields/ICFieldClasses.h"
+#include "controls/fields/FieldControls.h"
 #include "fw/ui/ControlRegistry.h"
 #include "fw/core/Exceptions.h"
 
@@ -282,7 +282,7 @@ namespace {
 
 TEST(FieldClasses, LayoutTablesFindTheFieldClassesByName)
 {
-    RegisterFieldClasses();
+    RegisterFieldControls();
     for (const char* name : {"ICEditField", "ICEditFormatField", "ICAutoCompleteEditField",
                              "ICAutoCompleteListBox", "TextField", "EditField"})
         EXPECT_NE(fw::MakeControl(name), nullptr) << name;

@@ -63,6 +63,7 @@ TEST_F(JobMenuTest, RowsForZeroOneTwoAndManyJobs)
     };
     for (const Case& c : cases) {
         DocFixture doc;
+        doc.doc = doc.createAndOpen();
         for (const auto& [label, disabled] : c.jobs)
             doc.addJob(label, disabled);
         auto w = makeWindow();

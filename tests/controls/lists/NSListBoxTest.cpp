@@ -15,25 +15,13 @@ namespace {
 
 class StripedWindow : public fw::Window {
 public:
-    NSListBox& list() const { return Get<NSListBox>("JobList"); }
-    QStringList log;
-
-protected:
-    void Layout() override
+    StripedWindow()
+        : fw::Window({.title = "Jobs"},
+                     {{.name = "JobList", .cls = "NSListBox", .left = 20, .top = 44, .width = 184,
+                       .height = 247,
+                       .settings = {{"ColumnCount", 1}, {"ColumnWidths", ""}, {"HasHeader", false},
+                                    {"DefaultRowHeight", 20}, {"HasBorder", true}}}})
     {
-        fw::WindowLayout s;
-        s.title = "Jobs";
-        s.width = 300;
-        s.height = 300;
-        ApplyLayout(s);
-    }
-    void CreateControls() override
-    {
-        BuildControls({{.name = "JobList", .cls = "NSListBox", .left = 20, .top = 44, .width = 184,
-                        .height = 247,
-                        .settings = {{"ColumnCount", 1}, {"ColumnWidths", ""},
-                                     {"HasHeader", false}, {"DefaultRowHeight", 20},
-                                     {"HasBorder", true}}}});
         list().Open = [this] { log << "Open"; };
         list().GotFocus = [this] {
             log << QString("GotFocus noted %1 repaints %2")
@@ -46,6 +34,9 @@ protected:
                        .arg(list().RepaintRequests());
         };
     }
+
+    NSListBox& list() const { return Get<NSListBox>("JobList"); }
+    QStringList log;
 };
 
 class NSListBoxTest : public ListsTest {

@@ -8,18 +8,8 @@
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        f.write(bytes);
-}
+using hrvtest::readFile;
+using hrvtest::writeFile;
 
 struct FaultReset {
     FaultReset() { fw::IOFaults::Reset(); }
@@ -56,7 +46,7 @@ TEST(FolderItem, ExistsCreateAndDelete)
     EXPECT_EQ(reason, "File exists");
 
     const fw::FolderItem file = sub.Child("f");
-    writeAll(file.NativePath(), "12345");
+    writeFile(file.NativePath(), "12345");
     EXPECT_EQ(file.Length(), 5);
     EXPECT_FALSE(file.isFolder());
     EXPECT_FALSE(sub.Delete(&reason)); // not empty
@@ -84,7 +74,7 @@ TEST(FolderItem, StreamsReadAndWriteLittleEndianAtAPosition)
         EXPECT_TRUE(out->Close());
         EXPECT_FALSE(out->Close());
     }
-    EXPECT_EQ(readAll(file.NativePath()), QByteArray("\x08\x01\x00\x00Hrvl\0\0end", 13));
+    EXPECT_EQ(readFile(file.NativePath()), QByteArray("\x08\x01\x00\x00Hrvl\0\0end", 13));
     auto in = file.OpenAsBinaryFile(false);
     ASSERT_TRUE(in);
     EXPECT_EQ(in->ReadInt32(), 264);
@@ -128,7 +118,7 @@ TEST(FolderItem, InjectedFaultsHitTheNthWriteOrSync)
     EXPECT_TRUE(out->Sync());
     EXPECT_TRUE(out->Write(QByteArray("dd")));
     out->Close();
-    EXPECT_EQ(readAll(dir.file("f")), "aaaaccdd");
+    EXPECT_EQ(readFile(dir.file("f")), "aaaaccdd");
 }
 
 TEST(FolderItem, CopyReplacesWholeOrNotAtAll)
@@ -138,35 +128,35 @@ TEST(FolderItem, CopyReplacesWholeOrNotAtAll)
     const fw::FolderItem source(dir.file("source"));
     QByteArray big(3 << 20, 'q'); // more than one chunk
     big[12345] = 'x';
-    writeAll(source.NativePath(), big);
+    writeFile(source.NativePath(), big);
 
     const fw::FolderItem fresh(dir.file("fresh"));
     EXPECT_TRUE(source.CopyFileTo(fresh));
-    EXPECT_EQ(readAll(fresh.NativePath()), big);
+    EXPECT_EQ(readFile(fresh.NativePath()), big);
 
     const fw::FolderItem existing(dir.file("existing"));
-    writeAll(existing.NativePath(), "old contents");
+    writeFile(existing.NativePath(), "old contents");
     EXPECT_TRUE(source.CopyFileTo(existing));
-    EXPECT_EQ(readAll(existing.NativePath()), big);
+    EXPECT_EQ(readFile(existing.NativePath()), big);
 
     const fw::FolderItem into(dir.file("into"));
     into.CreateAsFolder();
     EXPECT_TRUE(source.CopyFileTo(into));
-    EXPECT_EQ(readAll(into.Child("source").NativePath()), big);
+    EXPECT_EQ(readFile(into.Child("source").NativePath()), big);
 
-    writeAll(existing.NativePath(), "old contents");
+    writeFile(existing.NativePath(), "old contents");
     for (int n : {1, 2, 3}) {
         SCOPED_TRACE(n);
         fw::IOFaults::FailWrite(n);
         QString reason;
         EXPECT_FALSE(source.CopyFileTo(existing, &reason));
         EXPECT_EQ(reason, "No space left on device");
-        EXPECT_EQ(readAll(existing.NativePath()), "old contents");
+        EXPECT_EQ(readFile(existing.NativePath()), "old contents");
         fw::IOFaults::Reset();
     }
     fw::IOFaults::FailSync(1);
     EXPECT_FALSE(source.CopyFileTo(existing));
-    EXPECT_EQ(readAll(existing.NativePath()), "old contents");
+    EXPECT_EQ(readFile(existing.NativePath()), "old contents");
     // No temporary file is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 

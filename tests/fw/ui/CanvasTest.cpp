@@ -1,3 +1,5 @@
+#include "GuiTestSupport.h"
+
 #include "fw/ui/Canvas.h"
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
@@ -11,17 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class Host : public fw::Window {
-protected:
-    void Layout() override
-    {
-        fw::WindowLayout rec;
-        rec.width = 200;
-        rec.height = 100;
-        ApplyLayout(rec);
-    }
-};
 
 // Records what reaches it.
 class Probe : public fw::Canvas {
@@ -45,7 +36,8 @@ void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::M
 }
 
 struct Fixture {
-    std::shared_ptr<Host> window = fw::New<Host>();
+    std::shared_ptr<fw::Window> window =
+        fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(200, 100), std::vector<fw::ControlRecord>{});
     Probe* canvas = nullptr;
     Fixture()
     {

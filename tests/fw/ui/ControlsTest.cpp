@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
 #include "fw/ui/Application.h"
@@ -25,30 +25,23 @@
 
 namespace {
 
+const std::vector<fw::ControlRecord> kControls = {
+    {.name = "Check", .cls = "CheckBox", .width = 100, .height = 20, .text = "Check",
+     .settings = {{"Value", true}}},
+    {.name = "R1", .cls = "RadioButton", .top = 30, .width = 80, .height = 20, .text = "Daily"},
+    {.name = "R2", .cls = "RadioButton", .top = 50, .width = 80, .height = 20, .text = "Weekly",
+     .settings = {{"Value", true}}},
+    {.name = "Pages", .cls = "PagePanel", .top = 80, .width = 100, .height = 100,
+     .settings = {{"PanelCount", 3}, {"Value", 2}}},
+    {.name = "Text", .cls = "Label", .top = 200, .width = 100, .height = 40, .text = "Hello",
+     .bold = true, .settings = {{"TextAlignment", 2}, {"Multiline", true}}},
+    {.name = "Pad", .cls = "ImageWell", .left = 150, .width = 64, .height = 64},
+};
+
 class ControlsWindow : public fw::Window {
-protected:
-    void Layout() override
+public:
+    ControlsWindow() : fw::Window({.title = "Controls"}, kControls)
     {
-        fw::WindowLayout s;
-        s.title = "Controls";
-        ApplyLayout(s);
-    }
-    void CreateControls() override
-    {
-        BuildControls({
-            {.name = "Check", .cls = "CheckBox", .width = 100, .height = 20, .text = "Check",
-             .settings = {{"Value", true}}},
-            {.name = "R1", .cls = "RadioButton", .top = 30, .width = 80, .height = 20,
-             .text = "Daily"},
-            {.name = "R2", .cls = "RadioButton", .top = 50, .width = 80, .height = 20,
-             .text = "Weekly", .settings = {{"Value", true}}},
-            {.name = "Pages", .cls = "PagePanel", .top = 80, .width = 100, .height = 100,
-             .settings = {{"PanelCount", 3}, {"Value", 2}}},
-            {.name = "Text", .cls = "Label", .top = 200, .width = 100, .height = 40,
-             .text = "Hello", .bold = true,
-             .settings = {{"TextAlignment", 2}, {"Multiline", true}}},
-            {.name = "Pad", .cls = "ImageWell", .left = 150, .width = 64, .height = 64},
-        });
         // Bound after the layout's values: those reach no handler.
         for (fw::Control* c : Controls()) {
             QString n = c->Name();

@@ -1,3 +1,5 @@
+#include "GuiTestSupport.h"
+
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Picture.h"
 
@@ -6,50 +8,9 @@
 using fw::Color;
 using fw::Graphics;
 using fw::Picture;
-
-namespace {
-
-// Rows or columns holding at least one pixel of the colour.
-struct Extent {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool empty() const { return right < 0; }
-};
-
-Extent extentOf(const QImage& img, QRgb colour)
-{
-    Extent e;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if ((img.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) {
-                e.left = std::min(e.left, x);
-                e.top = std::min(e.top, y);
-                e.right = std::max(e.right, x);
-                e.bottom = std::max(e.bottom, y);
-            }
-    return e;
-}
-
-// Pixels that are clearly darker than white (text on a white picture).
-Extent inkOf(const QImage& img)
-{
-    Extent e;
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            if (qGray(img.pixel(x, y)) < 128) {
-                e.left = std::min(e.left, x);
-                e.top = std::min(e.top, y);
-                e.right = std::max(e.right, x);
-                e.bottom = std::max(e.bottom, y);
-            }
-    return e;
-}
-
-QRgb at(Picture& p, int x, int y)
-{
-    return p.Image().pixel(x, y) & 0xFFFFFF;
-}
-
-} // namespace
+using hrvtest::Extent;
+using hrvtest::extentOf;
+using hrvtest::inkOf;
 
 TEST(Graphics, RectanglesAndLinesCoverExactPixels)
 {
@@ -88,9 +49,9 @@ TEST(Graphics, OutlineLeavesTheInsideAlone)
     Graphics& g = pic.Graphics();
     g.SetForeColor(Color(0xFF0000));
     g.DrawRect(2, 2, 10, 5);
-    EXPECT_EQ(at(pic, 5, 4), 0xFFFFFFu);
-    EXPECT_EQ(at(pic, 11, 4), 0xFF0000u);
-    EXPECT_EQ(at(pic, 12, 4), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(pic, 5, 4), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(pic, 11, 4), 0xFF0000u);
+    EXPECT_EQ(hrvtest::rgbAt(pic, 12, 4), 0xFFFFFFu);
 }
 
 TEST(Graphics, FillPolygonPaintsTheTriangle)
@@ -99,9 +60,9 @@ TEST(Graphics, FillPolygonPaintsTheTriangle)
     Graphics& g = pic.Graphics();
     g.SetForeColor(Color(0x00FF00));
     g.FillPolygon({2, 10, 17, 2, 17, 18}); // pointing left
-    EXPECT_EQ(at(pic, 15, 10), 0x00FF00u);
-    EXPECT_EQ(at(pic, 3, 3), 0xFFFFFFu);
-    EXPECT_EQ(at(pic, 3, 17), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(pic, 15, 10), 0x00FF00u);
+    EXPECT_EQ(hrvtest::rgbAt(pic, 3, 3), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(pic, 3, 17), 0xFFFFFFu);
     Extent e = extentOf(pic.Image(), 0x00FF00);
     EXPECT_GE(e.left, 2);
     EXPECT_LE(e.right, 17);
@@ -203,14 +164,14 @@ TEST(Picture, NewPictureIsWhiteAndItsMaskBlack)
     Picture pic(4, 3, 32);
     EXPECT_EQ(pic.Width(), 4);
     EXPECT_EQ(pic.Height(), 3);
-    EXPECT_EQ(at(pic, 3, 2), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(pic, 3, 2), 0xFFFFFFu);
     EXPECT_FALSE(pic.HasMask());
     EXPECT_EQ(pic.Mask(false), nullptr);
     fw::PicturePtr mask = pic.Mask(true);
     ASSERT_NE(mask, nullptr);
     EXPECT_EQ(mask, pic.Mask(true)) << "the same mask every time";
     EXPECT_EQ(mask->Width(), 4);
-    EXPECT_EQ(at(*mask, 0, 0), 0x000000u);
+    EXPECT_EQ(hrvtest::rgbAt(*mask, 0, 0), 0x000000u);
 }
 
 TEST(Picture, DrawingWithAMaskShowsOnlyTheOpaquePart)
@@ -226,10 +187,10 @@ TEST(Picture, DrawingWithAMaskShowsOnlyTheOpaquePart)
     target.Graphics().SetForeColor(Color(0x0000FF));
     target.Graphics().FillRect(0, 0, 10, 10);
     target.Graphics().DrawPicture(icon, 3, 3);
-    EXPECT_EQ(at(target, 3, 3), 0xFF0000u);
-    EXPECT_EQ(at(target, 4, 6), 0xFF0000u);
-    EXPECT_EQ(at(target, 5, 3), 0x0000FFu);
-    EXPECT_EQ(at(target, 7, 3), 0x0000FFu);
+    EXPECT_EQ(hrvtest::rgbAt(target, 3, 3), 0xFF0000u);
+    EXPECT_EQ(hrvtest::rgbAt(target, 4, 6), 0xFF0000u);
+    EXPECT_EQ(hrvtest::rgbAt(target, 5, 3), 0x0000FFu);
+    EXPECT_EQ(hrvtest::rgbAt(target, 7, 3), 0x0000FFu);
 }
 
 TEST(Picture, GreyMaskBlends)
@@ -254,12 +215,12 @@ TEST(Picture, TransparentWhiteWithoutMask)
     target.Graphics().SetForeColor(Color(0x00FF00));
     target.Graphics().FillRect(0, 0, 2, 1);
     target.Graphics().DrawPicture(icon, 0, 0);
-    EXPECT_EQ(at(target, 0, 0), 0x112233u);
-    EXPECT_EQ(at(target, 1, 0), 0x00FF00u);
+    EXPECT_EQ(hrvtest::rgbAt(target, 0, 0), 0x112233u);
+    EXPECT_EQ(hrvtest::rgbAt(target, 1, 0), 0x00FF00u);
 
     icon->SetTransparent(0);
     target.Graphics().DrawPicture(icon, 0, 0);
-    EXPECT_EQ(at(target, 1, 0), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(target, 1, 0), 0xFFFFFFu);
 }
 
 TEST(Picture, ScaledDrawPicksTheSourceRectangle)
@@ -269,9 +230,9 @@ TEST(Picture, ScaledDrawPicksTheSourceRectangle)
     src->Graphics().FillRect(0, 0, 16, 32); // left half red
     Picture target(20, 20);
     target.Graphics().DrawPicture(src, 2, 2, 16, 16, 0, 0, 32, 32);
-    EXPECT_EQ(at(target, 3, 10), 0xFF0000u);
-    EXPECT_EQ(at(target, 16, 10), 0xFFFFFFu);
-    EXPECT_EQ(at(target, 1, 1), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(target, 3, 10), 0xFF0000u);
+    EXPECT_EQ(hrvtest::rgbAt(target, 16, 10), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(target, 1, 1), 0xFFFFFFu);
     // Only the right half, stretched.
     Picture right(16, 16);
     right.Graphics().DrawPicture(src, 0, 0, 16, 16, 16, 0, 16, 32);
@@ -316,8 +277,8 @@ TEST(Picture, LoadTurnsAlphaIntoTheMask)
     img.setPixel(1, 0, qRgba(10, 20, 30, 0));
     auto pic = Picture::FromImage(img);
     ASSERT_TRUE(pic->HasMask());
-    EXPECT_EQ(at(*pic->Mask(false), 0, 0), 0x000000u);
-    EXPECT_EQ(at(*pic->Mask(false), 1, 0), 0xFFFFFFu);
+    EXPECT_EQ(hrvtest::rgbAt(*pic->Mask(false), 0, 0), 0x000000u);
+    EXPECT_EQ(hrvtest::rgbAt(*pic->Mask(false), 1, 0), 0xFFFFFFu);
     EXPECT_EQ(Picture::Load("/nonexistent/none.png"), nullptr);
 }
 

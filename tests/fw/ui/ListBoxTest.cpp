@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
 #include "fw/core/Exceptions.h"
@@ -19,33 +19,17 @@
 
 namespace {
 
-class ListWindow : public fw::Window {
-public:
-    explicit ListWindow(std::vector<fw::ControlRecord> records) : mRecords(std::move(records)) {}
-
-protected:
-    void Layout() override
-    {
-        fw::WindowLayout s;
-        s.title = "Lists";
-        s.width = 600;
-        s.height = 400;
-        ApplyLayout(s);
-    }
-    void CreateControls() override { BuildControls(mRecords); }
-
-private:
-    std::vector<fw::ControlRecord> mRecords;
-};
+std::shared_ptr<fw::Window> listWindow(const std::vector<fw::ControlRecord>& records)
+{
+    return fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(600, 400), records);
+}
 
 class ListBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override { fw::RegisterListBoxClass(); }
-
     // A list of three columns with a header, 400 x 200 at 10, 10.
     fw::ListBox& makeList(const QString& widths = "1*,100,100", bool header = true)
     {
-        window = fw::New<ListWindow>(std::vector<fw::ControlRecord>{
+        window = listWindow({
             {.name = "List", .cls = "Listbox", .left = 10, .top = 10, .width = 400, .height = 200,
              .text = "Name\tHours\tPay",
              .settings = {{"ColumnCount", 3}, {"ColumnWidths", widths}, {"HasHeader", header},
@@ -71,7 +55,7 @@ protected:
 
     fw::Application app;
     hrvtest::RecordedMessages messages;
-    std::shared_ptr<ListWindow> window;
+    std::shared_ptr<fw::Window> window;
 };
 
 TEST_F(ListBoxTest, RowsCellsAndTags)
@@ -389,7 +373,7 @@ TEST_F(ListBoxTest, ColumnWidthsShareWhatTheFixedColumnsLeave)
 
 TEST_F(ListBoxTest, LayoutTextGivesRowsOrHeadings)
 {
-    auto w = fw::New<ListWindow>(std::vector<fw::ControlRecord>{
+    auto w = listWindow({
         {.name = "Plain", .cls = "Listbox", .width = 200, .height = 100,
          .text = "One\r\nTwo\r\nThree", .settings = {{"HasHeader", false}}},
         {.name = "Headed", .cls = "ListBox", .top = 120, .width = 200, .height = 100,

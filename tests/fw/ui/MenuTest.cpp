@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
 #include "fw/ui/Application.h"
@@ -24,35 +24,15 @@ using fw::ControlRecord;
 using fw::WindowLayout;
 
 // A window with two buttons; the test sets its menu handlers and enabling.
-class MenuWindow : public fw::Window {
-public:
-    explicit MenuWindow(int type = 0) : mType(type) {}
-    std::function<void()> enable;
-
-    void OnEnableMenuItems() override
-    {
-        if (enable)
-            enable();
-    }
-
-protected:
-    void Layout() override
-    {
-        WindowLayout s;
-        s.title = "Menus";
-        s.type = mType;
-        s.visible = mType == 0;
-        ApplyLayout(s);
-    }
-    void CreateControls() override
-    {
-        BuildControls({{.name = "A", .cls = "PushButton", .width = 80, .height = 20},
-                       {.name = "B", .cls = "PushButton", .top = 30, .width = 80, .height = 20}});
-    }
-
-private:
-    int mType;
-};
+std::shared_ptr<hrvtest::TableWindow> menuWindow(int type = fw::Window::kDocument)
+{
+    WindowLayout rec = hrvtest::windowRecord(300, 300, type);
+    rec.visible = type == fw::Window::kDocument;
+    return fw::New<hrvtest::TableWindow>(
+        rec, std::vector<ControlRecord>{{.name = "A", .cls = "PushButton", .width = 80, .height = 20},
+                                        {.name = "B", .cls = "PushButton", .top = 30, .width = 80,
+                                         .height = 20}});
+}
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -104,7 +84,7 @@ TEST_F(MenuTest, ItemsAreFoundByNameAndSeparatorsAreMarked)
 TEST_F(MenuTest, DispatchGoesToFocusedControlThenFrontWindowThenApplication)
 {
     QStringList log;
-    auto w = fw::New<MenuWindow>();
+    auto w = menuWindow();
     fw::Control& a = *w->FindControl("A");
     app.AddMenuHandler("FileQuick", [&] { return log << "app", true; });
     w->AddMenuHandler("FileQuick", [&] { return log << "window", true; });
@@ -130,7 +110,7 @@ TEST_F(MenuTest, DispatchGoesToFocusedControlThenFrontWindowThenApplication)
 TEST_F(MenuTest, EnablingPassRunsBeforeAShortcutSoAWindowEnabledItemWorks)
 {
     int runs = 0;
-    auto w = fw::New<MenuWindow>();
+    auto w = menuWindow();
     w->AddMenuHandler("FileNew", [&] { return ++runs, true; });
     newItem->SetEnabled(true); // stale state from an earlier pass must not count
 
@@ -138,7 +118,7 @@ TEST_F(MenuTest, EnablingPassRunsBeforeAShortcutSoAWindowEnabledItemWorks)
     EXPECT_EQ(runs, 0);
     EXPECT_FALSE(newItem->Enabled());
 
-    w->enable = [] { fw::FindMenuItem("FileNew")->SetEnabled(true); };
+    w->enableMenuItems = [] { fw::FindMenuItem("FileNew")->SetEnabled(true); };
     press(*w, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(runs, 1);
 
@@ -155,7 +135,7 @@ TEST_F(MenuTest, EnablingPassRunsBeforeAShortcutSoAWindowEnabledItemWorks)
 
 TEST_F(MenuTest, ShortcutWithoutAHandlerInReachGoesOnToTheFocusedControl)
 {
-    auto w = fw::New<MenuWindow>();
+    auto w = menuWindow();
     fw::Control& a = *w->FindControl("A");
     a.SetFocus();
     QStringList keys;
@@ -179,8 +159,8 @@ TEST_F(MenuTest, EnablingPassOrderAndOpeningAMenu)
     LoggingApp logging;
     logging.log = &log;
     logging.SetMenuBar(&bar);
-    auto w = fw::New<MenuWindow>();
-    w->enable = [&] { log << QString("window sees New %1").arg(newItem->Enabled()); };
+    auto w = menuWindow();
+    w->enableMenuItems = [&] { log << QString("window sees New %1").arg(newItem->Enabled()); };
     fw::Control& b = *w->FindControl("B");
     b.EnableMenuItems = [&] { log << "control"; };
     b.SetFocus();
@@ -195,7 +175,7 @@ TEST_F(MenuTest, ModalWindowInFrontKeepsApplicationCommandsAway)
     hrvtest::ScriptedModals modals;
     int appRuns = 0;
     app.AddMenuHandler("FileQuick", [&] { return ++appRuns, true; });
-    auto dialog = fw::New<MenuWindow>(1);
+    auto dialog = menuWindow(fw::Window::kModalDialog);
     bool quickEnabled = true;
     modals.steps.push_back([&](fw::Window& d) {
         app.UpdateMenus();
@@ -210,7 +190,7 @@ TEST_F(MenuTest, ModalWindowInFrontKeepsApplicationCommandsAway)
 
 TEST_F(MenuTest, QuitItemQuitsWhenNothingHandlesIt)
 {
-    auto w = fw::New<MenuWindow>();
+    auto w = menuWindow();
     press(*w, Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(app.QuitRequested());
     EXPECT_FALSE(w->IsOpen());
@@ -218,8 +198,8 @@ TEST_F(MenuTest, QuitItemQuitsWhenNothingHandlesIt)
 
 TEST_F(MenuTest, EveryDocumentWindowShowsTheSameActions)
 {
-    auto one = fw::New<MenuWindow>();
-    auto two = fw::New<MenuWindow>();
+    auto one = menuWindow();
+    auto two = menuWindow();
     auto* bar1 = one->Frame()->findChild<QMenuBar*>();
     auto* bar2 = two->Frame()->findChild<QMenuBar*>();
     ASSERT_NE(bar1, nullptr);
@@ -236,7 +216,7 @@ TEST_F(MenuTest, MenuFrameIsShownOnlyWhileNoOtherWindowIsOpen)
     app.Launch({});
     EXPECT_TRUE(app.MDIWindow().isVisible());
     EXPECT_NE(app.MDIWindow().findChild<QMenuBar*>(), nullptr);
-    auto w = fw::New<MenuWindow>();
+    auto w = menuWindow();
     EXPECT_FALSE(app.MDIWindow().isVisible());
     w->Close();
     EXPECT_TRUE(app.MDIWindow().isVisible());
@@ -245,7 +225,7 @@ TEST_F(MenuTest, MenuFrameIsShownOnlyWhileNoOtherWindowIsOpen)
 TEST_F(MenuTest, ContextualMenuChoiceGoesToTheItemThenToTheControl)
 {
     hrvtest::ScriptedContextMenus menus;
-    auto w = fw::New<MenuWindow>();
+    auto w = menuWindow();
     fw::Control& a = *w->FindControl("A");
     QStringList log;
     a.ConstructContextualMenu = [&](fw::MenuItem& base, int x, int y) {

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "GuiTestSupport.h"
 
 #include "fw/core/Exceptions.h"
 #include "fw/ui/Application.h"
@@ -14,37 +14,21 @@
 
 namespace {
 
-class MenuWindow : public fw::Window {
-protected:
-    void Layout() override
-    {
-        fw::WindowLayout s;
-        s.title = "Menus";
-        ApplyLayout(s);
-    }
-    void CreateControls() override
-    {
-        BuildControls({
-            {.name = "Empty", .cls = "PopupMenu", .width = 160, .height = 20,
-             .settings = {{"SelectedRowIndex", 0}}},
-            {.name = "Days", .cls = "PopupMenu", .top = 30, .width = 160, .height = 20,
-             .text = "Days\r\nWeek\r\nMonth\r\nYear", .settings = {{"SelectedRowIndex", 1}}},
-        });
-    }
+const std::vector<fw::ControlRecord> kMenus = {
+    {.name = "Empty", .cls = "PopupMenu", .width = 160, .height = 20,
+     .settings = {{"SelectedRowIndex", 0}}},
+    {.name = "Days", .cls = "PopupMenu", .top = 30, .width = 160, .height = 20,
+     .text = "Days\r\nWeek\r\nMonth\r\nYear", .settings = {{"SelectedRowIndex", 1}}},
 };
 
 class PopupMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        fw::RegisterPopupMenuClass();
-        window = fw::New<MenuWindow>();
-    }
+    void SetUp() override { window = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(300, 300), kMenus); }
     void TearDown() override { window->Close(); }
 
     fw::Application app;
     hrvtest::RecordedMessages messages;
-    std::shared_ptr<MenuWindow> window;
+    std::shared_ptr<fw::Window> window;
 };
 
 TEST_F(PopupMenuTest, LayoutGivesRowsAndASelectionWithinThem)

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
 #include "fw/ui/Application.h"
@@ -21,35 +21,22 @@
 namespace {
 
 // One text field, and a button to take the focus away.
-class FieldWindow : public fw::Window {
-protected:
-    void Layout() override
-    {
-        fw::WindowLayout s;
-        s.title = QStringLiteral("Text");
-        s.width = 300;
-        s.height = 80;
-        ApplyLayout(s);
-    }
-    void CreateControls() override
-    {
-        BuildControls({{.name = "Field", .cls = "TextField", .left = 10, .top = 10, .width = 200, .height = 22},
-                       {.name = "Other", .cls = "PushButton", .left = 10, .top = 40, .width = 80, .height = 22}});
-    }
+const std::vector<fw::ControlRecord> kField = {
+    {.name = "Field", .cls = "TextField", .left = 10, .top = 10, .width = 200, .height = 22},
+    {.name = "Other", .cls = "PushButton", .left = 10, .top = 40, .width = 80, .height = 22},
 };
 
 class TextFieldTest : public ::testing::Test {
 protected:
     TextFieldTest()
     {
-        fw::RegisterTextFieldClass();
         fw::MenuItem* edit = bar.AppendNew(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
         for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
             fw::MenuItem* item = edit->AppendNew(QString::fromLatin1(name), QString::fromLatin1(name).mid(4));
             item->SetAutoEnabled(false);
         }
         app.SetMenuBar(&bar);
-        w = fw::New<FieldWindow>();
+        w = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(300, 80), kField);
         QApplication::setActiveWindow(w->Frame());
         field = &w->Get<fw::TextField>("Field");
         field->SetFocus();
@@ -83,7 +70,7 @@ protected:
     fw::Application app;
     hrvtest::RecordedMessages messages;
     hrvtest::CountingBeep beeps;
-    std::shared_ptr<FieldWindow> w;
+    std::shared_ptr<fw::Window> w;
     fw::TextField* field = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
 #include "fw/core/QuitService.h"
@@ -28,66 +28,11 @@ namespace {
 using fw::ControlRecord;
 using fw::WindowLayout;
 
-// A window whose tables the tests give; it logs its events.
-class TableWindow : public fw::Window {
-public:
-    TableWindow(WindowLayout rec, std::vector<ControlRecord> controls, QStringList* log = nullptr)
-        : mLayout(std::move(rec)), mControls(std::move(controls)), mLog(log)
-    {
-    }
-
-    std::function<void(TableWindow&)> bind;
-    bool refuseClose = false;
-
-    void OnOpen() override { note("window Open"); }
-    void OnClose() override { note("window Close"); }
-    bool OnCancelClose(bool quitting) override
-    {
-        note(quitting ? "window CancelClose quitting" : "window CancelClose");
-        return refuseClose;
-    }
-    void OnActivate() override { note("window Activate"); }
-    void OnDeactivate() override { note("window Deactivate"); }
-    bool OnKeyDown(const QString& key) override
-    {
-        note("window KeyDown " + QString::number(key.isEmpty() ? 0 : key.at(0).unicode()));
-        return false;
-    }
-
-protected:
-    void Layout() override { ApplyLayout(mLayout); }
-    void CreateControls() override
-    {
-        BuildControls(mControls);
-        for (fw::Control* c : Controls()) {
-            QString n = c->Name() + (c->Index() >= 0 ? QString::number(c->Index()) : QString());
-            c->Open = [this, n] { note(n + " Open"); };
-            c->Close = [this, n] { note(n + " Close"); };
-            c->GotFocus = [this, n] { note(n + " GotFocus"); };
-            c->LostFocus = [this, n] { note(n + " LostFocus"); };
-        }
-        if (bind)
-            bind(*this);
-    }
-
-private:
-    void note(const QString& s)
-    {
-        if (mLog)
-            *mLog << s;
-    }
-    WindowLayout mLayout;
-    std::vector<ControlRecord> mControls;
-    QStringList* mLog;
-};
+using hrvtest::TableWindow;
 
 WindowLayout plainWindow(int type = 0, bool visible = true)
 {
-    WindowLayout w;
-    w.title = "Test";
-    w.width = 400;
-    w.height = 300;
-    w.type = type;
+    WindowLayout w = hrvtest::windowRecord(400, 300, type);
     w.visible = visible;
     return w;
 }
@@ -148,13 +93,43 @@ TEST_F(WindowTest, BuilderPlacesControlsInWindowCoordinatesAsTheTableSays)
 
 TEST_F(WindowTest, UnknownClassOrParentFailsTheConstruction)
 {
+    const auto frames = QApplication::topLevelWidgets().size();
     EXPECT_THROW(fw::New<TableWindow>(plainWindow(),
                                       std::vector<ControlRecord>{{.name = "X", .cls = "NoSuchClass"}}),
                  std::logic_error);
-    EXPECT_THROW(fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{{.name = "X",
+    EXPECT_THROW(fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{{.name = "A",
+                                                                                .cls = "Label"},
+                                                                               {.name = "X",
                                                                                 .cls = "Label",
                                                                                 .parent = "Nope"}}),
                  std::logic_error);
+    // The half-built window leaves no frame behind and never joins the window list.
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), frames);
+    EXPECT_EQ(app.WindowCount(), 0);
+}
+
+TEST_F(WindowTest, AWindowClassBindsItsHandlersInItsConstructorBeforeAnyOpen)
+{
+    // The shape of every window: tables to the base, handlers bound here.
+    struct Greeting : fw::Window {
+        QStringList heard;
+        Greeting()
+            : fw::Window({.title = "Hello", .visible = false},
+                         {{.name = "Name", .cls = "Label", .width = 100, .height = 20}})
+        {
+            Get<fw::Label>("Name").Open = [this] { heard << "Name Open"; };
+            AddMenuHandler("FileClose", [this] { return Close(); });
+        }
+        void OnOpen() override { heard << "window Open"; }
+    };
+    auto w = fw::New<Greeting>();
+    EXPECT_EQ(w->heard, QStringList({"Name Open", "window Open"}));
+    EXPECT_EQ(w->Title(), "Hello");
+    EXPECT_EQ(w->Width(), 300); // the record's defaults
+    EXPECT_TRUE(w->HasCloseBox());
+    EXPECT_FALSE(w->Visible());
+    EXPECT_TRUE(w->HandleMenu("FileClose"));
+    EXPECT_FALSE(w->IsOpen());
 }
 
 TEST_F(WindowTest, RegisteredClassesAndTableFactoriesMakeControls)
@@ -200,7 +175,7 @@ TEST_F(WindowTest, ControlOpensInCreationOrderThenWindowOpenBeforeNewReturns)
 TEST_F(WindowTest, VisibleLayoutShowsTheWindowAndPlacementCentresIt)
 {
     WindowLayout rec = plainWindow();
-    rec.placement = 2;
+    rec.placement = fw::Window::kMainScreen;
     auto w = fw::New<TableWindow>(rec, std::vector<ControlRecord>{});
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(app.FrontWindow(), w.get());

@@ -1,3 +1,5 @@
+#include "GuiTestSupport.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QWidget>
@@ -6,7 +8,7 @@
 #include <cstdio>
 #include <unistd.h>
 
-int main(int argc, char** argv)
+int hrvtest::RunGuiTests(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -78,7 +78,10 @@ private:
 
 class FixedKeyboard final : public fw::KeyboardService {
 public:
-    FixedKeyboard() : mScope(this, &fw::KeyboardState, &fw::SetKeyboardState) {}
+    explicit FixedKeyboard(Qt::KeyboardModifiers held = Qt::NoModifier)
+        : modifiers(held), mScope(this, &fw::KeyboardState, &fw::SetKeyboardState)
+    {
+    }
     Qt::KeyboardModifiers Modifiers() override { return modifiers; }
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 
