@@ -7,6 +7,7 @@
 #include "app/MainMenu.h"
 #include "fw/core/BackgroundTask.h"
 #include "fw/core/Exceptions.h"
+#include "fw/core/LockFolder.h"
 #include "fw/core/MessageService.h"
 #include "fw/ui/DocumentWindow.h"
 #include "fw/ui/Services.h"
@@ -18,7 +19,6 @@
 #include "windows/main/MainWindow.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace AppInfo {
@@ -30,8 +30,6 @@ const char* const kSupportPage = "https://www.kestrinsoftware.com/support/horave
 } // namespace AppInfo
 
 namespace {
-
-QString gLockFolder;
 
 const QString kAlreadyRunning = QStringLiteral("A copy of Horavel is already running.");
 const QString kCantFindOrCreate = QStringLiteral("Can't find or create data file.");
@@ -74,18 +72,8 @@ App& App::Instance()
 
 QString App::LockFilePath()
 {
-    QString folder = gLockFolder;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
-    }
-    return QDir(folder).filePath(QString::fromLatin1(AppInfo::kLockIdentifier) + ".lock");
-}
-
-void App::SetLockFolder(const QString& folder)
-{
-    gLockFolder = folder;
+    return QDir(fw::LockFolder::Current().Path())
+        .filePath(QString::fromLatin1(AppInfo::kLockIdentifier) + ".lock");
 }
 
 bool App::isAppAlreadyRunning()

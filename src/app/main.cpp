@@ -2,6 +2,8 @@
 #include "app/FileTypes.h"
 #include "controls/drawn/DrawnControls.h"
 #include "controls/lists/ListControls.h"
+#include "fw/core/MessageService.h"
+#include "fw/core/ServiceScope.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Services.h"
 
@@ -15,7 +17,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("Horavel"));
     QCoreApplication::setOrganizationName(QStringLiteral("Kestrin Software"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.8.2"));
-    fw::InstallMessageBoxPresenter();
+    // MsgBox shows a modal box for the whole run.
+    fw::ServiceScope<fw::MessageService> messageBoxes(fw::MessageBoxes());
     // The application object decides when the program ends (AllowAutoQuit);
     // a message box closing must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "fw/core/Clock.h"
+#include "CoreTestServices.h"
 #include "fw/core/Date.h"
 #include "fw/core/FolderItem.h"
 #include "model/HRVDocument.h"
@@ -66,7 +66,7 @@ public:
     // Closes doc (when given) and opens the file again.
     HRVDocumentPtr reopen(const HRVDocumentPtr& doc = nullptr);
 
-    fw::FixedClock clock;
+    hrvtest::FixedClock clock;
     hrvtest::RecordedMessages messages;
 
 private:

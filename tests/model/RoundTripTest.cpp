@@ -26,7 +26,7 @@ double at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 // file, jobs, notes, entries, a deleted entry, a running timer, the view.
 void writeSample(const QString& path)
 {
-    fw::FixedClock clock(at(2024, 3, 14, 14, 37, 22));
+    hrvtest::FixedClock clock(at(2024, 3, 14, 14, 37, 22));
     QFile::remove(path);
     {
         auto maker = std::make_shared<HRVDocument>();

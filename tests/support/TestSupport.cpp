@@ -5,22 +5,6 @@
 
 namespace hrvtest {
 
-RecordedMessages::RecordedMessages()
-{
-    fw::SetMessagePresenter(this);
-}
-
-RecordedMessages::~RecordedMessages()
-{
-    if (fw::CurrentMessagePresenter() == this)
-        fw::SetMessagePresenter(nullptr);
-}
-
-void RecordedMessages::Present(const QString& text)
-{
-    texts << text;
-}
-
 TempFolder::TempFolder()
 {
     EXPECT_TRUE(mDir.isValid());

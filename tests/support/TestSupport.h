@@ -1,22 +1,12 @@
 #pragma once
 
-#include "fw/core/MessageService.h"
+#include "CoreTestServices.h"
 
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 namespace hrvtest {
-
-// Records every MsgBox text while it lives.
-class RecordedMessages final : public fw::MessagePresenter {
-public:
-    RecordedMessages();
-    ~RecordedMessages() override;
-    void Present(const QString& text) override;
-
-    QStringList texts;
-};
 
 // A temporary folder removed at the end of the test.
 class TempFolder {

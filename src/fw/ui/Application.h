@@ -144,6 +144,9 @@ private:
     bool mQuitting = false;
     const QEvent* mLastKeyEvent = nullptr;
     QPointer<QObject> mLastKeyReceiver;
+    // The quit and save-location services this object installs while it lives.
+    struct InstalledServices;
+    std::unique_ptr<InstalledServices> mServices;
 };
 
 // The application object also answers fw::RequestQuit (its Quit) and the

@@ -47,7 +47,7 @@
 //   the key goes on to the widget, so a QLineEdit keeps its own Ctrl+A/C/V.
 // * Contextual menus: a right click raises OnConstructContextualMenu(base,x,y);
 //   when it answers true and base has items, the user's choice (through
-//   fw::ContextMenus(), so tests can choose) goes first to the item's own
+//   fw::ContextMenuService, so tests can choose) goes first to the item's own
 //   Action, then to OnContextualMenuAction(item).
 // * Settings from a layout table arrive in ApplySetting(key, value): handle
 //   your keys, pass the rest to the base, answer false for unknown keys.

@@ -74,7 +74,7 @@ public:
     // What the framework does when nothing handled the item.
     virtual bool DefaultAction() { return false; }
 
-    // Shows the item's children as a contextual menu (fw::ContextMenus());
+    // Shows the item's children as a contextual menu (fw::ContextMenuService);
     // raises EnableMenu on each first. Answers the chosen item or nullptr.
     MenuItem* PopUp(int globalX, int globalY);
 

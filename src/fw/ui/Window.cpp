@@ -401,7 +401,7 @@ void Window::ShowModal()
     f->setWindowModality(mModalParent ? Qt::WindowModal : Qt::ApplicationModal);
     mShowingModal = true;
     Show();
-    Modals().Run(*this);
+    ModalRunner::Current().Run(*this);
     mShowingModal = false;
 }
 

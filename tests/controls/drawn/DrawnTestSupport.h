@@ -3,6 +3,7 @@
 // Hosts a drawn control in a small window and holds the keyboard state, so
 // tests can drive the control as a window would.
 
+#include "fw/core/ServiceScope.h"
 #include "fw/ui/LayoutTable.h"
 #include "fw/ui/Services.h"
 #include "fw/ui/Window.h"
@@ -82,12 +83,12 @@ Hosted<C> host(int width, int height, std::vector<fw::ControlSetting> settings =
 // Holds modifier keys down while it lives.
 class HeldKeys final : public fw::KeyboardService {
 public:
-    explicit HeldKeys(Qt::KeyboardModifiers mods) : mods(mods), mScope(this, &fw::KeyboardState, &fw::SetKeyboardState) {}
+    explicit HeldKeys(Qt::KeyboardModifiers mods) : mods(mods) {}
     Qt::KeyboardModifiers Modifiers() override { return mods; }
     Qt::KeyboardModifiers mods;
 
 private:
-    fw::ServiceScope<fw::KeyboardService> mScope;
+    fw::ServiceScope<fw::KeyboardService> mScope{*this};
 };
 
 inline QRgb rgbAt(const QImage& img, int x, int y)

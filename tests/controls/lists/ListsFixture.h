@@ -5,7 +5,7 @@
 #include "controls/lists/HRVTimeCardListBox.h"
 #include "controls/lists/JobPopupMenu.h"
 #include "controls/lists/SearchableMenu.h"
-#include "fw/core/Clock.h"
+#include "CoreTestServices.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Window.h"
 #include "model/HRVDocument.h"
@@ -43,7 +43,7 @@ public:
     // Every entry of the document, in file order.
     HRVTimeListPtr allEntries();
 
-    fw::FixedClock clock;
+    hrvtest::FixedClock clock;
     hrvtest::RecordedMessages messages;
     hrvtest::TempFolder folder;
     HRVDocumentPtr doc;

@@ -172,18 +172,19 @@ TEST(Services, ResourcesComeFromTheResourcesFolder)
     t.write("Caf\xc3\xa9");
     t.close();
 
-    fw::SetResourcesFolder(dir.path());
-    EXPECT_EQ(fw::LoadResourceImage("pic.png").size(), QSize(4, 2));
-    EXPECT_TRUE(fw::LoadResourceImage("missing.png").isNull());
-    EXPECT_EQ(fw::LoadResourceText("book.text"), QString::fromUtf8("Caf\xc3\xa9"));
-    EXPECT_EQ(fw::LoadResourceText("missing.text"), QString());
-    fw::SetResourcesFolder(QString());
+    {
+        hrvtest::FixedResources resources(dir.path());
+        EXPECT_EQ(fw::LoadResourceImage("pic.png").size(), QSize(4, 2));
+        EXPECT_TRUE(fw::LoadResourceImage("missing.png").isNull());
+        EXPECT_EQ(fw::LoadResourceText("book.text"), QString::fromUtf8("Caf\xc3\xa9"));
+        EXPECT_EQ(fw::LoadResourceText("missing.text"), QString());
+    }
     EXPECT_TRUE(fw::ResourcesFolder().endsWith("/resources"));
 }
 
 TEST(Services, ScriptedServicesAnswerAndRestoreTheStandardOnes)
 {
-    fw::AlertService* standard = &fw::Alerts();
+    fw::AlertService* standard = &fw::AlertService::Current();
     {
         hrvtest::ScriptedAlerts alerts;
         hrvtest::ScriptedFileDialogs files;
@@ -208,7 +209,7 @@ TEST(Services, ScriptedServicesAnswerAndRestoreTheStandardOnes)
         fw::Beep();
         EXPECT_EQ(beep.count, 1);
     }
-    EXPECT_EQ(&fw::Alerts(), standard);
+    EXPECT_EQ(&fw::AlertService::Current(), standard);
 }
 
 TEST(FileTypes, RegisteredOnceByNameWithADialogFilter)
