@@ -243,25 +243,6 @@ QMenuBar* Application::BuildQMenuBar(fw::MenuBar* bar, QWidget* parent)
     return qbar;
 }
 
-void Application::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
-{
-    mMenuHandlers[itemName] = std::move(handler);
-}
-
-bool Application::HandleMenu(const QString& itemName)
-{
-    auto it = mMenuHandlers.find(itemName);
-    if (it == mMenuHandlers.end() || !it->second)
-        return false;
-    auto handler = it->second; // the handler may replace itself
-    return handler();
-}
-
-bool Application::HasMenuHandler(const QString& itemName) const
-{
-    return mMenuHandlers.count(itemName) != 0;
-}
-
 void Application::UpdateMenus()
 {
     Window* front = FrontWindow();

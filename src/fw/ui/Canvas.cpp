@@ -5,6 +5,7 @@
 #include "fw/ui/ControlRegistry.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Guard.h"
+#include "fw/ui/RaiseEvent.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -39,7 +40,10 @@ private:
     Canvas* mOwner;
 };
 
-Canvas::Canvas() = default;
+Canvas::Canvas()
+{
+    DeclareEvent("Paint", Paint);
+}
 
 Canvas::~Canvas() = default;
 
@@ -60,8 +64,7 @@ void Canvas::paintWidget()
 
 void Canvas::OnPaint(Graphics& g)
 {
-    if (Paint)
-        Paint(g);
+    RaiseEvent(Paint, g);
 }
 
 void Canvas::Invalidate(bool)

@@ -53,6 +53,8 @@
 //   your keys, pass the rest to the base, answer false for unknown keys.
 //   The table's text arrives in SetLayoutText().
 
+#include "fw/ui/MenuHandlers.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -60,7 +62,7 @@
 #include <QWidget>
 
 #include <functional>
-#include <map>
+#include <vector>
 
 
 namespace fw {
@@ -75,7 +77,8 @@ struct EdgeLocks {
     bool bottom = false;
 };
 
-class Control : public QObject {
+// Its menu handlers (MenuHandlers) are in reach while it has the focus.
+class Control : public QObject, public MenuHandlers {
 public:
     Control();
     ~Control() override;
@@ -136,12 +139,6 @@ public:
     void Refresh();
     void Invalidate() { Refresh(); }
 
-    // Menu handlers in reach while this control has the focus.
-    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
-    // Runs the handler registered under the name; false when there is none.
-    bool HandleMenu(const QString& itemName);
-    bool HasMenuHandler(const QString& itemName) const;
-
     // Layout-table input.
     virtual void SetLayoutText(const QString& text);
     virtual bool ApplySetting(const QString& key, const QVariant& value);
@@ -184,6 +181,10 @@ public:
     // the control offered no menu.
     bool ShowContextualMenu(int x, int y);
 
+    // Whether the event of that name, of this class or a base, has a handler
+    // bound; false for a name the class does not declare.
+    bool IsEventImplemented(const QString& name) const;
+
     // The control that owns a widget (or one of its ancestors), or nullptr.
     static Control* FromWidget(const QWidget* widget);
 
@@ -201,6 +202,16 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyFont();
+
+    // Names an event for IsEventImplemented. Each class declares the events
+    // it adds in its constructor; a later declaration of a name wins.
+    template <class Signature>
+    void DeclareEvent(const char* name, const std::function<Signature>& handler)
+    {
+        mEvents.push_back({name, &handler, [](const void* h) {
+                               return bool(*static_cast<const std::function<Signature>*>(h));
+                           }});
+    }
 
 private:
     friend class Window;
@@ -225,7 +236,12 @@ private:
     bool mItalic = false;
     bool mUnderline = false;
     bool mTracking = false;
-    std::map<QString, std::function<bool()>> mMenuHandlers;
+    struct DeclaredEvent {
+        const char* name;
+        const void* handler;
+        bool (*bound)(const void* handler);
+    };
+    std::vector<DeclaredEvent> mEvents;
 };
 
 } // namespace fw
