@@ -18,6 +18,9 @@
 //     - a public std::function per event, named after the event, that the
 //       window binds while it builds itself:
 //           RecordBtn().Action = [this] { RecordBtn_Action(); };
+//   The base OnXxx() is one line, fw::RaiseEvent(Xxx, args...)
+//   (fw/ui/RaiseEvent.h). The constructor names each event the class adds,
+//   DeclareEvent("Xxx", Xxx), so IsEventImplemented("Xxx") answers for it.
 //   Handlers take no control argument: bind one lambda per member of a
 //   control set and capture its index.
 // * Change events (Action of check boxes, Change, TextChange) fire once per
