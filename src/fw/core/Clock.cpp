@@ -25,8 +25,7 @@ public:
 
 Clock& Clock::Standard()
 {
-    static SystemClock clock;
-    return clock;
+    return StandardInstance<SystemClock>();
 }
 
 double NowTotalSeconds()

@@ -19,8 +19,7 @@ public:
 
 LockFolder& LockFolder::Standard()
 {
-    static RuntimeLockFolder folder;
-    return folder;
+    return StandardInstance<RuntimeLockFolder>();
 }
 
 } // namespace fw

@@ -17,8 +17,7 @@ public:
 
 MessageService& MessageService::Standard()
 {
-    static StderrMessages messages;
-    return messages;
+    return StandardInstance<StderrMessages>();
 }
 
 void MsgBox(const QString& text)

@@ -20,8 +20,7 @@ public:
 
 QuitService& QuitService::Standard()
 {
-    static QueuedQuit quit;
-    return quit;
+    return StandardInstance<QueuedQuit>();
 }
 
 void RequestQuit()

@@ -12,8 +12,7 @@ public:
 
 SaveLocationService& SaveLocationService::Standard()
 {
-    static CancellingSaveLocation service;
-    return service;
+    return StandardInstance<CancellingSaveLocation>();
 }
 
 FolderItem AskSaveLocation(const SaveLocationRequest& request)

@@ -43,4 +43,14 @@ private:
     static inline Interface* sInstalled = nullptr;
 };
 
+// The one instance of a standard implementation, made on first use, for
+// the Standard() of its interface:
+//     Clock& Clock::Standard() { return StandardInstance<SystemClock>(); }
+template <class Implementation>
+Implementation& StandardInstance()
+{
+    static Implementation instance;
+    return instance;
+}
+
 } // namespace fw

@@ -40,8 +40,7 @@ public:
 
 StandardFolders& StandardFolders::Standard()
 {
-    static SystemFolders folders;
-    return folders;
+    return StandardInstance<SystemFolders>();
 }
 
 } // namespace fw

@@ -112,64 +112,17 @@ public:
 
 } // namespace
 
-AlertService& AlertService::Standard()
-{
-    static StandardAlerts service;
-    return service;
-}
+AlertService& AlertService::Standard() { return StandardInstance<StandardAlerts>(); }
+FileDialogService& FileDialogService::Standard() { return StandardInstance<StandardFileDialogs>(); }
+UrlService& UrlService::Standard() { return StandardInstance<StandardUrls>(); }
+KeyboardService& KeyboardService::Standard() { return StandardInstance<StandardKeyboard>(); }
+BeepService& BeepService::Standard() { return StandardInstance<StandardBeep>(); }
+ContextMenuService& ContextMenuService::Standard() { return StandardInstance<StandardContextMenus>(); }
+ModalRunner& ModalRunner::Standard() { return StandardModalRunner(); }
+PrinterService& PrinterService::Standard() { return StandardInstance<DialogPrinter>(); }
+ResourcesService& ResourcesService::Standard() { return StandardInstance<StandardResources>(); }
 
-FileDialogService& FileDialogService::Standard()
-{
-    static StandardFileDialogs service;
-    return service;
-}
-
-UrlService& UrlService::Standard()
-{
-    static StandardUrls service;
-    return service;
-}
-
-KeyboardService& KeyboardService::Standard()
-{
-    static StandardKeyboard service;
-    return service;
-}
-
-BeepService& BeepService::Standard()
-{
-    static StandardBeep service;
-    return service;
-}
-
-ContextMenuService& ContextMenuService::Standard()
-{
-    static StandardContextMenus service;
-    return service;
-}
-
-ModalRunner& ModalRunner::Standard()
-{
-    return StandardModalRunner();
-}
-
-PrinterService& PrinterService::Standard()
-{
-    static DialogPrinter service;
-    return service;
-}
-
-ResourcesService& ResourcesService::Standard()
-{
-    static StandardResources service;
-    return service;
-}
-
-MessageService& MessageBoxes()
-{
-    static MessageBoxMessages service;
-    return service;
-}
+MessageService& MessageBoxes() { return StandardInstance<MessageBoxMessages>(); }
 
 std::unique_ptr<Graphics> PdfPrinter::Open()
 {
