@@ -26,7 +26,8 @@ public:
     }
     ~ServiceScope()
     {
-        Q_ASSERT(Service<Interface>::sInstalled == mInstalled);
+        Q_ASSERT_X(Service<Interface>::sInstalled == mInstalled, "fw::ServiceScope",
+                   "scopes of one service must end in the reverse order of their start");
         Service<Interface>::sInstalled = mPrevious;
     }
     ServiceScope(const ServiceScope&) = delete;
