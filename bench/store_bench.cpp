@@ -2,6 +2,7 @@
 // beside the plain read of the same bytes, the memory each block takes
 // after parsing, and one synced commit in place beside one append.
 #include "fw/core/MessageService.h"
+#include "fw/core/ServiceScope.h"
 #include "store/BlockDocument.h"
 #include "store/HRVDocumentManager.h"
 #include "store/HRVHeader.h"
@@ -114,7 +115,7 @@ QString fileOf(qint64 n)
     return path;
 }
 
-class Silent final : public fw::MessagePresenter {
+class Silent final : public fw::MessageService {
 public:
     void Present(const QString&) override {}
 };
@@ -144,7 +145,7 @@ void BM_PlainRead(benchmark::State& state)
 void BM_ParseFile(benchmark::State& state)
 {
     Silent silent;
-    fw::SetMessagePresenter(&silent);
+    fw::ServiceScope scope(silent);
     const fw::FolderItem file(fileOf(state.range(0)));
     double bytesPerBlock = 0;
     for (auto _ : state) {
@@ -164,7 +165,6 @@ void BM_ParseFile(benchmark::State& state)
     }
     state.counters["bytes_per_block"] = bytesPerBlock;
     state.SetBytesProcessed(state.iterations() * (264 + state.range(0) * (kPayload + 8)));
-    fw::SetMessagePresenter(nullptr);
 }
 
 void BM_CommitInPlace(benchmark::State& state)

@@ -2,6 +2,7 @@
 // and as the preferences document, then writes to what was read and reads
 // it again: nothing may crash, leak or read out of bounds.
 #include "fw/core/MessageService.h"
+#include "fw/core/ServiceScope.h"
 #include "store/BlockDocument.h"
 #include "store/HRVDocumentManager.h"
 #include "store/HRVFreeBlock.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-class Quiet final : public fw::MessagePresenter {
+class Quiet final : public fw::MessageService {
 public:
     void Present(const QString&) override {}
 };
@@ -98,11 +99,11 @@ void exercise(BlockDocument& doc, bool opened)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static Quiet quiet;
+    static fw::ServiceScope quietScope(quiet);
     // Every commit is synced; on a memory file system that costs nothing.
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
                                  ? QStringLiteral("/dev/shm/hrv-fuzz-XXXXXX")
                                  : QDir::tempPath() + QStringLiteral("/hrv-fuzz-XXXXXX"));
-    fw::SetMessagePresenter(&quiet);
     const QString path = QDir(dir.path()).filePath(QStringLiteral("input"));
 
     for (int pass = 0; pass < 2; ++pass) {

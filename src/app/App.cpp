@@ -6,6 +6,7 @@
 #include "app/MainMenu.h"
 #include "fw/core/BackgroundTask.h"
 #include "fw/core/Exceptions.h"
+#include "fw/core/LockFolder.h"
 #include "fw/core/MessageService.h"
 #include "fw/ui/DocumentWindow.h"
 #include "fw/ui/Services.h"
@@ -19,12 +20,9 @@
 #include "windows/main/MainWindow.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
-
-QString gLockFolder;
 
 const QString kAlreadyRunning = QStringLiteral("A copy of Horavel is already running.");
 const QString kCantFindOrCreate = QStringLiteral("Can't find or create data file.");
@@ -67,18 +65,8 @@ App& App::Instance()
 
 QString App::LockFilePath()
 {
-    QString folder = gLockFolder;
-    if (folder.isEmpty()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (folder.isEmpty())
-            folder = QDir::tempPath();
-    }
-    return QDir(folder).filePath(QString::fromLatin1(ProgramInfo::kLockIdentifier) + ".lock");
-}
-
-void App::SetLockFolder(const QString& folder)
-{
-    gLockFolder = folder;
+    return QDir(fw::LockFolder::Current().Path())
+        .filePath(QString::fromLatin1(ProgramInfo::kLockIdentifier) + ".lock");
 }
 
 bool App::isAppAlreadyRunning()

@@ -26,9 +26,8 @@ public:
     // True when another running copy holds the lock. Only the first call
     // tries the lock; later calls answer false.
     bool isAppAlreadyRunning();
-    // Where the lock file lives: the runtime folder unless set (tests).
+    // The lock file, in the lock folder service's folder.
     static QString LockFilePath();
-    static void SetLockFolder(const QString& folder);
 
     // True when an open document window shows file; that window is shown.
     bool CheckForOpenFile(const fw::FolderItem& file);

@@ -3,6 +3,8 @@
 #include "controls/drawn/DrawnControls.h"
 #include "controls/fields/FieldControls.h"
 #include "controls/lists/ListControls.h"
+#include "fw/core/MessageService.h"
+#include "fw/core/ServiceScope.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Services.h"
 #include "fw/ui/StandardControls.h"
@@ -18,7 +20,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QString::fromLatin1(ProgramInfo::kName));
     QCoreApplication::setOrganizationName(QString::fromLatin1(ProgramInfo::kMaker));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(ProgramInfo::kShortVersion));
-    fw::InstallMessageBoxPresenter();
+    // MsgBox shows a modal box for the whole run.
+    fw::ServiceScope<fw::MessageService> messageBoxes(fw::MessageBoxes());
     // The application object decides when the program ends (AllowAutoQuit);
     // a message box closing must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

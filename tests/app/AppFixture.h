@@ -32,15 +32,8 @@ protected:
         QDir root(tmp.path());
         for (const char* d : {"docs", "prefs", "desktop", "prog/bin", "run", "elsewhere"})
             root.mkpath(QString::fromLatin1(d));
-        using K = fw::StandardFolders::Kind;
-        fw::StandardFolders::setOverride(K::Documents, fw::FolderItem(tmp.file("docs")));
-        fw::StandardFolders::setOverride(K::Preferences, fw::FolderItem(tmp.file("prefs")));
-        fw::StandardFolders::setOverride(K::Desktop, fw::FolderItem(tmp.file("desktop")));
-        fw::StandardFolders::setOverride(K::Program, fw::FolderItem(tmp.file("prog/bin")));
-        App::SetLockFolder(tmp.file("run"));
         UserDefaults::UDResetForTesting();
         ResetProgramResourcesForTesting();
-        fw::SetResourcesFolder(QStringLiteral(HRV_RESOURCES_DIR));
         FileTypes::Initialize();
         ICAboutBoxKit::ICAboutBoxWindow.reset();
     }
@@ -50,9 +43,6 @@ protected:
         ICAboutBoxKit::ICAboutBoxWindow.reset();
         app.reset();
         UserDefaults::UDResetForTesting();
-        fw::StandardFolders::clearOverrides();
-        App::SetLockFolder(QString());
-        fw::SetResourcesFolder(QString());
     }
 
     App& start(const QStringList& files = {})
@@ -98,7 +88,16 @@ protected:
         return out;
     }
 
+    using Kind = fw::StandardFolders::Kind;
     hrvtest::TempFolder tmp;
+    hrvtest::FixedFolders folders{{
+        {Kind::Documents, fw::FolderItem(tmp.file("docs"))},
+        {Kind::Preferences, fw::FolderItem(tmp.file("prefs"))},
+        {Kind::Desktop, fw::FolderItem(tmp.file("desktop"))},
+        {Kind::Program, fw::FolderItem(tmp.file("prog/bin"))},
+    }};
+    hrvtest::FixedLockFolder lockFolder{tmp.file("run")};
+    hrvtest::FixedResources resources{QStringLiteral(HRV_RESOURCES_DIR)};
     hrvtest::RecordedMessages messages;
     hrvtest::ScriptedModals modals;
     hrvtest::ScriptedAlerts alerts;

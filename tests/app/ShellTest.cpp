@@ -263,7 +263,7 @@ TEST_F(ShellTest, ResourcePicturesAreKeptAndMissingOnesTriedAgain)
     EXPECT_TRUE(HelpBook().contains("<topic"));
 
     ResetProgramResourcesForTesting();
-    fw::SetResourcesFolder(tmp.file("elsewhere"));
+    resources.folder = tmp.file("elsewhere");
     EXPECT_EQ(PrintIcon(), nullptr);
     EXPECT_EQ(HelpBook(), QString());
     QFile::copy(QStringLiteral(HRV_RESOURCES_DIR "/PrintIcon.png"), tmp.file("elsewhere/PrintIcon.png"));

@@ -21,7 +21,7 @@ const char* kSample = "model-sample.hrvdb";
 // file, jobs, notes, entries, a deleted entry, a running timer, the view.
 void writeSample(const QString& path)
 {
-    fw::FixedClock clock(at(2024, 3, 14, 14, 37, 22));
+    hrvtest::FixedClock clock(at(2024, 3, 14, 14, 37, 22));
     QFile::remove(path);
     {
         auto maker = std::make_shared<HRVDocument>();

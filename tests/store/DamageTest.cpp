@@ -1,6 +1,6 @@
 #include "StoreFixtures.h"
 
-#include "fw/core/Clock.h"
+#include "CoreTestServices.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -120,7 +120,7 @@ TEST(Damage, FlippedBytesNeverCrashAndLeaveAReadableFile)
 TEST(Damage, KnownTypeShorterThanItsPayloadIsDamage)
 {
     // 2024-03-05 06:07:08 on the wall clock.
-    fw::FixedClock clock(19787 * 86400.0 + 6 * 3600 + 7 * 60 + 8);
+    hrvtest::FixedClock clock(19787 * 86400.0 + 6 * 3600 + 7 * 60 + 8);
     hrvtest::TempFolder dir;
     const QString path = dir.file("data");
     const QByteArray good = headerFrame() + recordFrame("TIME", 1000, 1, "a");

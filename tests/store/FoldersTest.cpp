@@ -15,19 +15,19 @@ using K = fw::StandardFolders::Kind;
 class FoldersTest : public ::testing::Test {
 protected:
     void SetUp() override { pointAt(dir); }
-    void TearDown() override { fw::StandardFolders::clearOverrides(); }
-    static void pointAt(const hrvtest::TempFolder& tree)
+    void pointAt(const hrvtest::TempFolder& tree)
     {
         for (const char* d : {"base/program", "desktop", "docs", "prefs"})
             QDir(tree.path()).mkpath(d);
-        fw::StandardFolders::setOverride(K::Program, fw::FolderItem(tree.file("base/program")));
-        fw::StandardFolders::setOverride(K::Desktop, fw::FolderItem(tree.file("desktop")));
-        fw::StandardFolders::setOverride(K::Documents, fw::FolderItem(tree.file("docs")));
-        fw::StandardFolders::setOverride(K::Preferences, fw::FolderItem(tree.file("prefs")));
+        folders.Set(K::Program, fw::FolderItem(tree.file("base/program")));
+        folders.Set(K::Desktop, fw::FolderItem(tree.file("desktop")));
+        folders.Set(K::Documents, fw::FolderItem(tree.file("docs")));
+        folders.Set(K::Preferences, fw::FolderItem(tree.file("prefs")));
     }
     void make(const char* path) { QDir(dir.path()).mkpath(path); }
 
     hrvtest::TempFolder dir;
+    hrvtest::FixedFolders folders;
 };
 
 } // namespace
@@ -87,7 +87,7 @@ TEST_F(FoldersTest, PlainFileNamedLikeACandidateIsPassedOver)
 
 TEST_F(FoldersTest, ProgramAtTheRootGoesOnWithTheDesktop)
 {
-    fw::StandardFolders::setOverride(K::Program, fw::FolderItem("/"));
+    folders.Set(K::Program, fw::FolderItem("/"));
     make("desktop/devuser");
     EXPECT_EQ(KestrinKit::DocumentsFolder(), fw::FolderItem(dir.file("desktop/devuser/Documents")));
 }

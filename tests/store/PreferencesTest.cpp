@@ -1,6 +1,5 @@
 #include "StoreFixtures.h"
 
-#include "fw/core/QuitService.h"
 #include "fw/core/StandardFolders.h"
 #include "store/HRVPrefDocument.h"
 #include "store/HRVUserDefaultsBlock.h"
@@ -26,17 +25,14 @@ protected:
         QDir(dir.path()).mkpath("prefs");
         QDir(dir.path()).mkpath("desktop");
         using K = fw::StandardFolders::Kind;
-        fw::StandardFolders::setOverride(K::Program, fw::FolderItem(dir.file("app/bin")));
-        fw::StandardFolders::setOverride(K::Desktop, fw::FolderItem(dir.file("desktop")));
-        fw::StandardFolders::setOverride(K::Preferences, fw::FolderItem(dir.file("prefs")));
-        fw::SetQuitHandler([this] { ++quits; });
+        folders.Set(K::Program, fw::FolderItem(dir.file("app/bin")));
+        folders.Set(K::Desktop, fw::FolderItem(dir.file("desktop")));
+        folders.Set(K::Preferences, fw::FolderItem(dir.file("prefs")));
         UserDefaults::UDResetForTesting();
     }
     void TearDown() override
     {
         UserDefaults::UDResetForTesting();
-        fw::SetQuitHandler(nullptr);
-        fw::StandardFolders::clearOverrides();
     }
     QString prefsPath() const { return dir.file("prefs/Horavel Preferences"); }
     static QByteArray prefFrame(bool flag)
@@ -47,7 +43,8 @@ protected:
     }
 
     hrvtest::TempFolder dir;
-    int quits = 0;
+    hrvtest::FixedFolders folders;
+    hrvtest::RecordedQuits quits;
 };
 
 } // namespace
@@ -67,7 +64,7 @@ TEST_F(PreferencesTest, FirstStartMakesThe1296ByteFile)
     EXPECT_EQ(readFile(prefsPath()), headerFrame() + pref);
     EXPECT_EQ(readFile(prefsPath()).size(), 1296);
     EXPECT_TRUE(messages.texts.isEmpty());
-    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(quits.count, 0);
     ASSERT_TRUE(prefs->myHeader());
     EXPECT_EQ(prefs->myHeader(), prefs->Header);
 }
@@ -122,12 +119,12 @@ TEST_F(PreferencesTest, UnreadableFileIsDeletedToldAndQuits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         UserDefaults::UDResetForTesting();
-        quits = 0;
+        quits.count = 0;
         writeFile(prefsPath(), c.bytes);
         hrvtest::RecordedMessages messages;
         EXPECT_FALSE(UserDefaults::UDGetPreferences());
         EXPECT_EQ(messages.texts, c.messages);
-        EXPECT_EQ(quits, 1);
+        EXPECT_EQ(quits.count, 1);
         EXPECT_FALSE(fw::FolderItem(prefsPath()).Exists());
         // Asked again, it starts afresh with a new file.
         auto fresh = UserDefaults::UDGetPreferences();
@@ -153,7 +150,7 @@ TEST_F(PreferencesTest, FileThatCannotBeMadeIsToldAndTheProgramGoesOn)
     EXPECT_FALSE(UserDefaults::UDGetPreferences());
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Horavel could not write to the file ") + prefsPath()
                                           + ": No such file or directory"});
-    EXPECT_EQ(quits, 0);
+    EXPECT_EQ(quits.count, 0);
     // A later call tries again.
     QDir(dir.path()).mkpath("prefs");
     EXPECT_TRUE(UserDefaults::UDGetPreferences());

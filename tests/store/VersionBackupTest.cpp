@@ -8,18 +8,7 @@ using namespace storetest;
 
 namespace {
 
-class ScriptedSaveLocation : public fw::SaveLocationPresenter {
-public:
-    ScriptedSaveLocation() { fw::SetSaveLocationPresenter(this); }
-    ~ScriptedSaveLocation() override { fw::SetSaveLocationPresenter(nullptr); }
-    fw::FolderItem AskSaveLocation(const fw::SaveLocationRequest& request) override
-    {
-        requests.push_back(request);
-        return answer;
-    }
-    std::vector<fw::SaveLocationRequest> requests;
-    fw::FolderItem answer;
-};
+using hrvtest::ScriptedSaveLocation;
 
 QByteArray oldFixture()
 {

@@ -47,7 +47,7 @@ public:
     // Every entry of `doc`, in file order, also those of missing jobs.
     HRVTimeListPtr allEntries();
 
-    fw::FixedClock clock;
+    FixedClock clock;
     RecordedMessages messages;
     HRVDocumentPtr doc;
 

@@ -14,22 +14,6 @@ void PrintTo(const QString& s, std::ostream* os)
 
 namespace hrvtest {
 
-RecordedMessages::RecordedMessages()
-{
-    fw::SetMessagePresenter(this);
-}
-
-RecordedMessages::~RecordedMessages()
-{
-    if (fw::CurrentMessagePresenter() == this)
-        fw::SetMessagePresenter(nullptr);
-}
-
-void RecordedMessages::Present(const QString& text)
-{
-    texts << text;
-}
-
 TempFolder::TempFolder()
 {
     EXPECT_TRUE(mDir.isValid());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fw/core/MessageService.h"
+#include "CoreTestServices.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,16 +13,6 @@
 void PrintTo(const QString& s, std::ostream* os);
 
 namespace hrvtest {
-
-// Records every MsgBox text while it lives.
-class RecordedMessages final : public fw::MessagePresenter {
-public:
-    RecordedMessages();
-    ~RecordedMessages() override;
-    void Present(const QString& text) override;
-
-    QStringList texts;
-};
 
 // A temporary folder removed at the end of the test.
 class TempFolder {

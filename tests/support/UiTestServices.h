@@ -2,9 +2,13 @@
 
 // Test doubles for the window layer's services: every dialog is answered
 // from a script and every outside effect recorded. Each double installs
-// itself while it lives.
+// itself through a fw::ServiceScope while it lives and puts the previous
+// service back when it goes, so doubles nest. The doubles of fw/core's
+// services are in tests/support/CoreTestServices.h.
 
+#include "fw/core/ServiceScope.h"
 #include "fw/ui/Application.h"
+#include "fw/ui/Graphics.h"
 #include "fw/ui/MenuItem.h"
 #include "fw/ui/Services.h"
 #include "fw/ui/Window.h"
@@ -19,7 +23,6 @@ namespace hrvtest {
 
 class ScriptedAlerts final : public fw::AlertService {
 public:
-    ScriptedAlerts() : mScope(this, &fw::Alerts, &fw::SetAlerts) {}
     bool Ask(const fw::AlertRequest& r) override
     {
         asked.push_back(r);
@@ -33,12 +36,11 @@ public:
     std::vector<fw::AlertRequest> asked;
 
 private:
-    fw::ServiceScope<fw::AlertService> mScope;
+    fw::ServiceScope<fw::AlertService> mScope{*this};
 };
 
 class ScriptedFileDialogs final : public fw::FileDialogService {
 public:
-    ScriptedFileDialogs() : mScope(this, &fw::FileDialogs, &fw::SetFileDialogs) {}
     QString GetOpenFile(const QString& filter) override
     {
         openFilters << filter;
@@ -63,46 +65,40 @@ private:
         q.pop_front();
         return s;
     }
-    fw::ServiceScope<fw::FileDialogService> mScope;
+    fw::ServiceScope<fw::FileDialogService> mScope{*this};
 };
 
 class RecordedUrls final : public fw::UrlService {
 public:
-    RecordedUrls() : mScope(this, &fw::Urls, &fw::SetUrls) {}
     void ShowURL(const QString& url) override { urls << url; }
     QStringList urls;
 
 private:
-    fw::ServiceScope<fw::UrlService> mScope;
+    fw::ServiceScope<fw::UrlService> mScope{*this};
 };
 
 class FixedKeyboard final : public fw::KeyboardService {
 public:
-    explicit FixedKeyboard(Qt::KeyboardModifiers held = Qt::NoModifier)
-        : modifiers(held), mScope(this, &fw::KeyboardState, &fw::SetKeyboardState)
-    {
-    }
+    explicit FixedKeyboard(Qt::KeyboardModifiers held = Qt::NoModifier) : modifiers(held) {}
     Qt::KeyboardModifiers Modifiers() override { return modifiers; }
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 
 private:
-    fw::ServiceScope<fw::KeyboardService> mScope;
+    fw::ServiceScope<fw::KeyboardService> mScope{*this};
 };
 
 class CountingBeep final : public fw::BeepService {
 public:
-    CountingBeep() : mScope(this, &fw::Beeper, &fw::SetBeeper) {}
     void Beep() override { ++count; }
     int count = 0;
 
 private:
-    fw::ServiceScope<fw::BeepService> mScope;
+    fw::ServiceScope<fw::BeepService> mScope{*this};
 };
 
 // Chooses the item with the given name (empty: dismisses the menu).
 class ScriptedContextMenus final : public fw::ContextMenuService {
 public:
-    ScriptedContextMenus() : mScope(this, &fw::ContextMenus, &fw::SetContextMenus) {}
     fw::MenuItem* Choose(fw::MenuItem& root, QPoint) override
     {
         ++shown;
@@ -116,7 +112,7 @@ public:
     QStringList shownTexts;
 
 private:
-    fw::ServiceScope<fw::ContextMenuService> mScope;
+    fw::ServiceScope<fw::ContextMenuService> mScope{*this};
 };
 
 // Runs each modal window through the next script step instead of an event
@@ -125,7 +121,6 @@ private:
 class ScriptedModals final : public fw::ModalRunner {
 public:
     using Step = std::function<void(fw::Window&)>;
-    ScriptedModals() : mScope(this, &fw::Modals, &fw::SetModals) {}
     void Run(fw::Window& w) override
     {
         titles << w.Title();
@@ -144,7 +139,37 @@ public:
     QStringList titles;
 
 private:
-    fw::ServiceScope<fw::ModalRunner> mScope;
+    fw::ServiceScope<fw::ModalRunner> mScope{*this};
+};
+
+// Pictures and the help book come from the given folder.
+class FixedResources final : public fw::ResourcesService {
+public:
+    explicit FixedResources(const QString& folder) : folder(folder) {}
+    QString Folder() override { return folder; }
+    QString folder;
+
+private:
+    fw::ServiceScope<fw::ResourcesService> mScope{*this};
+};
+
+// Print jobs go to a PDF file instead of a printer; `cancel` answers the
+// dialog with Cancel.
+class PdfPrinting final : public fw::PrinterService {
+public:
+    explicit PdfPrinting(const QString& path) : mPdf(path) {}
+    std::unique_ptr<fw::Graphics> Open() override
+    {
+        ++opened;
+        return cancel ? nullptr : mPdf.Open();
+    }
+    QString Path() const { return mPdf.Path(); }
+    bool cancel = false;
+    int opened = 0;
+
+private:
+    fw::PdfPrinter mPdf;
+    fw::ServiceScope<fw::PrinterService> mScope{*this};
 };
 
 } // namespace hrvtest

@@ -4,6 +4,7 @@
 #include "fw/core/Exceptions.h"
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
+#include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
 
 #include <algorithm>
@@ -42,22 +43,14 @@ qint64 keyField(const QString& key, int index)
 
 } // namespace
 
-ICCalendarControl::ICCalendarControl() = default;
+ICCalendarControl::ICCalendarControl()
+{
+    DeclareEvent("Changed", Changed);
+    DeclareEvent("MonthChanged", MonthChanged);
+    DeclareEvent("ShortcutMenuClick", ShortcutMenuClick);
+}
 
 ICCalendarControl::~ICCalendarControl() = default;
-
-bool ICCalendarControl::IsEventImplemented(const QString& name) const
-{
-    if (name == QLatin1String("Changed"))
-        return bool(Changed);
-    if (name == QLatin1String("MonthChanged"))
-        return bool(MonthChanged);
-    if (name == QLatin1String("Open"))
-        return bool(Open);
-    if (name == QLatin1String("ShortcutMenuClick"))
-        return bool(ShortcutMenuClick);
-    return false;
-}
 
 // ---- grid and dates ---------------------------------------------------
 
@@ -437,8 +430,7 @@ void ICCalendarControl::selectHighlightedCells()
             fw::BackgroundTask();
         }
     }
-    if (Changed)
-        Changed();
+    fw::RaiseEvent(Changed);
 }
 
 // ---- drawing ----------------------------------------------------------

@@ -46,7 +46,6 @@ public:
     std::function<void()> Changed;
     std::function<void()> MonthChanged;
     std::function<void(const QString& cell, int x, int y)> ShortcutMenuClick;
-    bool IsEventImplemented(const QString& name) const;
 
     // Grid and dates.
     void ShowMonth(int month, int year);

@@ -3,25 +3,18 @@
 #include "fw/core/BackgroundTask.h"
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
+#include "fw/ui/RaiseEvent.h"
 
 #include <cmath>
 
-ICToolbar::ICToolbar() = default;
+ICToolbar::ICToolbar()
+{
+    DeclareEvent("Action", Action);
+    DeclareEvent("ContextualMenuClick", ContextualMenuClick);
+    DeclareEvent("ValidateItem", ValidateItem);
+}
 
 ICToolbar::~ICToolbar() = default;
-
-bool ICToolbar::IsEventImplemented(const QString& name) const
-{
-    if (name == QLatin1String("Action"))
-        return bool(Action);
-    if (name == QLatin1String("ContextualMenuClick"))
-        return bool(ContextualMenuClick);
-    if (name == QLatin1String("Open"))
-        return bool(Open);
-    if (name == QLatin1String("ValidateItem"))
-        return bool(ValidateItem);
-    return false;
-}
 
 ICToolbarItemPtr ICToolbar::Item(int index) const
 {
@@ -86,8 +79,7 @@ void ICToolbar::performSelector(const QString& identifier)
     for (const auto& item : mToolList) {
         if (item->identifier == identifier) {
             ICToolbarItemPtr keep = item;
-            if (Action)
-                Action(*keep);
+            fw::RaiseEvent(Action, *keep);
             return;
         }
         fw::BackgroundTask();
@@ -114,7 +106,7 @@ void ICToolbar::validateItems()
 {
     const std::vector<ICToolbarItemPtr> items = mToolList;
     for (const auto& item : items) {
-        item->Enabled = ValidateItem ? ValidateItem(*item) : false;
+        item->Enabled = fw::RaiseEvent(ValidateItem, *item);
         fw::BackgroundTask();
     }
     Invalidate(true);
@@ -133,7 +125,7 @@ void ICToolbar::OnClose()
 bool ICToolbar::OnMouseDown(int x, int y)
 {
     if (fw::IsContextualClick())
-        return ContextualMenuClick ? ContextualMenuClick(nullptr) : false;
+        return fw::RaiseEvent(ContextualMenuClick, nullptr);
     mPressAccepted = false;
     mMouseDownTool = FindToolAtPoint(x, y);
     if (mMouseDownTool == -1)

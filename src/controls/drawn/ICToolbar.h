@@ -21,7 +21,6 @@ public:
     std::function<void(ICToolbarItem& item)> Action;
     std::function<bool(void* unused)> ContextualMenuClick;
     std::function<bool(ICToolbarItem& item)> ValidateItem;
-    bool IsEventImplemented(const QString& name) const;
 
     void AppendItem(const ICToolbarItemPtr& item);
     virtual void DrawItem(fw::Graphics& g, int index, int state);

@@ -3,26 +3,12 @@
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
 
-ICWhiteButton::ICWhiteButton() = default;
+ICWhiteButton::ICWhiteButton()
+{
+    DeclareEvent("Action", Action);
+}
 
 ICWhiteButton::~ICWhiteButton() = default;
-
-bool ICWhiteButton::IsEventImplemented(const QString& name) const
-{
-    if (name == QLatin1String("Action"))
-        return bool(Action);
-    if (name == QLatin1String("MouseDown"))
-        return bool(MouseDown);
-    if (name == QLatin1String("MouseDrag"))
-        return bool(MouseDrag);
-    if (name == QLatin1String("MouseUp"))
-        return bool(MouseUp);
-    if (name == QLatin1String("Open"))
-        return bool(Open);
-    if (name == QLatin1String("Paint"))
-        return bool(Paint);
-    return false;
-}
 
 void ICWhiteButton::SetEnabled(bool on)
 {

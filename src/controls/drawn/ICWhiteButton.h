@@ -26,7 +26,6 @@ public:
     // Raised on a release inside that ends a press of the button's own.
     // MouseDown, MouseDrag, MouseUp, Open and Paint are fw's.
     std::function<void()> Action;
-    bool IsEventImplemented(const QString& name) const;
 
     // The button's own flag: redraws at once and leaves the control's
     // framework state alone once the button has opened.

@@ -4,6 +4,7 @@
 #include "controls/fields/ICAutoCompleteListBox.h"
 #include "fw/core/TextFunctions.h"
 #include "fw/ui/Application.h"
+#include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
 #include "fw/ui/Window.h"
 
@@ -157,8 +158,7 @@ void ICAutoCompleteEditField::EditLostFocus()
     // A box that has taken the focus stays up; the field is not done yet.
     if (!mGuessBox) {
         matchTextCase();
-        if (LostFocus)
-            LostFocus();
+        fw::RaiseEvent(LostFocus);
     }
 }
 

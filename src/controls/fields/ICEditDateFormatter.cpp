@@ -1,5 +1,6 @@
 #include "controls/fields/ICEditDateFormatter.h"
 
+#include "controls/fields/FieldSteps.h"
 #include "controls/fields/ICEditFormatField.h"
 #include "controls/fields/ICFieldValue.h"
 #include "controls/fields/ICSubFieldFormatting.h"
@@ -115,22 +116,10 @@ bool ICEditDateFormatter::PartKeyDown(const QString& key)
 
     switch (mSubFieldSelection) {
     case 1:
-        if (mKeystrokesInField == 1) {
-            mMonth = d;
-        } else {
-            mMonth = (mMonth % 10) * 10 + d;
-            if (mMonth > 12)
-                mMonth = d;
-        }
+        mMonth = rollDigit(mMonth, d, mKeystrokesInField == 1, 12);
         break;
     case 2:
-        if (mKeystrokesInField == 1) {
-            mDay = d;
-        } else {
-            mDay = (mDay % 10) * 10 + d;
-            if (mDay > 31)
-                mDay = d;
-        }
+        mDay = rollDigit(mDay, d, mKeystrokesInField == 1, 31);
         break;
     case 3:
         if (mKeystrokesInField <= 2)
@@ -160,10 +149,10 @@ void ICEditDateFormatter::Increment()
         stepWhole(1);
         break;
     case 1:
-        mMonth = mMonth + 1 > 12 ? 1 : mMonth + 1;
+        mMonth = wrapStep(mMonth, 1, 1, 12);
         break;
     case 2:
-        mDay = mDay + 1 > 31 ? 1 : mDay + 1;
+        mDay = wrapStep(mDay, 1, 1, 31);
         break;
     case 3:
         if (mYear < kMaxYear)
@@ -182,10 +171,10 @@ void ICEditDateFormatter::Decrement()
         stepWhole(-1);
         break;
     case 1:
-        mMonth = mMonth - 1 <= 0 ? 12 : mMonth - 1;
+        mMonth = wrapStep(mMonth, -1, 1, 12);
         break;
     case 2:
-        mDay = mDay - 1 <= 0 ? 31 : mDay - 1;
+        mDay = wrapStep(mDay, -1, 1, 31);
         break;
     case 3:
         if (mYear > kMinYear)

@@ -3,6 +3,7 @@
 #include "fw/core/TextFunctions.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/MenuItem.h"
+#include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
 
 namespace {
@@ -13,6 +14,8 @@ const char* const kContextItems[] = {"Cut", "Copy", "Paste", "-", "Clear All", "
 
 ICEditField::ICEditField()
 {
+    DeclareEvent("DoEnableMenuItems", DoEnableMenuItems);
+    DeclareEvent("DoSelectAll", DoSelectAll);
     AddMenuHandler(QStringLiteral("EditSelectAll"), [this] { return _EditSelectAll_Action(); });
 }
 
@@ -113,39 +116,35 @@ bool ICEditField::ApplySetting(const QString& key, const QVariant& value)
 
 void ICEditField::EditDoEnableMenuItems()
 {
-    if (DoEnableMenuItems)
-        DoEnableMenuItems();
+    fw::RaiseEvent(DoEnableMenuItems);
 }
 
 bool ICEditField::EditDoSelectAll()
 {
-    return DoSelectAll ? DoSelectAll() : false;
+    return fw::RaiseEvent(DoSelectAll);
 }
 
 void ICEditField::EditGotFocus()
 {
-    if (GotFocus)
-        GotFocus();
+    fw::RaiseEvent(GotFocus);
 }
 
 bool ICEditField::EditKeyDown(const QString& key)
 {
-    return KeyDown ? KeyDown(key) : false;
+    return fw::RaiseEvent(KeyDown, key);
 }
 
 void ICEditField::EditLostFocus()
 {
-    if (LostFocus)
-        LostFocus();
+    fw::RaiseEvent(LostFocus);
 }
 
 bool ICEditField::EditMouseDown(std::int64_t x, std::int64_t y)
 {
-    return MouseDown ? MouseDown(int(x), int(y)) : false;
+    return fw::RaiseEvent(MouseDown, int(x), int(y));
 }
 
 void ICEditField::EditTextChange()
 {
-    if (TextChange)
-        TextChange();
+    fw::RaiseEvent(TextChange);
 }

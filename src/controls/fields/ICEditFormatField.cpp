@@ -1,10 +1,12 @@
 #include "controls/fields/ICEditFormatField.h"
 
 #include "controls/fields/ICEditFieldFormatter.h"
+#include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
 
 ICEditFormatField::ICEditFormatField()
 {
+    DeclareEvent("TextChanged", TextChanged);
     SetRefusesOutsideText(true);
     AddMenuHandler(QStringLiteral("EditPaste"), [this] { return _EditPaste_Action(); });
 }
@@ -77,8 +79,7 @@ void ICEditFormatField::OnOpen()
     UseTrueTextChange = true;
     if (const auto f = mFormatter)
         f->ICEditField_Open(this);
-    if (Open)
-        Open();
+    fw::RaiseEvent(Open);
 }
 
 void ICEditFormatField::OnClose()
@@ -153,8 +154,7 @@ void ICEditFormatField::EditLostFocus()
 {
     if (const auto f = mFormatter)
         f->ICEditField_LostFocus();
-    if (LostFocus)
-        LostFocus();
+    fw::RaiseEvent(LostFocus);
 }
 
 bool ICEditFormatField::EditMouseDown(std::int64_t x, std::int64_t y)
@@ -167,6 +167,5 @@ void ICEditFormatField::EditTextChange()
 {
     if (const auto f = mFormatter)
         f->ICEditField_TextChange();
-    if (TextChanged)
-        TextChanged();
+    fw::RaiseEvent(TextChanged);
 }

@@ -1,5 +1,6 @@
 #include "controls/fields/ICEditTimeFormatter.h"
 
+#include "controls/fields/FieldSteps.h"
 #include "controls/fields/ICEditFormatField.h"
 #include "controls/fields/ICFieldValue.h"
 #include "controls/fields/ICSubFieldFormatting.h"
@@ -12,16 +13,6 @@ namespace {
 QString twoDigits(std::int64_t v)
 {
     return QString::number(v).rightJustified(2, QLatin1Char('0'));
-}
-
-// Rolls a typed digit into a two-digit value: the first key of a part
-// starts afresh, later keys shift the last digit into the tens.
-std::int64_t rollDigit(std::int64_t value, std::int64_t digit, bool first, std::int64_t bound)
-{
-    if (first)
-        return digit;
-    const std::int64_t rolled = (value % 10) * 10 + digit;
-    return rolled > bound ? digit : rolled;
 }
 
 } // namespace
@@ -117,10 +108,10 @@ void ICEditTimeFormatter::Increment()
 {
     switch (mSubFieldSelection) {
     case 1:
-        mHour = mHour + 1 > 12 ? 1 : mHour + 1;
+        mHour = wrapStep(mHour, 1, 1, 12);
         break;
     case 2:
-        mMinute = mMinute + 1 > 59 ? 0 : mMinute + 1;
+        mMinute = wrapStep(mMinute, 1, 0, 59);
         break;
     case 3:
         mAM = !mAM;
@@ -144,10 +135,10 @@ void ICEditTimeFormatter::Decrement()
 {
     switch (mSubFieldSelection) {
     case 1:
-        mHour = mHour - 1 < 1 ? 12 : mHour - 1;
+        mHour = wrapStep(mHour, -1, 1, 12);
         break;
     case 2:
-        mMinute = mMinute - 1 < 0 ? 59 : mMinute - 1;
+        mMinute = wrapStep(mMinute, -1, 0, 59);
         break;
     case 3:
         mAM = !mAM;

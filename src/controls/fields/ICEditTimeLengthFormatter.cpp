@@ -1,5 +1,6 @@
 #include "controls/fields/ICEditTimeLengthFormatter.h"
 
+#include "controls/fields/FieldSteps.h"
 #include "controls/fields/ICEditFormatField.h"
 #include "controls/fields/ICFieldValue.h"
 #include "controls/fields/ICSubFieldFormatting.h"
@@ -75,9 +76,8 @@ bool ICEditTimeLengthFormatter::PartKeyDown(const QString& key)
     if (mSubFieldSelection == 1) {
         mHour = mKeystrokesInField == 1 ? d : (mHour % 10) * 10 + d;
     } else if (mSubFieldSelection == 2) {
-        mMinute = (mMinute % 10) * 10 + d;
-        if (mMinute > 59)
-            mMinute = d;
+        // Minutes roll from the first key on.
+        mMinute = rollDigit(mMinute, d, false, 59);
     }
     DrawTime();
     return true;
@@ -91,7 +91,7 @@ void ICEditTimeLengthFormatter::Increment()
         ++mHour;
         break;
     case 2:
-        mMinute = mMinute + 1 > 59 ? 0 : mMinute + 1;
+        mMinute = wrapStep(mMinute, 1, 0, 59);
         break;
     default:
         if (UseSecond)
@@ -122,7 +122,7 @@ void ICEditTimeLengthFormatter::Decrement()
         --mHour;
         break;
     case 2:
-        mMinute = mMinute - 1 < 0 ? 59 : mMinute - 1;
+        mMinute = wrapStep(mMinute, -1, 0, 59);
         break;
     default:
         if (UseSecond)

@@ -2,10 +2,11 @@
 
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
+#include "fw/ui/RaiseEvent.h"
 
 bool NSListBox::OnContextualClick(int x, int y)
 {
-    return ContextualClick ? ContextualClick(x, y) : false;
+    return fw::RaiseEvent(ContextualClick, x, y);
 }
 
 bool NSListBox::OnCellBackgroundPaint(fw::Graphics& g, int row, int column)

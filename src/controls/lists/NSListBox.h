@@ -17,6 +17,8 @@
 // ContextualClick, and Open.
 class NSListBox : public fw::ListBox {
 public:
+    NSListBox() { DeclareEvent("ContextualClick", ContextualClick); }
+
     static constexpr fw::Color kSelectedFocused = fw::RGB(61, 127, 229);
     static constexpr fw::Color kSelectedUnfocused = fw::RGB(192, 192, 192);
     static constexpr fw::Color kOddRow = fw::RGB(237, 241, 255);

@@ -8,7 +8,7 @@
 namespace fw {
 namespace {
 
-class SystemClock final : public ClockSource {
+class SystemClock final : public Clock {
 public:
     double Now() override
     {
@@ -21,53 +21,17 @@ public:
     }
 };
 
-SystemClock gSystemClock;
-ClockSource* gSource = nullptr;
-
 } // namespace
+
+Clock& Clock::Standard()
+{
+    return StandardInstance<SystemClock>();
+}
 
 double NowTotalSeconds()
 {
-    const double now = CurrentClockSource()->Now();
+    const double now = Clock::Current().Now();
     return std::isfinite(now) ? std::floor(now) : 0.0;
-}
-
-void SetClockSource(ClockSource* source)
-{
-    gSource = source;
-}
-
-ClockSource* CurrentClockSource()
-{
-    return gSource ? gSource : &gSystemClock;
-}
-
-FixedClock::FixedClock(double totalSeconds)
-    : mNow(totalSeconds)
-    , mPrevious(gSource)
-{
-    SetClockSource(this);
-}
-
-FixedClock::~FixedClock()
-{
-    if (gSource == this)
-        SetClockSource(mPrevious);
-}
-
-double FixedClock::Now()
-{
-    return mNow;
-}
-
-void FixedClock::Set(double totalSeconds)
-{
-    mNow = totalSeconds;
-}
-
-void FixedClock::Advance(double seconds)
-{
-    mNow += seconds;
 }
 
 } // namespace fw

@@ -5,7 +5,7 @@
 namespace fw {
 namespace {
 
-class StderrPresenter final : public MessagePresenter {
+class StderrMessages final : public MessageService {
 public:
     void Present(const QString& text) override
     {
@@ -13,24 +13,16 @@ public:
     }
 };
 
-StderrPresenter gDefaultPresenter;
-MessagePresenter* gPresenter = nullptr;
-
 } // namespace
+
+MessageService& MessageService::Standard()
+{
+    return StandardInstance<StderrMessages>();
+}
 
 void MsgBox(const QString& text)
 {
-    CurrentMessagePresenter()->Present(text);
-}
-
-void SetMessagePresenter(MessagePresenter* presenter)
-{
-    gPresenter = presenter;
-}
-
-MessagePresenter* CurrentMessagePresenter()
-{
-    return gPresenter ? gPresenter : &gDefaultPresenter;
+    MessageService::Current().Present(text);
 }
 
 } // namespace fw

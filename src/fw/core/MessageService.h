@@ -1,23 +1,22 @@
 #pragma once
 
+#include "fw/core/Service.h"
+
 #include <QString>
 
 namespace fw {
 
-// Where MsgBox texts go. The window layer installs one that shows a modal
-// box; tests install one that records the texts.
-class MessagePresenter {
+// Where MsgBox texts go. The standard service writes them to standard error;
+// the program installs the window layer's modal box (fw::MessageBoxes()),
+// tests one that records the texts.
+class MessageService : public Service<MessageService> {
 public:
-    virtual ~MessagePresenter() = default;
     virtual void Present(const QString& text) = 0;
+
+    static MessageService& Standard();
 };
 
-// Shows a message to the user through the installed presenter.
+// Shows a message to the user through the service in force.
 void MsgBox(const QString& text);
-
-// Installs a presenter (not owned); nullptr restores the default, which
-// writes the text to standard error.
-void SetMessagePresenter(MessagePresenter* presenter);
-MessagePresenter* CurrentMessagePresenter();
 
 } // namespace fw

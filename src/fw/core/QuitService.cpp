@@ -6,28 +6,26 @@
 namespace fw {
 namespace {
 
-std::function<void()>& handler()
-{
-    static std::function<void()> h;
-    return h;
-}
+class QueuedQuit final : public QuitService {
+public:
+    void Quit() override
+    {
+        // Queued, so a request made before the event loop runs is not lost.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+};
 
 } // namespace
 
-void RequestQuit()
+QuitService& QuitService::Standard()
 {
-    if (handler()) {
-        handler()();
-        return;
-    }
-    // Queued, so a request made before the event loop runs is not lost.
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    return StandardInstance<QueuedQuit>();
 }
 
-void SetQuitHandler(std::function<void()> h)
+void RequestQuit()
 {
-    handler() = std::move(h);
+    QuitService::Current().Quit();
 }
 
 } // namespace fw

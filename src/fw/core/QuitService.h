@@ -1,14 +1,19 @@
 #pragma once
 
-#include <functional>
+#include "fw/core/Service.h"
 
 namespace fw {
 
-// Asks the program to quit. The default handler queues a quit of the
-// running QCoreApplication, so it also works before the event loop starts.
-// The application object or a test may install its own handler; an empty
-// function restores the default.
+// Asks the program to quit. The standard service queues a quit of the
+// running QCoreApplication, so it also works before the event loop starts;
+// the application object installs its own Quit while it lives.
+class QuitService : public Service<QuitService> {
+public:
+    virtual void Quit() = 0;
+
+    static QuitService& Standard();
+};
+
 void RequestQuit();
-void SetQuitHandler(std::function<void()> handler);
 
 } // namespace fw

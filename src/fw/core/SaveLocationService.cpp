@@ -3,29 +3,21 @@
 namespace fw {
 namespace {
 
-class CancellingPresenter final : public SaveLocationPresenter {
+class CancellingSaveLocation final : public SaveLocationService {
 public:
     FolderItem AskSaveLocation(const SaveLocationRequest&) override { return FolderItem(); }
 };
 
-CancellingPresenter gDefault;
-SaveLocationPresenter* gPresenter = nullptr;
-
 } // namespace
+
+SaveLocationService& SaveLocationService::Standard()
+{
+    return StandardInstance<CancellingSaveLocation>();
+}
 
 FolderItem AskSaveLocation(const SaveLocationRequest& request)
 {
-    return CurrentSaveLocationPresenter()->AskSaveLocation(request);
-}
-
-void SetSaveLocationPresenter(SaveLocationPresenter* presenter)
-{
-    gPresenter = presenter;
-}
-
-SaveLocationPresenter* CurrentSaveLocationPresenter()
-{
-    return gPresenter ? gPresenter : &gDefault;
+    return SaveLocationService::Current().AskSaveLocation(request);
 }
 
 } // namespace fw

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "fw/core/FolderItem.h"
+#include "fw/core/Service.h"
 
 #include <QString>
 
 namespace fw {
 
 // Asking the user where to save a file, for code below the window layer.
-// The window layer installs a presenter that shows its save dialog; tests
-// install one that answers as scripted. Without a presenter the answer is
-// a nil FolderItem, as when the user cancels.
+// The application object installs one that shows its save dialog; tests
+// install one that answers as scripted. The standard service answers a nil
+// FolderItem, as when the user cancels.
 struct SaveLocationRequest {
     QString prompt;        // the text above the name field
     QString suggestedName; // the file name offered
@@ -17,16 +18,14 @@ struct SaveLocationRequest {
     FolderItem folder;     // the folder the dialog opens in
 };
 
-class SaveLocationPresenter {
+class SaveLocationService : public Service<SaveLocationService> {
 public:
-    virtual ~SaveLocationPresenter() = default;
     // The chosen file, or a nil FolderItem when the user cancelled.
     virtual FolderItem AskSaveLocation(const SaveLocationRequest& request) = 0;
+
+    static SaveLocationService& Standard();
 };
 
 FolderItem AskSaveLocation(const SaveLocationRequest& request);
-// Installs a presenter (not owned); nullptr restores the default.
-void SetSaveLocationPresenter(SaveLocationPresenter* presenter);
-SaveLocationPresenter* CurrentSaveLocationPresenter();
 
 } // namespace fw

@@ -1,27 +1,28 @@
 #pragma once
 
 #include "fw/core/FolderItem.h"
+#include "fw/core/Service.h"
 
 namespace fw {
 
-// The system's special folders. The real ones come from QStandardPaths
-// (documents; the program's configuration folder for preferences, made
-// when missing; desktop) and from the folder of the running program. Tests point any of them at
-// a folder of their own with setOverride; clearOverrides() restores the
-// real ones.
-class StandardFolders {
+// The system's special folders. The standard service answers the real ones
+// from QStandardPaths (documents; the program's configuration folder for
+// preferences, made when missing; desktop) and the folder of the running
+// program. Tests point them at folders of their own through a ServiceScope.
+class StandardFolders : public Service<StandardFolders> {
 public:
     enum class Kind { Documents, Preferences, Desktop, Program };
 
-    static FolderItem Documents();
-    static FolderItem Preferences();
-    static FolderItem Desktop();
-    // The folder that holds the program file.
-    static FolderItem Program();
+    virtual FolderItem Folder(Kind kind) = 0;
 
-    static void setOverride(Kind kind, const FolderItem& folder);
-    static void clearOverride(Kind kind);
-    static void clearOverrides();
+    static StandardFolders& Standard();
+
+    // The folders of the service in force.
+    static FolderItem Documents() { return Current().Folder(Kind::Documents); }
+    static FolderItem Preferences() { return Current().Folder(Kind::Preferences); }
+    static FolderItem Desktop() { return Current().Folder(Kind::Desktop); }
+    // The folder that holds the program file.
+    static FolderItem Program() { return Current().Folder(Kind::Program); }
 };
 
 } // namespace fw

@@ -3,6 +3,7 @@
 #include "fw/core/MessageService.h"
 #include "fw/core/QuitService.h"
 #include "fw/core/SaveLocationService.h"
+#include "fw/core/ServiceScope.h"
 #include "fw/ui/Control.h"
 #include "fw/ui/MenuBar.h"
 #include "fw/ui/MenuItem.h"
@@ -49,7 +50,7 @@ protected:
 };
 
 // The store asks where to save a backup through this; the save dialog answers.
-class DialogSaveLocations final : public SaveLocationPresenter {
+class DialogSaveLocations final : public SaveLocationService {
 public:
     FolderItem AskSaveLocation(const SaveLocationRequest& r) override
     {
@@ -58,7 +59,15 @@ public:
     }
 };
 
-DialogSaveLocations gSaveLocations;
+// fw::RequestQuit from code below the window layer asks the application.
+class ApplicationQuit final : public QuitService {
+public:
+    void Quit() override
+    {
+        if (Application* app = Application::Instance())
+            app->Quit();
+    }
+};
 
 bool isAncestorOf(const QObject* ancestor, const QObject* child)
 {
@@ -84,6 +93,13 @@ void ReportUnhandledException(const char* what)
     MsgBox(text);
 }
 
+struct Application::InstalledServices {
+    ApplicationQuit quit;
+    DialogSaveLocations saveLocations;
+    ServiceScope<QuitService> quitScope{quit};
+    ServiceScope<SaveLocationService> saveLocationScope{saveLocations};
+};
+
 GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool GuiApplication::notify(QObject* receiver, QEvent* event)
@@ -96,11 +112,7 @@ Application::Application()
     gApp = this;
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
-    SetQuitHandler([] {
-        if (Application* app = Application::Instance())
-            app->Quit();
-    });
-    SetSaveLocationPresenter(&gSaveLocations);
+    mServices = std::make_unique<InstalledServices>();
 }
 
 Application::~Application()
@@ -113,12 +125,8 @@ Application::~Application()
     windows.clear();
     if (QCoreApplication::instance())
         delete mMenuFrame.data();
-    if (gApp == this) {
+    if (gApp == this)
         gApp = nullptr;
-        SetQuitHandler(nullptr);
-        if (CurrentSaveLocationPresenter() == &gSaveLocations)
-            SetSaveLocationPresenter(nullptr);
-    }
 }
 
 Application* Application::Instance()
@@ -233,25 +241,6 @@ QMenuBar* Application::BuildQMenuBar(fw::MenuBar* bar, QWidget* parent)
         }
     }
     return qbar;
-}
-
-void Application::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
-{
-    mMenuHandlers[itemName] = std::move(handler);
-}
-
-bool Application::HandleMenu(const QString& itemName)
-{
-    auto it = mMenuHandlers.find(itemName);
-    if (it == mMenuHandlers.end() || !it->second)
-        return false;
-    auto handler = it->second; // the handler may replace itself
-    return handler();
-}
-
-bool Application::HasMenuHandler(const QString& itemName) const
-{
-    return mMenuHandlers.count(itemName) != 0;
 }
 
 void Application::UpdateMenus()

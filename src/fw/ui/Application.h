@@ -11,6 +11,7 @@
 
 #include "fw/core/FolderItem.h"
 #include "fw/ui/Guard.h"
+#include "fw/ui/MenuHandlers.h"
 
 #include <QApplication>
 #include <QObject>
@@ -40,7 +41,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-class Application : public QObject {
+// Its menu handlers (MenuHandlers) are always in reach.
+class Application : public QObject, public MenuHandlers {
 public:
     Application();
     ~Application() override;
@@ -93,11 +95,6 @@ public:
     // Builds a QMenuBar for a top-level widget over the bar's actions.
     QMenuBar* BuildQMenuBar(fw::MenuBar* bar, QWidget* parent);
 
-    // Application-level menu handlers, always in reach.
-    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
-    bool HandleMenu(const QString& itemName);
-    bool HasMenuHandler(const QString& itemName) const;
-
     // The enabling pass: auto-enabled items on, the rest off, then the
     // EnableMenuItems of the application, the front window and its focused
     // control. Runs before a menu opens and before a shortcut is dispatched.
@@ -135,7 +132,6 @@ private:
     std::vector<std::shared_ptr<fw::Window>> mWindows;
     fw::Window* mFront = nullptr;
     fw::MenuBar* mMenuBar = nullptr;
-    std::map<QString, std::function<bool()>> mMenuHandlers;
     QPointer<QWidget> mMenuFrame;
     QPointer<QMenuBar> mMenuFrameBar;
     bool mLaunched = false;
@@ -144,6 +140,9 @@ private:
     bool mQuitting = false;
     const QEvent* mLastKeyEvent = nullptr;
     QPointer<QObject> mLastKeyReceiver;
+    // The quit and save-location services this object installs while it lives.
+    struct InstalledServices;
+    std::unique_ptr<InstalledServices> mServices;
 };
 
 // The application object also answers fw::RequestQuit (its Quit) and the

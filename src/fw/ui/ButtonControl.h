@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/ui/Control.h"
+#include "fw/ui/RaiseEvent.h"
 
 #include <functional>
 
@@ -11,15 +12,13 @@ namespace fw {
 // creates must be a QAbstractButton.
 class ButtonControl : public Control {
 public:
+    ButtonControl() { DeclareEvent("Action", Action); }
+
     QString Caption() const { return mCaption; }
     void SetCaption(const QString& caption);
 
     std::function<void()> Action;
-    virtual void OnAction()
-    {
-        if (Action)
-            Action();
-    }
+    virtual void OnAction() { RaiseEvent(Action); }
 
     void SetLayoutText(const QString& text) override { SetCaption(text); }
     bool ApplySetting(const QString& key, const QVariant& value) override;

@@ -4,6 +4,7 @@
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Guard.h"
+#include "fw/ui/RaiseEvent.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -41,7 +42,10 @@ private:
     Canvas* mOwner;
 };
 
-Canvas::Canvas() = default;
+Canvas::Canvas()
+{
+    DeclareEvent("Paint", Paint);
+}
 
 Canvas::~Canvas() = default;
 
@@ -62,8 +66,7 @@ void Canvas::paintWidget()
 
 void Canvas::OnPaint(Graphics& g)
 {
-    if (Paint)
-        Paint(g);
+    RaiseEvent(Paint, g);
 }
 
 void Canvas::Invalidate(bool)

@@ -4,6 +4,7 @@
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"
+#include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Window.h"
 
 #include <QApplication>
@@ -21,7 +22,24 @@ const char* const kControlProperty = "fwControl";
 
 } // namespace
 
-Control::Control() = default;
+Control::Control()
+{
+    DeclareEvent("Open", Open);
+    DeclareEvent("Close", Close);
+    DeclareEvent("GotFocus", GotFocus);
+    DeclareEvent("LostFocus", LostFocus);
+    DeclareEvent("KeyDown", KeyDown);
+    DeclareEvent("KeyUp", KeyUp);
+    DeclareEvent("MouseDown", MouseDown);
+    DeclareEvent("MouseUp", MouseUp);
+    DeclareEvent("MouseDrag", MouseDrag);
+    DeclareEvent("MouseMove", MouseMove);
+    DeclareEvent("MouseEnter", MouseEnter);
+    DeclareEvent("MouseExit", MouseExit);
+    DeclareEvent("ConstructContextualMenu", ConstructContextualMenu);
+    DeclareEvent("ContextualMenuAction", ContextualMenuAction);
+    DeclareEvent("EnableMenuItems", EnableMenuItems);
+}
 
 Control::~Control()
 {
@@ -217,25 +235,6 @@ void Control::Refresh()
         mWidget->update();
 }
 
-void Control::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
-{
-    mMenuHandlers[itemName] = std::move(handler);
-}
-
-bool Control::HandleMenu(const QString& itemName)
-{
-    auto it = mMenuHandlers.find(itemName);
-    if (it == mMenuHandlers.end() || !it->second)
-        return false;
-    auto handler = it->second;
-    return handler();
-}
-
-bool Control::HasMenuHandler(const QString& itemName) const
-{
-    return mMenuHandlers.count(itemName) != 0;
-}
-
 void Control::SetLayoutText(const QString&) {}
 
 bool Control::ApplySetting(const QString& key, const QVariant& value)
@@ -262,88 +261,85 @@ bool Control::ApplySetting(const QString& key, const QVariant& value)
 
 void Control::OnOpen()
 {
-    if (Open)
-        Open();
+    RaiseEvent(Open);
 }
 
 void Control::OnClose()
 {
-    if (Close)
-        Close();
+    RaiseEvent(Close);
 }
 
 void Control::OnGotFocus()
 {
-    if (GotFocus)
-        GotFocus();
+    RaiseEvent(GotFocus);
 }
 
 void Control::OnLostFocus()
 {
-    if (LostFocus)
-        LostFocus();
+    RaiseEvent(LostFocus);
 }
 
 bool Control::OnKeyDown(const QString& key)
 {
-    return KeyDown ? KeyDown(key) : false;
+    return RaiseEvent(KeyDown, key);
 }
 
 void Control::OnKeyUp(const QString& key)
 {
-    if (KeyUp)
-        KeyUp(key);
+    RaiseEvent(KeyUp, key);
 }
 
 bool Control::OnMouseDown(int x, int y)
 {
-    return MouseDown ? MouseDown(x, y) : false;
+    return RaiseEvent(MouseDown, x, y);
 }
 
 void Control::OnMouseUp(int x, int y)
 {
-    if (MouseUp)
-        MouseUp(x, y);
+    RaiseEvent(MouseUp, x, y);
 }
 
 void Control::OnMouseDrag(int x, int y)
 {
-    if (MouseDrag)
-        MouseDrag(x, y);
+    RaiseEvent(MouseDrag, x, y);
 }
 
 void Control::OnMouseMove(int x, int y)
 {
-    if (MouseMove)
-        MouseMove(x, y);
+    RaiseEvent(MouseMove, x, y);
 }
 
 void Control::OnMouseEnter()
 {
-    if (MouseEnter)
-        MouseEnter();
+    RaiseEvent(MouseEnter);
 }
 
 void Control::OnMouseExit()
 {
-    if (MouseExit)
-        MouseExit();
+    RaiseEvent(MouseExit);
 }
 
 bool Control::OnConstructContextualMenu(MenuItem& base, int x, int y)
 {
-    return ConstructContextualMenu ? ConstructContextualMenu(base, x, y) : false;
+    return RaiseEvent(ConstructContextualMenu, base, x, y);
 }
 
 bool Control::OnContextualMenuAction(MenuItem& item)
 {
-    return ContextualMenuAction ? ContextualMenuAction(item) : false;
+    return RaiseEvent(ContextualMenuAction, item);
 }
 
 void Control::OnEnableMenuItems()
 {
-    if (EnableMenuItems)
-        EnableMenuItems();
+    RaiseEvent(EnableMenuItems);
+}
+
+bool Control::IsEventImplemented(const QString& name) const
+{
+    for (auto it = mEvents.rbegin(); it != mEvents.rend(); ++it)
+        if (name == QLatin1String(it->name))
+            return it->bound(it->handler);
+    return false;
 }
 
 bool Control::ShowContextualMenu(int x, int y)

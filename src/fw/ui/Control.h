@@ -20,6 +20,9 @@
 //     - a public std::function per event, named after the event, that the
 //       window binds while it builds itself:
 //           RecordBtn().Action = [this] { RecordBtn_Action(); };
+//   The base OnXxx() is one line, fw::RaiseEvent(Xxx, args...)
+//   (fw/ui/RaiseEvent.h). The constructor names each event the class adds,
+//   DeclareEvent("Xxx", Xxx), so IsEventImplemented("Xxx") answers for it.
 //   Handlers take no control argument: bind one lambda per member of a
 //   control set and capture its index.
 // * Change events (Action of check boxes, Change, TextChange) fire once per
@@ -49,11 +52,13 @@
 //   the key goes on to the widget, so a QLineEdit keeps its own Ctrl+A/C/V.
 // * Contextual menus: a right click raises OnConstructContextualMenu(base,x,y);
 //   when it answers true and base has items, the user's choice (through
-//   fw::ContextMenus(), so tests can choose) goes first to the item's own
+//   fw::ContextMenuService, so tests can choose) goes first to the item's own
 //   Action, then to OnContextualMenuAction(item).
 // * Settings from a layout table arrive in ApplySetting(key, value): handle
 //   your keys, pass the rest to the base, answer false for unknown keys.
 //   The table's text arrives in SetLayoutText().
+
+#include "fw/ui/MenuHandlers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -62,7 +67,7 @@
 #include <QWidget>
 
 #include <functional>
-#include <map>
+#include <vector>
 
 
 namespace fw {
@@ -77,7 +82,8 @@ struct EdgeLocks {
     bool bottom = false;
 };
 
-class Control : public QObject {
+// Its menu handlers (MenuHandlers) are in reach while it has the focus.
+class Control : public QObject, public MenuHandlers {
 public:
     Control();
     ~Control() override;
@@ -138,12 +144,6 @@ public:
     void Refresh();
     void Invalidate() { Refresh(); }
 
-    // Menu handlers in reach while this control has the focus.
-    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
-    // Runs the handler registered under the name; false when there is none.
-    bool HandleMenu(const QString& itemName);
-    bool HasMenuHandler(const QString& itemName) const;
-
     // Layout-table input.
     virtual void SetLayoutText(const QString& text);
     virtual bool ApplySetting(const QString& key, const QVariant& value);
@@ -186,6 +186,10 @@ public:
     // the control offered no menu.
     bool ShowContextualMenu(int x, int y);
 
+    // Whether the event of that name, of this class or a base, has a handler
+    // bound; false for a name the class does not declare.
+    bool IsEventImplemented(const QString& name) const;
+
     // The control that owns a widget (or one of its ancestors), or nullptr.
     static Control* FromWidget(const QWidget* widget);
 
@@ -203,6 +207,16 @@ protected:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void ApplyFont();
+
+    // Names an event for IsEventImplemented. Each class declares the events
+    // it adds in its constructor; a later declaration of a name wins.
+    template <class Signature>
+    void DeclareEvent(const char* name, const std::function<Signature>& handler)
+    {
+        mEvents.push_back({name, &handler, [](const void* h) {
+                               return bool(*static_cast<const std::function<Signature>*>(h));
+                           }});
+    }
 
 private:
     friend class Window;
@@ -227,7 +241,12 @@ private:
     bool mItalic = false;
     bool mUnderline = false;
     bool mTracking = false;
-    std::map<QString, std::function<bool()>> mMenuHandlers;
+    struct DeclaredEvent {
+        const char* name;
+        const void* handler;
+        bool (*bound)(const void* handler);
+    };
+    std::vector<DeclaredEvent> mEvents;
 };
 
 } // namespace fw

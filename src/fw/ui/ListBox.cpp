@@ -6,6 +6,7 @@
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Guard.h"
+#include "fw/ui/RaiseEvent.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -263,7 +264,16 @@ private:
     ListBox* mOwner;
 };
 
-ListBox::ListBox() : mModel(std::make_unique<ListBoxModel>(this)), mColumns(1) {}
+ListBox::ListBox() : mModel(std::make_unique<ListBoxModel>(this)), mColumns(1)
+{
+    DeclareEvent("Change", Change);
+    DeclareEvent("DoubleClick", DoubleClick);
+    DeclareEvent("CellClick", CellClick);
+    DeclareEvent("CellAction", CellAction);
+    DeclareEvent("CellBackgroundPaint", CellBackgroundPaint);
+    DeclareEvent("CellTextPaint", CellTextPaint);
+    DeclareEvent("CompareRows", CompareRows);
+}
 
 ListBox::~ListBox()
 {
@@ -1036,40 +1046,37 @@ bool ListBox::ApplySetting(const QString& key, const QVariant& value)
 
 void ListBox::OnChange()
 {
-    if (Change)
-        Change();
+    RaiseEvent(Change);
 }
 
 void ListBox::OnDoubleClick()
 {
-    if (DoubleClick)
-        DoubleClick();
+    RaiseEvent(DoubleClick);
 }
 
 bool ListBox::OnCellClick(int row, int c, int x, int y)
 {
-    return CellClick ? CellClick(row, c, x, y) : false;
+    return RaiseEvent(CellClick, row, c, x, y);
 }
 
 void ListBox::OnCellAction(int row, int c)
 {
-    if (CellAction)
-        CellAction(row, c);
+    RaiseEvent(CellAction, row, c);
 }
 
 bool ListBox::OnCellBackgroundPaint(Graphics& g, int row, int c)
 {
-    return CellBackgroundPaint ? CellBackgroundPaint(g, row, c) : false;
+    return RaiseEvent(CellBackgroundPaint, g, row, c);
 }
 
 bool ListBox::OnCellTextPaint(Graphics& g, int row, int c, int x, int y)
 {
-    return CellTextPaint ? CellTextPaint(g, row, c, x, y) : false;
+    return RaiseEvent(CellTextPaint, g, row, c, x, y);
 }
 
 bool ListBox::OnCompareRows(int row1, int row2, int c, int& result)
 {
-    return CompareRows ? CompareRows(row1, row2, c, result) : false;
+    return RaiseEvent(CompareRows, row1, row2, c, result);
 }
 
 } // namespace fw

@@ -166,7 +166,7 @@ QMenu* MenuItem::QtMenu()
 MenuItem* MenuItem::PopUp(int globalX, int globalY)
 {
     ForEach([](MenuItem& m) { m.OnEnableMenu(); });
-    return ContextMenus().Choose(*this, QPoint(globalX, globalY));
+    return ContextMenuService::Current().Choose(*this, QPoint(globalX, globalY));
 }
 
 MenuItem* ChooseFromQMenu(MenuItem& root, QPoint globalPos)

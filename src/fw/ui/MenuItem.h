@@ -1,5 +1,7 @@
 #pragma once
 
+#include "fw/ui/RaiseEvent.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -65,16 +67,12 @@ public:
     // Events: the bound handler, or the subclass's override.
     std::function<bool()> Action;
     std::function<void()> EnableMenu;
-    virtual bool OnAction() { return Action ? Action() : false; }
-    virtual void OnEnableMenu()
-    {
-        if (EnableMenu)
-            EnableMenu();
-    }
+    virtual bool OnAction() { return RaiseEvent(Action); }
+    virtual void OnEnableMenu() { RaiseEvent(EnableMenu); }
     // What the framework does when nothing handled the item.
     virtual bool DefaultAction() { return false; }
 
-    // Shows the item's children as a contextual menu (fw::ContextMenus());
+    // Shows the item's children as a contextual menu (fw::ContextMenuService);
     // raises EnableMenu on each first. Answers the chosen item or nullptr.
     MenuItem* PopUp(int globalX, int globalY);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/ui/Control.h"
+#include "fw/ui/RaiseEvent.h"
 
 #include <vector>
 
@@ -13,17 +14,15 @@ namespace fw {
 // Controls on page 0 stand on every page.
 class PagePanel : public Control {
 public:
+    PagePanel() { DeclareEvent("Change", Change); }
+
     int PanelCount() const { return int(mPages.size()); }
     void SetPanelCount(int count);
     int Value() const { return mValue; }
     void SetValue(int index);
 
     std::function<void()> Change;
-    virtual void OnChange()
-    {
-        if (Change)
-            Change();
-    }
+    virtual void OnChange() { RaiseEvent(Change); }
 
     bool ApplySetting(const QString& key, const QVariant& value) override;
     bool AcceptsFocus() const override { return false; }

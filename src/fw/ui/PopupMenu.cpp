@@ -4,13 +4,17 @@
 
 #include "fw/core/Exceptions.h"
 #include "fw/ui/Guard.h"
+#include "fw/ui/RaiseEvent.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 
 namespace fw {
 
-PopupMenu::PopupMenu() = default;
+PopupMenu::PopupMenu()
+{
+    DeclareEvent("Change", Change);
+}
 
 PopupMenu::~PopupMenu() = default;
 
@@ -200,8 +204,7 @@ bool PopupMenu::ApplySetting(const QString& key, const QVariant& value)
 
 void PopupMenu::OnChange()
 {
-    if (Change)
-        Change();
+    RaiseEvent(Change);
 }
 
 } // namespace fw

@@ -1,6 +1,8 @@
 #include "fw/ui/Services.h"
 
 #include "fw/core/MessageService.h"
+#include "fw/ui/Graphics.h"
+#include "fw/ui/PrinterGraphics.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,6 +12,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QUrl>
 
@@ -77,7 +81,27 @@ public:
     }
 };
 
-class MessageBoxPresenter final : public MessagePresenter {
+class DialogPrinter final : public PrinterService {
+public:
+    std::unique_ptr<Graphics> Open() override
+    {
+        auto printer = std::make_unique<QPrinter>();
+        QPrintDialog dialog(printer.get());
+        if (dialog.exec() != QDialog::Accepted)
+            return nullptr;
+        return std::make_unique<PrinterGraphics>(std::move(printer));
+    }
+};
+
+class StandardResources final : public ResourcesService {
+public:
+    QString Folder() override
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resources"));
+    }
+};
+
+class MessageBoxMessages final : public MessageService {
 public:
     void Present(const QString& text) override
     {
@@ -86,46 +110,26 @@ public:
     }
 };
 
-StandardAlerts gStdAlerts;
-StandardFileDialogs gStdFiles;
-StandardUrls gStdUrls;
-StandardKeyboard gStdKeyboard;
-StandardBeep gStdBeep;
-StandardContextMenus gStdMenus;
-MessageBoxPresenter gMessageBoxPresenter;
-
-AlertService* gAlerts = nullptr;
-FileDialogService* gFiles = nullptr;
-UrlService* gUrls = nullptr;
-KeyboardService* gKeyboard = nullptr;
-BeepService* gBeep = nullptr;
-ContextMenuService* gMenus = nullptr;
-ModalRunner* gModals = nullptr;
-PrinterService* gPrinters = nullptr;
-QString gResources;
-
 } // namespace
 
-AlertService& Alerts() { return gAlerts ? *gAlerts : gStdAlerts; }
-void SetAlerts(AlertService* s) { gAlerts = s; }
-FileDialogService& FileDialogs() { return gFiles ? *gFiles : gStdFiles; }
-void SetFileDialogs(FileDialogService* s) { gFiles = s; }
-UrlService& Urls() { return gUrls ? *gUrls : gStdUrls; }
-void SetUrls(UrlService* s) { gUrls = s; }
-KeyboardService& KeyboardState() { return gKeyboard ? *gKeyboard : gStdKeyboard; }
-void SetKeyboardState(KeyboardService* s) { gKeyboard = s; }
-BeepService& Beeper() { return gBeep ? *gBeep : gStdBeep; }
-void SetBeeper(BeepService* s) { gBeep = s; }
-ContextMenuService& ContextMenus() { return gMenus ? *gMenus : gStdMenus; }
-void SetContextMenus(ContextMenuService* s) { gMenus = s; }
-ModalRunner& Modals() { return gModals ? *gModals : StandardModalRunner(); }
-void SetModals(ModalRunner* s) { gModals = s; }
-PrinterService* Printers() { return gPrinters; }
-void SetPrinters(PrinterService* s) { gPrinters = s; }
+AlertService& AlertService::Standard() { return StandardInstance<StandardAlerts>(); }
+FileDialogService& FileDialogService::Standard() { return StandardInstance<StandardFileDialogs>(); }
+UrlService& UrlService::Standard() { return StandardInstance<StandardUrls>(); }
+KeyboardService& KeyboardService::Standard() { return StandardInstance<StandardKeyboard>(); }
+BeepService& BeepService::Standard() { return StandardInstance<StandardBeep>(); }
+ContextMenuService& ContextMenuService::Standard() { return StandardInstance<StandardContextMenus>(); }
+ModalRunner& ModalRunner::Standard() { return StandardModalRunner(); }
+PrinterService& PrinterService::Standard() { return StandardInstance<DialogPrinter>(); }
+ResourcesService& ResourcesService::Standard() { return StandardInstance<StandardResources>(); }
 
-void InstallMessageBoxPresenter()
+MessageService& MessageBoxes() { return StandardInstance<MessageBoxMessages>(); }
+
+std::unique_ptr<Graphics> PdfPrinter::Open()
 {
-    SetMessagePresenter(&gMessageBoxPresenter);
+    auto printer = std::make_unique<QPrinter>();
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(mPath);
+    return std::make_unique<PrinterGraphics>(std::move(printer));
 }
 
 bool TwoButtonAlert(const QString& text, const QString& explanation,
@@ -138,34 +142,43 @@ bool TwoButtonAlert(const QString& text, const QString& explanation,
     r.actionCaption = actionCaption;
     r.cancelCaption = cancelCaption;
     r.actionIsDefault = actionIsDefault;
-    return Alerts().Ask(r);
+    return AlertService::Current().Ask(r);
 }
 
 FolderItem GetOpenFolderItem(const QString& filter)
 {
-    return FolderItem(FileDialogs().GetOpenFile(filter));
+    return FolderItem(FileDialogService::Current().GetOpenFile(filter));
 }
 
 FolderItem SaveAsDialog(const QString& suggestedName, const QString& filter)
 {
-    return FolderItem(FileDialogs().SaveAs(suggestedName, filter));
+    return FolderItem(FileDialogService::Current().SaveAs(suggestedName, filter));
 }
 
-void ShowURL(const QString& url) { Urls().ShowURL(url); }
-void Beep() { Beeper().Beep(); }
-bool ShiftKey() { return KeyboardState().Modifiers().testFlag(Qt::ShiftModifier); }
-bool ControlKey() { return KeyboardState().Modifiers().testFlag(Qt::ControlModifier); }
-bool OptionKey() { return KeyboardState().Modifiers().testFlag(Qt::AltModifier); }
+void ShowURL(const QString& url) { UrlService::Current().ShowURL(url); }
+void Beep() { BeepService::Current().Beep(); }
+
+namespace {
+bool modifierDown(Qt::KeyboardModifier m)
+{
+    return KeyboardService::Current().Modifiers().testFlag(m);
+}
+} // namespace
+
+bool ShiftKey() { return modifierDown(Qt::ShiftModifier); }
+bool ControlKey() { return modifierDown(Qt::ControlModifier); }
+bool OptionKey() { return modifierDown(Qt::AltModifier); }
 bool CommandKey() { return ControlKey(); }
+
+std::unique_ptr<Graphics> OpenPrinterDialog()
+{
+    return PrinterService::Current().Open();
+}
 
 QString ResourcesFolder()
 {
-    if (!gResources.isEmpty())
-        return gResources;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resources"));
+    return ResourcesService::Current().Folder();
 }
-
-void SetResourcesFolder(const QString& path) { gResources = path; }
 
 QImage LoadResourceImage(const QString& name)
 {

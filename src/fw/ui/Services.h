@@ -1,22 +1,27 @@
 #pragma once
 
-// Every outside effect of the window layer goes through one of these small
-// services, so tests can answer dialogs, record web addresses and hold the
-// keyboard state. Each Set* call installs a service (not owned); nullptr
-// restores the standard one. ServiceScope installs one for a block.
+// The window layer's outside effects, each a service in the one shape of
+// fw/core/Service.h: an interface with its standard implementation,
+// reached through Interface::Current() or the convenience calls below, and
+// replaced only through fw::ServiceScope (fw/core/ServiceScope.h), which
+// puts the previous one back when it ends. Tests use the doubles of
+// tests/fw/ui/UiTestServices.h, which install themselves while they live.
 
 #include "fw/core/FolderItem.h"
+#include "fw/core/Service.h"
 
 #include <QImage>
 #include <QPoint>
 #include <QString>
 #include <Qt>
 
-#include <functional>
+#include <memory>
 
 namespace fw {
 
+class Graphics;
 class MenuItem;
+class MessageService;
 class Window;
 
 // A two-button alert: the action button answers true, the cancel button false.
@@ -28,81 +33,86 @@ struct AlertRequest {
     bool actionIsDefault = true;
 };
 
-class AlertService {
+class AlertService : public Service<AlertService> {
 public:
-    virtual ~AlertService() = default;
     virtual bool Ask(const AlertRequest& request) = 0;
+    static AlertService& Standard(); // a modal QMessageBox
 };
 
 // Open and save dialogs. Paths are native; an empty path is a cancel.
 // filter names a registered file type ("TextSpreadsheet"), empty for any file.
-class FileDialogService {
+class FileDialogService : public Service<FileDialogService> {
 public:
-    virtual ~FileDialogService() = default;
     virtual QString GetOpenFile(const QString& filter) = 0;
     virtual QString SaveAs(const QString& suggestedName, const QString& filter) = 0;
+    static FileDialogService& Standard(); // QFileDialog
 };
 
-class UrlService {
+class UrlService : public Service<UrlService> {
 public:
-    virtual ~UrlService() = default;
     virtual void ShowURL(const QString& url) = 0;
+    static UrlService& Standard(); // the default browser
 };
 
-class KeyboardService {
+class KeyboardService : public Service<KeyboardService> {
 public:
-    virtual ~KeyboardService() = default;
     virtual Qt::KeyboardModifiers Modifiers() = 0;
+    static KeyboardService& Standard(); // the keyboard's state right now
 };
 
-class BeepService {
+class BeepService : public Service<BeepService> {
 public:
-    virtual ~BeepService() = default;
     virtual void Beep() = 0;
+    static BeepService& Standard();
 };
 
 // Chooses an item of a contextual menu; nullptr when the menu was dismissed.
-class ContextMenuService {
+class ContextMenuService : public Service<ContextMenuService> {
 public:
-    virtual ~ContextMenuService() = default;
     virtual MenuItem* Choose(MenuItem& root, QPoint globalPos) = 0;
+    static ContextMenuService& Standard(); // a QMenu at the position
 };
 
 // Runs a modal window until it closes. The standard runner spins a local
 // event loop; a test runner can drive the window instead.
-class ModalRunner {
+class ModalRunner : public Service<ModalRunner> {
 public:
-    virtual ~ModalRunner() = default;
     virtual void Run(Window& window) = 0;
+    static ModalRunner& Standard();
 };
 
-// Printing: filled in by the printing layer.
-class PrinterService {
+// The print dialog. Open answers the first page of a print job as a surface
+// in points (72 per inch), or nullptr when the user cancelled; the surface's
+// NextPage starts a new page and the job ends when the surface is released.
+class PrinterService : public Service<PrinterService> {
 public:
-    virtual ~PrinterService() = default;
+    virtual std::unique_ptr<Graphics> Open() = 0;
+    static PrinterService& Standard(); // QPrintDialog
 };
 
-AlertService& Alerts();
-void SetAlerts(AlertService* service);
-FileDialogService& FileDialogs();
-void SetFileDialogs(FileDialogService* service);
-UrlService& Urls();
-void SetUrls(UrlService* service);
-KeyboardService& KeyboardState();
-void SetKeyboardState(KeyboardService* service);
-BeepService& Beeper();
-void SetBeeper(BeepService* service);
-ContextMenuService& ContextMenus();
-void SetContextMenus(ContextMenuService* service);
-ModalRunner& Modals();
-void SetModals(ModalRunner* service);
-PrinterService* Printers();
-void SetPrinters(PrinterService* service);
+// Stands in for the printer where no dialog can be shown: every job is
+// written to one PDF file, replaced by the next job.
+class PdfPrinter : public PrinterService {
+public:
+    explicit PdfPrinter(const QString& path) : mPath(path) {}
+    std::unique_ptr<Graphics> Open() override;
+    QString Path() const { return mPath; }
 
-// Installs the modal message box as the MsgBox presenter.
-void InstallMessageBoxPresenter();
+private:
+    QString mPath;
+};
 
-// Convenience calls on the services.
+// The folder that pictures and the help book are loaded from.
+class ResourcesService : public Service<ResourcesService> {
+public:
+    virtual QString Folder() = 0;
+    static ResourcesService& Standard(); // <exe dir>/resources
+};
+
+// The modal message box, for the program to install as its MsgBox service.
+MessageService& MessageBoxes();
+
+// Convenience calls on the services in force.
 bool TwoButtonAlert(const QString& text, const QString& explanation,
                     const QString& actionCaption, const QString& cancelCaption,
                     bool actionIsDefault = true);
@@ -115,32 +125,12 @@ bool ShiftKey();
 bool ControlKey();
 bool OptionKey(); // Alt
 bool CommandKey(); // same as ControlKey on this platform
+std::unique_ptr<Graphics> OpenPrinterDialog();
 
-// Resources: files in the resources folder, by default <exe dir>/resources.
 QString ResourcesFolder();
-void SetResourcesFolder(const QString& path); // empty restores the default
 // Null image when the file is missing or unreadable.
 QImage LoadResourceImage(const QString& name);
 // Empty text when the file is missing; read as UTF-8.
 QString LoadResourceText(const QString& name);
-
-// Installs a service for the life of the scope, then puts the earlier one back.
-template <class Service>
-class ServiceScope {
-public:
-    using Getter = Service& (*)();
-    using Setter = void (*)(Service*);
-    ServiceScope(Service* service, Getter get, Setter set) : mSet(set), mOld(&get())
-    {
-        mSet(service);
-    }
-    ~ServiceScope() { mSet(mOld); }
-    ServiceScope(const ServiceScope&) = delete;
-    ServiceScope& operator=(const ServiceScope&) = delete;
-
-private:
-    Setter mSet;
-    Service* mOld;
-};
 
 } // namespace fw

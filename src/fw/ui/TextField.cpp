@@ -4,6 +4,7 @@
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"
+#include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
 
 #include <QClipboard>
@@ -116,6 +117,9 @@ void enableItem(const char* name, bool on)
 
 TextField::TextField()
 {
+    DeclareEvent("TextChange", TextChange);
+    DeclareEvent("SelChange", SelChange);
+    DeclareEvent("DropObject", DropObject);
     AddMenuHandler(QStringLiteral("EditCut"), [this] {
         Cut();
         return true;
@@ -322,20 +326,17 @@ void TextField::SelectAll()
 
 void TextField::OnTextChange()
 {
-    if (TextChange)
-        TextChange();
+    RaiseEvent(TextChange);
 }
 
 void TextField::OnSelChange()
 {
-    if (SelChange)
-        SelChange();
+    RaiseEvent(SelChange);
 }
 
 void TextField::OnDropObject(const DragItem& item, int action)
 {
-    if (DropObject)
-        DropObject(item, action);
+    RaiseEvent(DropObject, item, action);
 }
 
 void TextField::OnEnableMenuItems()

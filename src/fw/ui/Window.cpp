@@ -413,7 +413,7 @@ void Window::ShowModal()
     f->setWindowModality(mModalParent ? Qt::WindowModal : Qt::ApplicationModal);
     mShowingModal = true;
     Show();
-    Modals().Run(*this);
+    ModalRunner::Current().Run(*this);
     mShowingModal = false;
 }
 
@@ -603,25 +603,6 @@ void Window::NoteQtFocus(Control* control)
     if (mClosed || control == mFocus)
         return;
     SetFocusTo(control);
-}
-
-void Window::AddMenuHandler(const QString& itemName, std::function<bool()> handler)
-{
-    mMenuHandlers[itemName] = std::move(handler);
-}
-
-bool Window::HandleMenu(const QString& itemName)
-{
-    auto it = mMenuHandlers.find(itemName);
-    if (it == mMenuHandlers.end() || !it->second)
-        return false;
-    auto handler = it->second;
-    return handler();
-}
-
-bool Window::HasMenuHandler(const QString& itemName) const
-{
-    return mMenuHandlers.count(itemName) != 0;
 }
 
 void Window::SetMenuBar(fw::MenuBar* bar)

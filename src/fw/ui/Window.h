@@ -37,6 +37,7 @@
 
 #include "fw/core/Exceptions.h"
 #include "fw/ui/LayoutTable.h"
+#include "fw/ui/MenuHandlers.h"
 
 #include <QObject>
 #include <QPointer>
@@ -59,7 +60,8 @@ class Control;
 class MenuBar;
 class PushButton;
 
-class Window : public QObject, public std::enable_shared_from_this<Window> {
+// Its menu handlers (MenuHandlers) are in reach while it is frontmost.
+class Window : public QObject, public MenuHandlers, public std::enable_shared_from_this<Window> {
 public:
     enum Types { kDocument = 0, kModalDialog = 1, kPlainBox = 2, kFloating = 3, kSheet = 8 };
     // Where the window first appears (fw::Placement).
@@ -138,10 +140,6 @@ public:
     void ClearFocus();
     void SetFocusTo(Control* control);
 
-    // Menu handlers in reach while this window is frontmost.
-    void AddMenuHandler(const QString& itemName, std::function<bool()> handler);
-    bool HandleMenu(const QString& itemName);
-    bool HasMenuHandler(const QString& itemName) const;
     // The menu bar shown in this window (the application's unless set).
     void SetMenuBar(fw::MenuBar* bar);
     fw::MenuBar* WindowMenuBar() const { return mMenuBar; }
@@ -202,7 +200,6 @@ private:
     bool mMenuBarSet = false;
     std::vector<std::unique_ptr<Control>> mControls;
     std::vector<Control*> mOrder;
-    std::map<QString, std::function<bool()>> mMenuHandlers;
     Control* mFocus = nullptr;
     PushButton* mDefaultButton = nullptr;
     PushButton* mCancelButton = nullptr;

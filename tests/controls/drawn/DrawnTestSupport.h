@@ -6,6 +6,7 @@
 #include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
+#include "fw/core/ServiceScope.h"
 #include "fw/ui/LayoutTable.h"
 #include "fw/ui/Window.h"
 

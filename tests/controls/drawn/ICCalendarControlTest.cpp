@@ -2,7 +2,7 @@
 
 #include "controls/drawn/DrawnControls.h"
 #include "controls/drawn/ICCalendarControl.h"
-#include "fw/core/Clock.h"
+#include "CoreTestServices.h"
 #include "fw/core/Exceptions.h"
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/ControlRegistry.h"
@@ -48,7 +48,7 @@ QString iso(const Date& d)
 class Calendar : public ::testing::Test {
 protected:
     // "Now" is 31 May 2024, 10:30, so month grids never borrow today's day.
-    fw::FixedClock clock{Date(2024, 5, 31, 10, 30, 0).TotalSeconds()};
+    hrvtest::FixedClock clock{Date(2024, 5, 31, 10, 30, 0).TotalSeconds()};
     drawntest::Hosted<ICCalendarControl> cal = make(182, 190);
     int changed = 0;
     int monthChanged = 0;

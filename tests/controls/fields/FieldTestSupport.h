@@ -9,7 +9,6 @@
 
 #include "controls/fields/ICEditField.h"
 #include "controls/fields/ICEditFormatField.h"
-#include "fw/core/Clock.h"
 #include "fw/core/Date.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/MenuBar.h"
@@ -126,7 +125,6 @@ protected:
 // the menu) and records what was shown.
 class TextChoosingMenus final : public fw::ContextMenuService {
 public:
-    TextChoosingMenus() : mScope(this, &fw::ContextMenus, &fw::SetContextMenus) {}
     fw::MenuItem* Choose(fw::MenuItem& root, QPoint) override
     {
         ++shown;
@@ -144,7 +142,7 @@ public:
     QStringList shownTexts;
 
 private:
-    fw::ServiceScope<fw::ContextMenuService> mScope;
+    fw::ServiceScope<fw::ContextMenuService> mScope{*this};
 };
 
 // Right-clicks the field's widget and lets menus choose the item text.

@@ -72,7 +72,7 @@ protected:
         EXPECT_EQ(fieldtest::stamp(*value), QString(c.value) + " 00:00:00");
     }
 
-    fw::FixedClock clock{fw::Date(2024, 3, 5, 10, 30, 0).TotalSeconds()};
+    hrvtest::FixedClock clock{fw::Date(2024, 3, 5, 10, 30, 0).TotalSeconds()};
     std::shared_ptr<FieldWindow> w;
     ICEditFormatField* field = nullptr;
 };

@@ -207,3 +207,16 @@ TEST_F(EditFieldTest, EditMenuWorksInAPlainFieldAlsoInAWindowModalWithinAnother)
 }
 
 } // namespace
+
+TEST(EditFieldEvents, IsEventImplementedAnswersForTheFieldClassesEvents)
+{
+    ICEditFormatField field;
+    for (const char* name : {"DoEnableMenuItems", "DoSelectAll", "TextChanged", "TextChange", "KeyDown"})
+        EXPECT_FALSE(field.IsEventImplemented(name)) << name;
+    field.DoSelectAll = [] { return true; };
+    field.TextChanged = [] {};
+    field.KeyDown = [](const QString&) { return false; };
+    for (const char* name : {"DoSelectAll", "TextChanged", "KeyDown"})
+        EXPECT_TRUE(field.IsEventImplemented(name)) << name;
+    EXPECT_FALSE(field.IsEventImplemented("DoEnableMenuItems"));
+}

@@ -24,7 +24,7 @@ protected:
     }
     QString value() { return fieldtest::stamp(*ICFieldValue::ToDate(field->getValue())); }
 
-    fw::FixedClock clock{fw::Date(2024, 3, 5, 15, 45, 20).TotalSeconds()};
+    hrvtest::FixedClock clock{fw::Date(2024, 3, 5, 15, 45, 20).TotalSeconds()};
     std::shared_ptr<fieldtest::FieldWindow> w;
     ICEditFormatField* field = nullptr;
 };

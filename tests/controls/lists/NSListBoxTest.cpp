@@ -239,3 +239,14 @@ TEST_F(NSListBoxTest, ContextualClickComesBeforeMouseDown)
 }
 
 } // namespace
+
+TEST(NSListBoxEvents, IsEventImplementedAnswersForTheClassesOwnEventAndTheListBoxes)
+{
+    NSListBox list;
+    EXPECT_FALSE(list.IsEventImplemented("ContextualClick"));
+    EXPECT_FALSE(list.IsEventImplemented("Change"));
+    list.ContextualClick = [](int, int) { return true; };
+    list.Change = [] {};
+    EXPECT_TRUE(list.IsEventImplemented("ContextualClick"));
+    EXPECT_TRUE(list.IsEventImplemented("Change"));
+}

@@ -1,4 +1,4 @@
-#include "fw/core/Clock.h"
+#include "CoreTestServices.h"
 #include "fw/core/Date.h"
 
 #include <QLocale>
@@ -190,7 +190,7 @@ TEST(Date, DayOfWeekDayOfYearAndWeekOfYear)
 
 TEST(Date, NewDateTakesNowFromTheClock)
 {
-    fw::FixedClock clock(Date(2004, 1, 2, 10, 30, 0).TotalSeconds());
+    hrvtest::FixedClock clock(Date(2004, 1, 2, 10, 30, 0).TotalSeconds());
     EXPECT_EQ(Date().TotalSeconds(), Date(2004, 1, 2, 10, 30, 0).TotalSeconds());
     clock.Advance(59.75);
     // "Now" is whole seconds.
@@ -200,16 +200,16 @@ TEST(Date, NewDateTakesNowFromTheClock)
 
 TEST(Date, FixedClockPutsThePreviousClockBack)
 {
-    fw::ClockSource* const before = fw::CurrentClockSource();
+    fw::Clock* const before = &fw::Clock::Current();
     {
-        fw::FixedClock outer(100);
+        hrvtest::FixedClock outer(100);
         {
-            fw::FixedClock inner(200);
+            hrvtest::FixedClock inner(200);
             EXPECT_EQ(fw::NowTotalSeconds(), 200);
         }
         EXPECT_EQ(fw::NowTotalSeconds(), 100);
     }
-    EXPECT_EQ(fw::CurrentClockSource(), before);
+    EXPECT_EQ(&fw::Clock::Current(), before);
     // The machine's clock says something after 2020.
     EXPECT_GT(Date().Year(), 2020);
 }
@@ -282,7 +282,7 @@ TEST(Date, TextsUseTheLocaleWithAFourDigitYear)
 
 TEST(Date, ParseDateReadsTheShortFormAndIso)
 {
-    fw::FixedClock clock(Date(2024, 6, 1, 9, 0, 0).TotalSeconds());
+    hrvtest::FixedClock clock(Date(2024, 6, 1, 9, 0, 0).TotalSeconds());
     struct Case {
         const char* text;
         bool ok;

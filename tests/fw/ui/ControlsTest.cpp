@@ -2,14 +2,18 @@
 #include "UiTestServices.h"
 
 #include "fw/ui/Application.h"
+#include "fw/ui/Canvas.h"
 #include "fw/ui/CheckBox.h"
 #include "fw/ui/FileType.h"
 #include "fw/ui/ImageWell.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/Label.h"
+#include "fw/ui/ListBox.h"
 #include "fw/ui/PagePanel.h"
+#include "fw/ui/PopupMenu.h"
 #include "fw/ui/RadioButton.h"
 #include "fw/ui/Services.h"
+#include "fw/ui/TextField.h"
 #include "fw/ui/Window.h"
 
 #include <QCheckBox>
@@ -165,18 +169,19 @@ TEST(Services, ResourcesComeFromTheResourcesFolder)
     t.write("Caf\xc3\xa9");
     t.close();
 
-    fw::SetResourcesFolder(dir.path());
-    EXPECT_EQ(fw::LoadResourceImage("pic.png").size(), QSize(4, 2));
-    EXPECT_TRUE(fw::LoadResourceImage("missing.png").isNull());
-    EXPECT_EQ(fw::LoadResourceText("book.text"), QString::fromUtf8("Caf\xc3\xa9"));
-    EXPECT_EQ(fw::LoadResourceText("missing.text"), QString());
-    fw::SetResourcesFolder(QString());
+    {
+        hrvtest::FixedResources resources(dir.path());
+        EXPECT_EQ(fw::LoadResourceImage("pic.png").size(), QSize(4, 2));
+        EXPECT_TRUE(fw::LoadResourceImage("missing.png").isNull());
+        EXPECT_EQ(fw::LoadResourceText("book.text"), QString::fromUtf8("Caf\xc3\xa9"));
+        EXPECT_EQ(fw::LoadResourceText("missing.text"), QString());
+    }
     EXPECT_TRUE(fw::ResourcesFolder().endsWith("/resources"));
 }
 
 TEST(Services, ScriptedServicesAnswerAndRestoreTheStandardOnes)
 {
-    fw::AlertService* standard = &fw::Alerts();
+    fw::AlertService* standard = &fw::AlertService::Current();
     {
         hrvtest::ScriptedAlerts alerts;
         hrvtest::ScriptedFileDialogs files;
@@ -201,7 +206,7 @@ TEST(Services, ScriptedServicesAnswerAndRestoreTheStandardOnes)
         fw::Beep();
         EXPECT_EQ(beep.count, 1);
     }
-    EXPECT_EQ(&fw::Alerts(), standard);
+    EXPECT_EQ(&fw::AlertService::Current(), standard);
 }
 
 TEST(FileTypes, RegisteredOnceByNameWithADialogFilter)
@@ -221,3 +226,40 @@ TEST(FileTypes, RegisteredOnceByNameWithADialogFilter)
 }
 
 } // namespace
+
+TEST(Controls, IsEventImplementedAnswersWhetherTheNamedEventHasAHandler)
+{
+    fw::ListBox list;
+    fw::TextField field;
+    fw::PopupMenu popup;
+    fw::Canvas canvas;
+    fw::CheckBox check;
+    fw::PagePanel panel;
+    struct Case {
+        const char* what;
+        fw::Control& control;
+        const char* event;
+        std::function<void()> bind;
+    };
+    const std::vector<Case> cases = {
+        {"the base's event", list, "Open", [&] { list.Open = [] {}; }},
+        {"a list's own event", list, "CellClick", [&] { list.CellClick = [](int, int, int, int) { return true; }; }},
+        {"a list's sort", list, "CompareRows", [&] { list.CompareRows = [](int, int, int, int&) { return false; }; }},
+        {"a field's event", field, "TextChange", [&] { field.TextChange = [] {}; }},
+        {"a field's drop", field, "DropObject", [&] { field.DropObject = [](const fw::DragItem&, int) {}; }},
+        {"a pop-up's change", popup, "Change", [&] { popup.Change = [] {}; }},
+        {"a canvas's paint", canvas, "Paint", [&] { canvas.Paint = [](fw::Graphics&) {}; }},
+        {"a button's action", check, "Action", [&] { check.Action = [] {}; }},
+        {"a panel's change", panel, "Change", [&] { panel.Change = [] {}; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.control.IsEventImplemented(c.event));
+        c.bind();
+        EXPECT_TRUE(c.control.IsEventImplemented(c.event));
+        // Names are the events' own spelling; other names are never events.
+        EXPECT_FALSE(c.control.IsEventImplemented(QString::fromLatin1(c.event).toLower()));
+    }
+    EXPECT_FALSE(list.IsEventImplemented("TextChange"));
+    EXPECT_FALSE(canvas.IsEventImplemented("Action"));
+}
