@@ -1,11 +1,18 @@
 #include "fw/ui/ControlRegistry.h"
 
+#include "fw/ui/BevelButton.h"
 #include "fw/ui/CheckBox.h"
+#include "fw/ui/ComboBox.h"
 #include "fw/ui/ImageWell.h"
 #include "fw/ui/Label.h"
 #include "fw/ui/PagePanel.h"
+#include "fw/ui/ProgressBar.h"
+#include "fw/ui/ProgressWheel.h"
 #include "fw/ui/PushButton.h"
 #include "fw/ui/RadioButton.h"
+#include "fw/ui/TabPanel.h"
+#include "fw/ui/TextArea.h"
+#include "fw/ui/UpDownArrows.h"
 
 #include <map>
 
@@ -27,6 +34,14 @@ std::map<QString, ControlFactory>& factories()
         map[QStringLiteral("RadioButton")] = [] { return std::make_unique<RadioButton>(); };
         map[QStringLiteral("ImageWell")] = [] { return std::make_unique<ImageWell>(); };
         map[QStringLiteral("PagePanel")] = [] { return std::make_unique<PagePanel>(); };
+        map[QStringLiteral("BevelButton")] = [] { return std::make_unique<BevelButton>(); };
+        map[QStringLiteral("UpDownArrows")] = [] { return std::make_unique<UpDownArrows>(); };
+        map[QStringLiteral("ComboBox")] = [] { return std::make_unique<ComboBox>(); };
+        map[QStringLiteral("TextArea")] = [] { return std::make_unique<TextArea>(); };
+        map[QStringLiteral("TabPanel")] = [] { return std::make_unique<TabPanel>(); };
+        map[QStringLiteral("ProgressBar")] = [] { return std::make_unique<ProgressBar>(); };
+        map[QStringLiteral("ProgressWheel")] = [] { return std::make_unique<ProgressWheel>(); };
+        map[QStringLiteral("ChasingArrows")] = [] { return std::make_unique<ProgressWheel>(); };
     }
     return map;
 }

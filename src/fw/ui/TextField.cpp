@@ -6,6 +6,7 @@
 #include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"
 #include "fw/ui/Services.h"
+#include "fw/ui/Utf8LimitValidator.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -171,6 +172,13 @@ QWidget* TextField::CreateWidget(QWidget* parent)
         e->setMaxLength(mLimit);
     e->setReadOnly(mReadOnly);
     e->setText(mText);
+    mLastText = mText;
+    if (mLimitBytes > 0) {
+        mValidator = new Utf8LimitValidator(e);
+        mValidator->SetLimit(mLimitBytes);
+        mValidator->SetAccepted(mText);
+        e->setValidator(mValidator);
+    }
     e->setAttribute(Qt::WA_InputMethodEnabled, !mRefuseOutside);
     if (mCursor)
         e->setCursor(*mCursor);
@@ -196,7 +204,11 @@ void TextField::SetText(const QString& text)
         mText = mLimit > 0 ? text.left(mLimit) : text;
         return;
     }
+    if (mValidator)
+        mValidator->SetPassing(true);
     e->setText(text);
+    if (mValidator)
+        mValidator->SetPassing(false);
 }
 
 int TextField::SelStart() const
@@ -268,6 +280,20 @@ void TextField::SetLimitText(int limit)
     mLimit = std::max(0, limit);
     if (QLineEdit* e = LineEdit())
         e->setMaxLength(mLimit > 0 ? mLimit : 32767);
+}
+
+void TextField::SetLimitBytes(int bytes)
+{
+    mLimitBytes = std::max(0, bytes);
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return;
+    if (!mValidator) {
+        mValidator = new Utf8LimitValidator(e);
+        e->setValidator(mValidator);
+    }
+    mValidator->SetLimit(mLimitBytes);
+    mValidator->SetAccepted(e->text());
 }
 
 void TextField::SetReadOnly(bool on)
@@ -365,6 +391,10 @@ bool TextField::ApplySetting(const QString& key, const QVariant& value)
         SetLimitText(value.toInt());
         return true;
     }
+    if (key == QLatin1String("LimitBytes")) {
+        SetLimitBytes(value.toInt());
+        return true;
+    }
     if (key == QLatin1String("ReadOnly")) {
         SetReadOnly(value.toBool());
         return true;
@@ -384,6 +414,10 @@ bool TextField::ApplySetting(const QString& key, const QVariant& value)
 
 void TextField::textChangedByWidget()
 {
+    const QString text = Text();
+    if (text == mLastText)
+        return;
+    mLastText = text;
     OnTextChange();
 }
 
