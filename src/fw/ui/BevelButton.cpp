@@ -98,7 +98,7 @@ void BevelButton::SetMenuValue(int row)
 
 bool BevelButton::ShowMenu()
 {
-    if (mRows.isEmpty() || !Enabled())
+    if (mRows.isEmpty() || !EnabledInWindow())
         return false;
     MenuItem base;
     std::vector<MenuItem*> items;

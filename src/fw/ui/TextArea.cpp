@@ -160,7 +160,7 @@ QWidget* TextArea::CreateWidget(QWidget* parent)
     e->setReadOnly(mReadOnly);
     e->setPlainText(mText);
     mLastText = mText;
-    e->setVerticalScrollBarPolicy(mVScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    e->setVerticalScrollBarPolicy(mVScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy(mHScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     e->setLineWrapMode(mHScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     QObject::connect(e, &QPlainTextEdit::textChanged, this,
@@ -285,7 +285,7 @@ void TextArea::SetHasVerticalScrollbar(bool on)
 {
     mVScroll = on;
     if (QPlainTextEdit* e = Editor())
-        e->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        e->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 void TextArea::SetHasHorizontalScrollbar(bool on)

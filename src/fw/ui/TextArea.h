@@ -47,6 +47,7 @@ public:
     void SetLimitText(int limit);
     int LimitBytes() const { return mLimit.maxBytes; }
     void SetLimitBytes(int bytes);
+    // Shown at all times while on, as the area's frame.
     bool HasVerticalScrollbar() const { return mVScroll; }
     void SetHasVerticalScrollbar(bool on);
     // Without one, long lines wrap at the area's width.

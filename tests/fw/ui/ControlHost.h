@@ -119,7 +119,10 @@ protected:
         if (dir.isEmpty() || !window)
             return;
         QDir().mkpath(dir);
-        window->Content()->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        const QImage shot = window->Content()->grab().toImage();
+        shot.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        // Pixels three times as large, to look at edges.
+        shot.scaled(shot.size() * 3).save(dir + QLatin1Char('/') + name + QStringLiteral("@3x.png"));
     }
 
     fw::MenuBar bar;

@@ -209,7 +209,7 @@ TEST_F(TextAreaTest, ScrollBarSettings)
     EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_TRUE(area->ApplySetting("ScrollbarVertical", true));
-    EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(edit->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     EXPECT_TRUE(area->ApplySetting("HasHorizontalScrollbar", true));
     EXPECT_EQ(edit->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     EXPECT_EQ(edit->lineWrapMode(), QPlainTextEdit::NoWrap);
