@@ -2,6 +2,7 @@
 
 #include "fw/core/Exceptions.h"
 #include "fw/core/TextFunctions.h"
+#include "fw/ui/EditMenuState.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/Utf8LimitValidator.h"
@@ -35,7 +36,43 @@ protected:
     }
 };
 
-ComboBox::ComboBox() = default;
+ComboBox::ComboBox()
+{
+    auto on = [this](void (QLineEdit::*f)()) {
+        return [this, f] {
+            if (QLineEdit* e = LineEdit())
+                (e->*f)();
+            return true;
+        };
+    };
+    AddMenuHandler(QStringLiteral("EditCut"), on(&QLineEdit::cut));
+    AddMenuHandler(QStringLiteral("EditCopy"), [this] {
+        if (QLineEdit* e = LineEdit())
+            e->copy();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditPaste"), on(&QLineEdit::paste));
+    AddMenuHandler(QStringLiteral("EditClear"), [this] {
+        QLineEdit* e = LineEdit();
+        if (e && e->hasSelectedText())
+            e->insert(QString());
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditSelectAll"), on(&QLineEdit::selectAll));
+    AddMenuHandler(QStringLiteral("EditUndo"), on(&QLineEdit::undo));
+}
+
+void ComboBox::OnEnableMenuItems()
+{
+    QLineEdit* e = LineEdit();
+    EditMenuState state;
+    state.selected = e && e->hasSelectedText();
+    state.writable = e && !e->isReadOnly();
+    state.hasText = !Text().isEmpty();
+    state.canUndo = e && e->isUndoAvailable();
+    state.EnableItems();
+    Control::OnEnableMenuItems();
+}
 
 ComboBox::~ComboBox()
 {

@@ -29,6 +29,7 @@ class Utf8LimitValidator;
 //   cancel buttons.
 // - LimitText caps the characters, LimitBytes the UTF-8 bytes that the
 //   user can type, paste or drop (0: no limit); see TextField.
+// - The text serves the Edit menu as a text field's does.
 class ComboBox : public Control {
 public:
     ComboBox();
@@ -63,6 +64,7 @@ public:
         if (TextChange)
             TextChange();
     }
+    void OnEnableMenuItems() override;
 
     void SetLayoutText(const QString& text) override;
     bool ApplySetting(const QString& key, const QVariant& value) override;

@@ -1,12 +1,9 @@
 #include "fw/ui/TextArea.h"
 
-#include "fw/ui/Application.h"
+#include "fw/ui/EditMenuState.h"
 #include "fw/ui/Guard.h"
-#include "fw/ui/MenuItem.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -36,12 +33,6 @@ QString typedText(const QKeyEvent& e, bool tabs)
         if (c.unicode() < 0x20 || c.unicode() == 0x7f)
             return QString();
     return t;
-}
-
-void enableItem(const char* name, bool on)
-{
-    if (MenuItem* item = FindMenuItem(QString::fromLatin1(name)))
-        item->SetEnabled(on);
 }
 
 } // namespace
@@ -337,15 +328,12 @@ void TextArea::SelectAll()
 void TextArea::OnEnableMenuItems()
 {
     QPlainTextEdit* e = Editor();
-    const bool selected = e && e->textCursor().hasSelection();
-    const bool writable = e && !e->isReadOnly();
-    enableItem("EditCut", selected && writable);
-    enableItem("EditCopy", selected);
-    enableItem("EditClear", selected && writable);
-    const QClipboard* clip = QGuiApplication::clipboard();
-    enableItem("EditPaste", writable && clip && !clip->text().isEmpty());
-    enableItem("EditSelectAll", !Text().isEmpty());
-    enableItem("EditUndo", writable && e->document()->isUndoAvailable());
+    EditMenuState state;
+    state.selected = e && e->textCursor().hasSelection();
+    state.writable = e && !e->isReadOnly();
+    state.hasText = !Text().isEmpty();
+    state.canUndo = e && e->document()->isUndoAvailable();
+    state.EnableItems();
     Control::OnEnableMenuItems();
 }
 

@@ -2,6 +2,7 @@
 
 #include "fw/ui/Application.h"
 #include "fw/ui/ControlRegistry.h"
+#include "fw/ui/EditMenuState.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"
@@ -105,16 +106,6 @@ private:
     bool refusing() const { return mField && mField->RefusesOutsideText(); }
     TextField* mField;
 };
-
-namespace {
-
-void enableItem(const char* name, bool on)
-{
-    if (MenuItem* item = FindMenuItem(QString::fromLatin1(name)))
-        item->SetEnabled(on);
-}
-
-} // namespace
 
 TextField::TextField()
 {
@@ -374,15 +365,12 @@ void TextField::OnEnableMenuItems()
 void TextField::EnableEditMenuItems()
 {
     QLineEdit* e = LineEdit();
-    const bool selected = e && e->hasSelectedText();
-    const bool writable = e && !e->isReadOnly();
-    enableItem("EditCut", selected && writable);
-    enableItem("EditCopy", selected);
-    enableItem("EditClear", selected && writable);
-    const QClipboard* clip = QGuiApplication::clipboard();
-    enableItem("EditPaste", writable && clip && !clip->text().isEmpty());
-    enableItem("EditSelectAll", !Text().isEmpty());
-    enableItem("EditUndo", writable && !mRefuseOutside && e->isUndoAvailable());
+    EditMenuState state;
+    state.selected = e && e->hasSelectedText();
+    state.writable = e && !e->isReadOnly();
+    state.hasText = !Text().isEmpty();
+    state.canUndo = e && !mRefuseOutside && e->isUndoAvailable();
+    state.EnableItems();
 }
 
 bool TextField::ApplySetting(const QString& key, const QVariant& value)

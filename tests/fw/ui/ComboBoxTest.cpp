@@ -181,6 +181,19 @@ TEST_F(ComboBoxTest, ByteLimitHoldsForTypingAndPastingWithoutSplittingACharacter
         EXPECT_EQ(job->Text(), c.text);
         EXPECT_LE(job->Text().toUtf8().size(), 7);
     }
+    // The Edit menu pastes through the same limit.
+    job->SetText("abcdef");
+    job->SetSelStart(6);
+    clip->setText("é");
+    EXPECT_TRUE(enabled("EditPaste"));
+    ASSERT_TRUE(choose("EditPaste"));
+    EXPECT_EQ(job->Text(), "abcdef");
+    ASSERT_TRUE(choose("EditSelectAll"));
+    EXPECT_EQ(job->SelLength(), 6);
+    ASSERT_TRUE(choose("EditCut"));
+    EXPECT_EQ(job->Text(), "");
+    EXPECT_EQ(clip->text(), "abcdef");
+
     // Text from code is taken whole; the user can still shorten it.
     job->SetText("éééééé");
     EXPECT_EQ(job->Text(), "éééééé");
