@@ -2,6 +2,7 @@
 
 #include "fw/ui/EditMenuState.h"
 #include "fw/ui/Guard.h"
+#include "fw/ui/Keys.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -163,6 +164,16 @@ void TextArea::Attached()
 {
     if (QPlainTextEdit* e = Editor())
         WatchWidget(e->viewport());
+}
+
+bool TextArea::eventFilter(QObject* watched, QEvent* event)
+{
+    // A modifier or dead key alone types nothing and is no key to the
+    // area's handlers.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && KeyText(*static_cast<QKeyEvent*>(event)).isEmpty())
+        return false;
+    return Control::eventFilter(watched, event);
 }
 
 void TextArea::textChangedByWidget()

@@ -79,6 +79,7 @@ public:
 protected:
     QWidget* CreateWidget(QWidget* parent) override;
     void Attached() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void textChangedByWidget();

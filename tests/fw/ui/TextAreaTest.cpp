@@ -179,6 +179,7 @@ TEST_F(TextAreaTest, KeyDownFocusAndReadOnly)
         keys << QString::number(key.at(0).unicode()) + "|" + area->Text();
         return key == "x";
     };
+    QTest::keyClick(edit, Qt::Key_Shift);
     QTest::keyClicks(edit, "axb");
     EXPECT_EQ(area->Text(), "ab");
     EXPECT_EQ(keys, QStringList({"97|", "120|a", "98|a"}));
