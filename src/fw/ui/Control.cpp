@@ -161,8 +161,13 @@ void Control::SetDisablesChildren(bool on)
 
 void Control::applyWidgetEnabled()
 {
+    const bool on = EnabledInWindow();
+    // A disabled control holds no focus; its LostFocus runs now rather than
+    // whenever Qt moves the focus on.
+    if (!on && HasFocus())
+        mWindow->ClearFocus();
     if (mWidget)
-        mWidget->setEnabled(EnabledInWindow());
+        mWidget->setEnabled(on);
 }
 
 void Control::applyEnabledToChildren()

@@ -55,6 +55,7 @@
 // * Enabled is the control's own flag. Disabling a control disables the
 //   controls placed in it as well (their own flags stay as they were, so a
 //   drawn control keeps its own look); EnabledInWindow() answers both. A
+//   control that is disabled either way loses the focus (LostFocus). A
 //   drawn container that only shows itself disabled, such as a toolbar
 //   while its window is inactive, sets DisablesChildren false (layout
 //   setting "DisablesChildren") and the controls placed on it stay usable.

@@ -73,6 +73,9 @@ TEST_F(PanelsTest, ADisabledContainerDisablesWhatIsPlacedInIt)
         EXPECT_TRUE(c->Enabled()) << "each keeps its own flag";
     }
     EXPECT_TRUE(get<fw::TextField>("Outside").Widget()->isEnabled());
+    // The field that had the focus loses it, and its window says so.
+    EXPECT_NE(window->Focus(), &label);
+    EXPECT_EQ(lost, 1);
     QTest::keyClicks(label.Widget(), "x");
     EXPECT_EQ(label.Text(), "");
     note.SetFocus();
