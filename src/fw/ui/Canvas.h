@@ -19,9 +19,9 @@ class Graphics;
 //   A contextual (right) press raises MouseDown too, with IsContextualClick
 //   true; its answer captures nothing, and the window's
 //   ConstructContextualMenu follows as usual.
-// - Enabled is the control's own flag: the widget stays enabled, so
-//   controls placed on the canvas keep their own state. A disabled canvas
-//   gets no mouse events.
+// - Enabled is the control's own flag: the widget stays enabled, and the
+//   controls placed on the canvas follow it unless DisablesChildren is off
+//   (fw::Control). A disabled canvas gets no mouse events.
 // - Active is whether the control's window is the active window; when the
 //   window gains or loses activity the control is invalidated.
 // - Invalidate and Refresh both repaint the whole control (at the next

@@ -152,8 +152,56 @@ void Control::SetHeight(int v)
 void Control::SetEnabled(bool on)
 {
     mEnabled = on;
+    applyWidgetEnabled();
+    applyEnabledToChildren();
+}
+
+bool Control::containersEnabled() const
+{
+    for (const Control* p = mParent; p; p = p->mParent)
+        if (!p->mEnabled && p->mDisablesChildren)
+            return false;
+    return true;
+}
+
+bool Control::EnabledInWindow() const
+{
+    return mEnabled && containersEnabled();
+}
+
+void Control::SetDisablesChildren(bool on)
+{
+    if (on == mDisablesChildren)
+        return;
+    mDisablesChildren = on;
+    applyEnabledToChildren();
+}
+
+void Control::applyWidgetEnabled()
+{
+    const bool on = EnabledInWindow();
+    // A disabled control holds no focus; its LostFocus runs now rather than
+    // whenever Qt moves the focus on.
+    if (!on && HasFocus())
+        mWindow->ClearFocus();
     if (mWidget)
         mWidget->setEnabled(on);
+}
+
+void Control::applyEnabledToChildren()
+{
+    if (!mWindow)
+        return;
+    // The widgets of placed controls are set one by one: a drawn container
+    // keeps its own widget enabled, so Qt passes nothing on from it.
+    for (Control* c : mWindow->Controls()) {
+        for (const Control* p = c->mParent; p; p = p->mParent) {
+            if (p == this) {
+                c->applyWidgetEnabled();
+                break;
+            }
+        }
+    }
 }
 
 void Control::SetVisible(bool on)
@@ -208,7 +256,7 @@ void Control::ApplyFont()
 
 void Control::SetFocus()
 {
-    if (!mWindow || !AcceptsFocus() || !mEnabled)
+    if (!mWindow || !AcceptsFocus() || !EnabledInWindow())
         return;
     mWindow->SetFocusTo(this);
 }
@@ -241,6 +289,10 @@ bool Control::ApplySetting(const QString& key, const QVariant& value)
 {
     if (key == QLatin1String("HelpTag") || key == QLatin1String("Tooltip")) {
         SetHelpTag(value.toString());
+        return true;
+    }
+    if (key == QLatin1String("DisablesChildren")) {
+        SetDisablesChildren(value.toBool());
         return true;
     }
     if (key == QLatin1String("AllowFocus")) {

@@ -57,6 +57,15 @@
 // * Settings from a layout table arrive in ApplySetting(key, value): handle
 //   your keys, pass the rest to the base, answer false for unknown keys.
 //   The table's text arrives in SetLayoutText().
+// * Enabled is the control's own flag. Disabling a control disables the
+//   controls placed in it as well (their own flags stay as they were, so a
+//   drawn control keeps its own look); EnabledInWindow() answers both. A
+//   control that is disabled either way loses the focus (LostFocus). A
+//   drawn container that only shows itself disabled, such as a toolbar
+//   while its window is inactive, sets DisablesChildren false (layout
+//   setting "DisablesChildren") and the controls placed on it stay usable.
+//   Containers other than drawn ones disable their widget, which Qt passes
+//   on to what is placed in it whatever that flag says.
 
 #include "fw/ui/MenuHandlers.h"
 
@@ -115,6 +124,10 @@ public:
 
     bool Enabled() const { return mEnabled; }
     virtual void SetEnabled(bool on);
+    // The own flag and that of every enclosing container that passes it on.
+    bool EnabledInWindow() const;
+    bool DisablesChildren() const { return mDisablesChildren; }
+    void SetDisablesChildren(bool on);
     // The control's own flag; a control in a hidden panel page keeps it.
     bool Visible() const { return mVisible; }
     virtual void SetVisible(bool on);
@@ -223,6 +236,9 @@ private:
     void attach(fw::Window* window, Control* parent, int page, const QString& name, int index);
     QWidget* parentContainerWidget() const;
     QPoint containerOrigin() const;
+    bool containersEnabled() const;
+    void applyWidgetEnabled();
+    void applyEnabledToChildren();
 
     QString mName;
     int mIndex = -1;
@@ -232,6 +248,7 @@ private:
     QPointer<QWidget> mWidget;
     EdgeLocks mLocks;
     bool mEnabled = true;
+    bool mDisablesChildren = true;
     bool mVisible = true;
     QString mHelpTag;
     int mTabIndex = 0;

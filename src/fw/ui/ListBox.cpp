@@ -951,6 +951,10 @@ void ListBox::handlePress(QWidget* source, QMouseEvent* event, bool doubleClick)
         return; // the header: a press there never sorts
     const int row = RowFromXY(p.x(), p.y());
     const int c = ColumnFromXY(p.x(), p.y());
+    if (row < 0 && button == Qt::LeftButton && !mRequiresSelection) {
+        selectByUser(-1);
+        return;
+    }
     if (row < 0 || c < 0)
         return;
     if (button == Qt::RightButton) {
@@ -970,6 +974,11 @@ void ListBox::handlePress(QWidget* source, QMouseEvent* event, bool doubleClick)
         mModel->cellForWrite(row, c).checked = !wasChecked;
         mModel->cellChanged(row, c);
         OnCellAction(row, c);
+        return;
+    }
+    if (row == mListIndex && !mRequiresSelection
+        && event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) {
+        selectByUser(-1);
         return;
     }
     selectByUser(row);
@@ -1015,6 +1024,8 @@ bool ListBox::ApplySetting(const QString& key, const QVariant& value)
         const QStringList h = value.toString().split(QLatin1Char('\t'));
         for (qsizetype c = 0; c < h.size(); ++c)
             SetHeading(int(c), h[c]);
+    } else if (is("RequiresSelection")) {
+        SetRequiresSelection(value.toBool());
     } else if (is("DefaultRowHeight")) {
         SetDefaultRowHeight(value.toInt());
     } else if (is("HasBorder")) {
@@ -1029,7 +1040,7 @@ bool ListBox::ApplySetting(const QString& key, const QVariant& value)
         // One row selected at a time, fixed columns, no dragging: the
         // only way this list works, so these settings change nothing.
         static const char* const fixed[] = {
-            "RowSelectionType", "SelectionType", "RequiresSelection", "AllowAutoHideScrollbars",
+            "RowSelectionType", "SelectionType", "AllowAutoHideScrollbars",
             "GridLinesHorizontalStyle", "GridLinesVerticalStyle", "AllowResizableColumns",
             "AllowRowDragging", "AllowRowReordering", "AllowExpandableRows",
             "DropIndicatorVisible", "ColumnsResizable", "EnableDrag", "EnableDragReorder",

@@ -125,6 +125,11 @@ public:
     bool Selected(int row) const { return row >= 0 && row == mListIndex; }
     // The first cell of the selected row; "" with none.
     QString SelectedRowValue() const;
+    // Without a required selection (the default) the user leaves the list
+    // with no row selected by a click below the last row or a Ctrl-click
+    // on the selected row; either raises Change.
+    bool RequiresSelection() const { return mRequiresSelection; }
+    void SetRequiresSelection(bool on) { mRequiresSelection = on; }
 
     // Sorting.
     int SortedColumn() const { return mSortedColumn; }
@@ -222,6 +227,7 @@ private:
     int mSortedColumn = -1;
     int mRepaintRequests = 0;
     bool mTracking = false;
+    bool mRequiresSelection = false;
     // Rows that came from the layout text while no header was asked for yet.
     bool mRowsFromLayout = false;
 };

@@ -1,16 +1,23 @@
 #include "fw/ui/StandardControls.h"
 
+#include "fw/ui/BevelButton.h"
 #include "fw/ui/Canvas.h"
 #include "fw/ui/CheckBox.h"
+#include "fw/ui/ComboBox.h"
 #include "fw/ui/ControlRegistry.h"
 #include "fw/ui/ImageWell.h"
 #include "fw/ui/Label.h"
 #include "fw/ui/ListBox.h"
 #include "fw/ui/PagePanel.h"
 #include "fw/ui/PopupMenu.h"
+#include "fw/ui/ProgressBar.h"
+#include "fw/ui/ProgressWheel.h"
 #include "fw/ui/PushButton.h"
 #include "fw/ui/RadioButton.h"
+#include "fw/ui/TabPanel.h"
+#include "fw/ui/TextArea.h"
 #include "fw/ui/TextField.h"
+#include "fw/ui/UpDownArrows.h"
 
 namespace fw {
 
@@ -29,6 +36,14 @@ void RegisterStandardControls()
     RegisterControlClass<PopupMenu>(QStringLiteral("PopupMenu"));
     RegisterControlClass<TextField>(QStringLiteral("TextField"));
     RegisterControlClass<TextField>(QStringLiteral("EditField"));
+    RegisterControlClass<BevelButton>(QStringLiteral("BevelButton"));
+    RegisterControlClass<UpDownArrows>(QStringLiteral("UpDownArrows"));
+    RegisterControlClass<ComboBox>(QStringLiteral("ComboBox"));
+    RegisterControlClass<TextArea>(QStringLiteral("TextArea"));
+    RegisterControlClass<TabPanel>(QStringLiteral("TabPanel"));
+    RegisterControlClass<ProgressBar>(QStringLiteral("ProgressBar"));
+    RegisterControlClass<ProgressWheel>(QStringLiteral("ProgressWheel"));
+    RegisterControlClass<ProgressWheel>(QStringLiteral("ChasingArrows"));
 }
 
 } // namespace fw

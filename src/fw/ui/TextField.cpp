@@ -1,11 +1,13 @@
 #include "fw/ui/TextField.h"
 
 #include "fw/ui/Application.h"
+#include "fw/ui/EditMenuState.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/MenuItem.h"
 #include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
+#include "fw/ui/Utf8LimitValidator.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -105,16 +107,6 @@ private:
     TextField* mField;
 };
 
-namespace {
-
-void enableItem(const char* name, bool on)
-{
-    if (MenuItem* item = FindMenuItem(QString::fromLatin1(name)))
-        item->SetEnabled(on);
-}
-
-} // namespace
-
 TextField::TextField()
 {
     DeclareEvent("TextChange", TextChange);
@@ -174,6 +166,13 @@ QWidget* TextField::CreateWidget(QWidget* parent)
         e->setMaxLength(mLimit);
     e->setReadOnly(mReadOnly);
     e->setText(mText);
+    mLastText = mText;
+    if (mLimitBytes > 0) {
+        mValidator = new Utf8LimitValidator(e);
+        mValidator->SetLimit(mLimitBytes);
+        mValidator->SetAccepted(mText);
+        e->setValidator(mValidator);
+    }
     e->setAttribute(Qt::WA_InputMethodEnabled, !mRefuseOutside);
     if (mCursor)
         e->setCursor(*mCursor);
@@ -199,7 +198,11 @@ void TextField::SetText(const QString& text)
         mText = mLimit > 0 ? text.left(mLimit) : text;
         return;
     }
+    if (mValidator)
+        mValidator->SetPassing(true);
     e->setText(text);
+    if (mValidator)
+        mValidator->SetPassing(false);
 }
 
 int TextField::SelStart() const
@@ -271,6 +274,20 @@ void TextField::SetLimitText(int limit)
     mLimit = std::max(0, limit);
     if (QLineEdit* e = LineEdit())
         e->setMaxLength(mLimit > 0 ? mLimit : 32767);
+}
+
+void TextField::SetLimitBytes(int bytes)
+{
+    mLimitBytes = std::max(0, bytes);
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return;
+    if (!mValidator) {
+        mValidator = new Utf8LimitValidator(e);
+        e->setValidator(mValidator);
+    }
+    mValidator->SetLimit(mLimitBytes);
+    mValidator->SetAccepted(e->text());
 }
 
 void TextField::SetReadOnly(bool on)
@@ -348,21 +365,22 @@ void TextField::OnEnableMenuItems()
 void TextField::EnableEditMenuItems()
 {
     QLineEdit* e = LineEdit();
-    const bool selected = e && e->hasSelectedText();
-    const bool writable = e && !e->isReadOnly();
-    enableItem("EditCut", selected && writable);
-    enableItem("EditCopy", selected);
-    enableItem("EditClear", selected && writable);
-    const QClipboard* clip = QGuiApplication::clipboard();
-    enableItem("EditPaste", writable && clip && !clip->text().isEmpty());
-    enableItem("EditSelectAll", !Text().isEmpty());
-    enableItem("EditUndo", writable && !mRefuseOutside && e->isUndoAvailable());
+    EditMenuState state;
+    state.selected = e && e->hasSelectedText();
+    state.writable = e && !e->isReadOnly();
+    state.hasText = !Text().isEmpty();
+    state.canUndo = e && !mRefuseOutside && e->isUndoAvailable();
+    state.EnableItems();
 }
 
 bool TextField::ApplySetting(const QString& key, const QVariant& value)
 {
     if (key == QLatin1String("LimitText") || key == QLatin1String("MaximumCharactersAllowed")) {
         SetLimitText(value.toInt());
+        return true;
+    }
+    if (key == QLatin1String("LimitBytes")) {
+        SetLimitBytes(value.toInt());
         return true;
     }
     if (key == QLatin1String("ReadOnly")) {
@@ -384,6 +402,10 @@ bool TextField::ApplySetting(const QString& key, const QVariant& value)
 
 void TextField::textChangedByWidget()
 {
+    const QString text = Text();
+    if (text == mLastText)
+        return;
+    mLastText = text;
     OnTextChange();
 }
 

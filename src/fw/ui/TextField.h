@@ -13,6 +13,8 @@ class QLineEdit;
 
 namespace fw {
 
+class Utf8LimitValidator;
+
 // A single-line text field ("TextField", "EditField" in layout tables).
 //
 // Positions and lengths count characters from 0. Setting SelStart puts the
@@ -59,6 +61,11 @@ public:
     // The most characters the field takes; 0 for no limit.
     int LimitText() const { return mLimit; }
     void SetLimitText(int limit);
+    // The most UTF-8 bytes the user can type, paste or drop into the field,
+    // never cutting a character; 0 for no limit. Text set from code is
+    // taken whole (it may come from a file and must not be lost).
+    int LimitBytes() const { return mLimitBytes; }
+    void SetLimitBytes(int bytes);
     bool ReadOnly() const { return mReadOnly; }
     void SetReadOnly(bool on);
 
@@ -112,6 +119,10 @@ private:
     QString mText; // before the widget exists
     std::optional<Qt::CursorShape> mCursor;
     int mLimit = 0;
+    int mLimitBytes = 0;
+    Utf8LimitValidator* mValidator = nullptr;
+    // The text at the last TextChange: a refused edit changes nothing.
+    QString mLastText;
     bool mReadOnly = false;
     bool mRefuseOutside = false;
     int mLastSelStart = 0;

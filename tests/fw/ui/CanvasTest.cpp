@@ -129,12 +129,15 @@ TEST(Canvas, EnabledIsTheControlsOwnFlag)
     child.width = 40;
     child.height = 20;
     fw::Control* button = f.window->AddControl(child);
+    // A toolbar drawn disabled while its window is inactive leaves them usable.
+    EXPECT_TRUE(f.canvas->ApplySetting("DisablesChildren", false));
     const int before = f.canvas->RepaintRequests();
     f.canvas->SetEnabled(false);
     EXPECT_FALSE(f.canvas->Enabled());
     EXPECT_GT(f.canvas->RepaintRequests(), before);
     EXPECT_TRUE(button->Widget()->isEnabled()) << "placed controls keep their own state";
     EXPECT_TRUE(button->Enabled());
+    EXPECT_TRUE(button->EnabledInWindow());
     // No mouse reaches a disabled canvas.
     QWidget* w = f.canvas->Widget();
     send(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);

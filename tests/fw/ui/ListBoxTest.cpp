@@ -230,10 +230,51 @@ TEST_F(ListBoxTest, PressesReportWholeControlCoordinatesAndHeaderPressesNeverSor
     QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, QPoint(20, 50));
     EXPECT_EQ(list.ListIndex(), 1);
 
-    // Below the last row: nothing is selected or deselected.
+    // Below the last row: nothing is selected or deselected while the list
+    // requires a selection.
     list.CellClick = nullptr;
+    list.SetRequiresSelection(true);
     QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
     EXPECT_EQ(list.ListIndex(), 1);
+}
+
+TEST_F(ListBoxTest, WithoutARequiredSelectionTheUserCanLeaveNoRowSelected)
+{
+    auto& list = makeList();
+    for (const char* t : {"a", "b", "c"})
+        list.AddRow(t);
+    int changes = 0;
+    list.Change = [&] { ++changes; };
+    QWidget* vp = list.View()->viewport();
+    const int rowY = inViewport(list, 1, 0).y();
+    struct Case {
+        const char* name;
+        Qt::KeyboardModifiers modifiers;
+        int y;
+        int expected;
+    };
+    const Case cases[] = {
+        {"click row 1", Qt::NoModifier, rowY, 1},
+        {"click it again keeps it", Qt::NoModifier, rowY, 1},
+        {"ctrl-click deselects", Qt::ControlModifier, rowY, -1},
+        {"ctrl-click with none selects", Qt::ControlModifier, rowY, 1},
+        {"click below the rows deselects", Qt::NoModifier, 150, -1},
+        {"again below: nothing to change", Qt::NoModifier, 150, -1},
+    };
+    const int changesExpected[] = {1, 1, 2, 3, 4, 4};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        QTest::mouseClick(vp, Qt::LeftButton, cases[i].modifiers, QPoint(20, cases[i].y));
+        EXPECT_EQ(list.ListIndex(), cases[i].expected);
+        EXPECT_EQ(changes, changesExpected[i]);
+    }
+
+    // A list that requires a selection keeps its row.
+    EXPECT_TRUE(list.ApplySetting("RequiresSelection", true));
+    list.SetListIndex(2);
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, inViewport(list, 2, 0));
+    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(20, 150));
+    EXPECT_EQ(list.ListIndex(), 2);
 }
 
 TEST_F(ListBoxTest, CheckBoxCellsRaiseCellActionForTheUsersClickOnly)

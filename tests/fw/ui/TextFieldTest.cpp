@@ -283,3 +283,67 @@ TEST_F(TextFieldTest, LayoutSettings)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TextFieldTest, ByteLimitHoldsForTypingPastingAndDrops)
+{
+    // A note slot holds 255 bytes and a job label 31; a small limit shows
+    // the edges the same way.
+    int changes = 0;
+    field->TextChange = [&] { ++changes; };
+    field->SetLimitBytes(6);
+    EXPECT_EQ(field->LimitBytes(), 6);
+    QClipboard* clip = QGuiApplication::clipboard();
+    struct Case {
+        const char* name;
+        QString start;
+        QString typed;
+        QString pasted;
+        QString dropped;
+        QString text;
+        int changes;
+    };
+    const Case cases[] = {
+        {"ascii", "", "abcdefg", "", "", "abcdef", 6},
+        {"é three times fits, the fourth not", "", "éééé", "", "", "ééé", 3},
+        {"an emoji at the limit", "ab", "😀", "", "", "ab😀", 1},
+        {"an emoji one byte short", "abc", "😀", "", "", "abc", 0},
+        {"a paste cut before the emoji", "a", "", "éx😀", "", "aéx", 1},
+        {"a drop cut the same way", "", "", "", "éééé", "ééé", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        field->SetText(c.start);
+        field->SetSelStart(int(c.start.size()));
+        changes = 0;
+        // One key press per character, as a keyboard layout delivers "é".
+        for (qsizetype i = 0; i < c.typed.size(); ++i) {
+            const qsizetype n = c.typed.at(i).isHighSurrogate() ? 2 : 1;
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.typed.mid(i, n));
+            QApplication::sendEvent(field->Widget(), &press);
+            i += n - 1;
+        }
+        if (!c.pasted.isEmpty()) {
+            clip->setText(c.pasted);
+            QTest::keyClick(field->Widget(), Qt::Key_V, Qt::ControlModifier);
+        }
+        if (!c.dropped.isEmpty())
+            drop(c.dropped);
+        EXPECT_EQ(field->Text(), c.text);
+        EXPECT_LE(field->Text().toUtf8().size(), 6);
+        // One TextChange per edit that changed the text; a refused key none.
+        EXPECT_EQ(changes, c.changes);
+    }
+    // Code may set a longer text; the user may shorten it, not lengthen it.
+    field->SetText("a text from the file");
+    EXPECT_EQ(field->Text(), "a text from the file");
+    QTest::keyClick(field->Widget(), Qt::Key_Backspace);
+    QTest::keyClicks(field->Widget(), "x");
+    EXPECT_EQ(field->Text(), "a text from the fil");
+    EXPECT_TRUE(field->ApplySetting("LimitBytes", 0));
+    QTest::keyClicks(field->Widget(), "e");
+    EXPECT_EQ(field->Text(), "a text from the file");
+}
+
+} // namespace

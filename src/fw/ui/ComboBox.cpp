@@ -1,0 +1,348 @@
+#include "fw/ui/ComboBox.h"
+
+#include "fw/core/Exceptions.h"
+#include "fw/core/TextFunctions.h"
+#include "fw/ui/EditMenuState.h"
+#include "fw/ui/Guard.h"
+#include "fw/ui/Keys.h"
+#include "fw/ui/Utf8LimitValidator.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace fw {
+
+// The widget: a QComboBox that lets Return, Enter and Esc go on to the
+// window instead of keeping them.
+class ComboBoxWidget final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const int k = e->key();
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape)
+            && !view()->isVisible()) {
+            e->ignore();
+            return;
+        }
+        QComboBox::keyPressEvent(e);
+    }
+};
+
+ComboBox::ComboBox()
+{
+    auto on = [this](void (QLineEdit::*f)()) {
+        return [this, f] {
+            if (QLineEdit* e = LineEdit())
+                (e->*f)();
+            return true;
+        };
+    };
+    AddMenuHandler(QStringLiteral("EditCut"), on(&QLineEdit::cut));
+    AddMenuHandler(QStringLiteral("EditCopy"), [this] {
+        if (QLineEdit* e = LineEdit())
+            e->copy();
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditPaste"), on(&QLineEdit::paste));
+    AddMenuHandler(QStringLiteral("EditClear"), [this] {
+        QLineEdit* e = LineEdit();
+        if (e && e->hasSelectedText())
+            e->insert(QString());
+        return true;
+    });
+    AddMenuHandler(QStringLiteral("EditSelectAll"), on(&QLineEdit::selectAll));
+    AddMenuHandler(QStringLiteral("EditUndo"), on(&QLineEdit::undo));
+}
+
+void ComboBox::OnEnableMenuItems()
+{
+    QLineEdit* e = LineEdit();
+    EditMenuState state;
+    state.selected = e && e->hasSelectedText();
+    state.writable = e && !e->isReadOnly();
+    state.hasText = !Text().isEmpty();
+    state.canUndo = e && e->isUndoAvailable();
+    state.EnableItems();
+    Control::OnEnableMenuItems();
+}
+
+ComboBox::~ComboBox()
+{
+    if (QComboBox* c = Combo())
+        QObject::disconnect(c->lineEdit(), nullptr, this, nullptr);
+}
+
+QComboBox* ComboBox::Combo() const
+{
+    return static_cast<QComboBox*>(Widget());
+}
+
+QLineEdit* ComboBox::LineEdit() const
+{
+    QComboBox* c = Combo();
+    return c ? c->lineEdit() : nullptr;
+}
+
+QWidget* ComboBox::CreateWidget(QWidget* parent)
+{
+    auto* c = new ComboBoxWidget(parent);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCurrentIndex(-1);
+    c->lineEdit()->clear();
+    if (QCompleter* completer = c->completer()) {
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    QObject::connect(c->lineEdit(), &QLineEdit::textChanged, this,
+                     [this] { Guarded([this] { textChangedByWidget(); }); });
+    return c;
+}
+
+void ComboBox::Attached()
+{
+    WatchWidget(LineEdit());
+}
+
+void ComboBox::textChangedByWidget()
+{
+    if (mQuiet)
+        return;
+    const QString text = Text();
+    if (text == mLastText)
+        return;
+    mLastText = text;
+    OnTextChange();
+}
+
+void ComboBox::AddRow(const QString& text)
+{
+    AddRows({text});
+}
+
+void ComboBox::AddRows(const QStringList& texts)
+{
+    QComboBox* c = Combo();
+    if (!c || texts.isEmpty())
+        return;
+    // QComboBox makes the first row of an empty list current, which would
+    // put its text in; keep the text and the selection as they were.
+    const QString text = Text();
+    const int start = SelStart();
+    const int length = SelLength();
+    mQuiet = true;
+    c->addItems(texts);
+    c->setCurrentIndex(-1);
+    if (Text() != text) {
+        if (mValidator)
+            mValidator->SetPassing(true);
+        c->lineEdit()->setText(text);
+        if (mValidator)
+            mValidator->SetPassing(false);
+    }
+    SetSelStart(start);
+    SetSelLength(length);
+    mQuiet = false;
+}
+
+void ComboBox::RemoveRow(int row)
+{
+    if (row < 0 || row >= ListCount())
+        throw OutOfBoundsException("combo box row " + std::to_string(row));
+    const QString text = Text();
+    mQuiet = true;
+    Combo()->removeItem(row);
+    Combo()->setCurrentIndex(-1);
+    if (Text() != text)
+        SetText(text);
+    mQuiet = false;
+}
+
+void ComboBox::DeleteAllRows()
+{
+    const QString text = Text();
+    mQuiet = true;
+    if (QComboBox* c = Combo())
+        c->clear();
+    if (Text() != text)
+        SetText(text);
+    mQuiet = false;
+}
+
+int ComboBox::ListCount() const
+{
+    QComboBox* c = Combo();
+    return c ? c->count() : 0;
+}
+
+QString ComboBox::List(int row) const
+{
+    if (row < 0 || row >= ListCount())
+        throw OutOfBoundsException("combo box row " + std::to_string(row) + " of "
+                                   + std::to_string(ListCount()));
+    return Combo()->itemText(row);
+}
+
+QString ComboBox::Text() const
+{
+    QLineEdit* e = LineEdit();
+    return e ? e->text() : QString();
+}
+
+void ComboBox::SetText(const QString& text)
+{
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return;
+    if (mValidator)
+        mValidator->SetPassing(true);
+    e->setText(text);
+    if (mValidator)
+        mValidator->SetPassing(false);
+}
+
+int ComboBox::SelStart() const
+{
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return 0;
+    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+}
+
+void ComboBox::SetSelStart(int start)
+{
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return;
+    e->setCursorPosition(std::clamp(start, 0, int(e->text().size())));
+    e->deselect();
+}
+
+int ComboBox::SelLength() const
+{
+    QLineEdit* e = LineEdit();
+    return e ? int(e->selectedText().size()) : 0;
+}
+
+void ComboBox::SetSelLength(int length)
+{
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return;
+    const int start = SelStart();
+    const int n = std::clamp(length, 0, int(e->text().size()) - start);
+    if (n == 0) {
+        e->setCursorPosition(start);
+        e->deselect();
+    } else {
+        e->setSelection(start, n);
+    }
+}
+
+QString ComboBox::SelText() const
+{
+    QLineEdit* e = LineEdit();
+    return e ? e->selectedText() : QString();
+}
+
+void ComboBox::SetAutoComplete(bool on)
+{
+    mAutoComplete = on;
+    QComboBox* c = Combo();
+    if (!c)
+        return;
+    if (!on) {
+        c->setCompleter(nullptr);
+        return;
+    }
+    if (!c->completer()) {
+        auto* completer = new QCompleter(c->model(), c);
+        completer->setCompletionMode(QCompleter::InlineCompletion);
+        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        c->setCompleter(completer);
+    }
+}
+
+void ComboBox::SetLimitText(int limit)
+{
+    mLimit = std::max(0, limit);
+    if (QLineEdit* e = LineEdit())
+        e->setMaxLength(mLimit > 0 ? mLimit : 32767);
+}
+
+void ComboBox::SetLimitBytes(int bytes)
+{
+    mLimitBytes = std::max(0, bytes);
+    QLineEdit* e = LineEdit();
+    if (!e)
+        return;
+    if (!mValidator) {
+        mValidator = new Utf8LimitValidator(e);
+        e->setValidator(mValidator);
+    }
+    mValidator->SetLimit(mLimitBytes);
+    mValidator->SetAccepted(e->text());
+}
+
+void ComboBox::SetLayoutText(const QString& text)
+{
+    if (!text.isEmpty())
+        SetText(text);
+}
+
+bool ComboBox::ApplySetting(const QString& key, const QVariant& value)
+{
+    auto is = [&](const char* k) { return key == QLatin1String(k); };
+    if (is("InitialValue")) {
+        QStringList rows = SplitLines(value.toString());
+        rows.removeAll(QString());
+        AddRows(rows);
+        return true;
+    }
+    if (is("AutoComplete")) {
+        SetAutoComplete(value.toBool());
+        return true;
+    }
+    if (is("LimitText") || is("MaximumCharactersAllowed")) {
+        SetLimitText(value.toInt());
+        return true;
+    }
+    if (is("LimitBytes")) {
+        SetLimitBytes(value.toInt());
+        return true;
+    }
+    if (is("Text")) {
+        SetText(value.toString());
+        return true;
+    }
+    static const char* const ignored[] = {"ListIndex", "SelectedRowIndex", "Hint", "BackColor",
+                                          "HasBackColor", "TextColor", "Border", "UseFocusRing"};
+    for (const char* k : ignored)
+        if (is(k))
+            return true;
+    return Control::ApplySetting(key, value);
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event)
+{
+    // A key the line edit passes on to the combo box has been seen once.
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        if (event == mLastKey && watched == Widget() && mLastKeyFrom == LineEdit())
+            return false;
+        mLastKey = event;
+        mLastKeyFrom = watched;
+        if (KeyText(*static_cast<QKeyEvent*>(event)).isEmpty())
+            return false;
+    }
+    return Control::eventFilter(watched, event);
+}
+
+} // namespace fw

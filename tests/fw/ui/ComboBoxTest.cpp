@@ -1,0 +1,206 @@
+#include "ControlHost.h"
+
+#include "fw/core/Exceptions.h"
+#include "fw/ui/ComboBox.h"
+#include "fw/ui/Keys.h"
+#include "fw/ui/PushButton.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+
+using fw::ComboBox;
+
+class ComboBoxTest : public hrvtest::ControlHost {
+protected:
+    void SetUp() override
+    {
+        open({
+            {.name = "jobField", .cls = "ComboBox", .left = 20, .top = 38, .width = 141,
+             .height = 20, .settings = {{"AutoComplete", true}}},
+            {.name = "timeField", .cls = "ComboBox", .left = 173, .top = 38, .width = 100,
+             .height = 20},
+            {.name = "Save", .cls = "PushButton", .left = 300, .top = 85, .width = 80,
+             .height = 20, .text = "Save", .settings = {{"Default", true}}},
+            {.name = "Cancel", .cls = "PushButton", .left = 208, .top = 85, .width = 80,
+             .height = 20, .text = "Cancel", .settings = {{"Cancel", true}}},
+        });
+        job = &get<ComboBox>("jobField");
+        minutes = &get<ComboBox>("timeField");
+        get<fw::PushButton>("Save").Action = [this] { log << "Save"; };
+        get<fw::PushButton>("Cancel").Action = [this] { log << "Cancel"; };
+        job->SetFocus();
+    }
+
+    ComboBox* job = nullptr;
+    ComboBox* minutes = nullptr;
+    QStringList log;
+};
+
+TEST_F(ComboBoxTest, AddingRowsNeverChangesTheText)
+{
+    int changes = 0;
+    job->TextChange = [&] { ++changes; };
+    job->AddRow("Acme");
+    EXPECT_EQ(job->Text(), "");
+    job->AddRows({"Bolt", "Crane"});
+    EXPECT_EQ(job->ListCount(), 3);
+    EXPECT_EQ(job->List(2), "Crane");
+    EXPECT_THROW(job->List(3), fw::OutOfBoundsException);
+    EXPECT_THROW(job->List(-1), fw::OutOfBoundsException);
+
+    job->SetText("Bo");
+    job->SetSelStart(1);
+    job->SetSelLength(1);
+    job->AddRow("Drill");
+    EXPECT_EQ(job->Text(), "Bo");
+    EXPECT_EQ(job->SelStart(), 1);
+    EXPECT_EQ(job->SelLength(), 1);
+    EXPECT_EQ(changes, 1);
+
+    // Choosing a row from the list puts its text in.
+    job->Combo()->setCurrentIndex(2);
+    EXPECT_EQ(job->Text(), "Crane");
+    EXPECT_EQ(changes, 2);
+    job->DeleteAllRows();
+    EXPECT_EQ(job->ListCount(), 0);
+    EXPECT_EQ(job->Text(), "Crane");
+}
+
+TEST_F(ComboBoxTest, TypingCompletesInlineIgnoringCase)
+{
+    job->AddRows({"Acme", "Bolt", "boat house"});
+    struct Case {
+        const char* typed;
+        const char* text;
+        int selStart;
+        int selLength;
+    };
+    const Case cases[] = {
+        {"a", "acme", 1, 3},
+        {"ACM", "ACMe", 3, 1},
+        {"bo", "bolt", 2, 2},
+        {"boa", "boat house", 3, 7},
+        {"x", "x", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        job->SetText("");
+        QTest::keyClicks(job->Widget(), c.typed);
+        EXPECT_EQ(job->Text(), c.text);
+        EXPECT_EQ(job->SelStart(), c.selStart);
+        EXPECT_EQ(job->SelLength(), c.selLength);
+    }
+    job->SetAutoComplete(false);
+    job->SetText("");
+    QTest::keyClicks(job->Widget(), "a");
+    EXPECT_EQ(job->Text(), "a");
+}
+
+TEST_F(ComboBoxTest, KeyDownComesBeforeTheKeyIsTyped)
+{
+    minutes->SetFocus();
+    for (int i = 1; i <= 10; ++i)
+        minutes->AddRow(QString::number(15 * i));
+    minutes->SetText("15");
+    QStringList seen;
+    minutes->KeyDown = [&](const QString& key) {
+        seen << key + "|" + minutes->Text();
+        if (key == "+") {
+            minutes->SetText(QString::number(minutes->Text().toInt() + 15));
+            minutes->SetSelStart(0);
+            minutes->SetSelLength(int(minutes->Text().size()));
+            return true;
+        }
+        return false;
+    };
+    QTest::keyClick(minutes->Widget(), Qt::Key_Plus, {}, 10);
+    EXPECT_EQ(minutes->Text(), "30");
+    EXPECT_EQ(minutes->SelLength(), 2);
+    QTest::keyClick(minutes->Widget(), Qt::Key_End);
+    QTest::keyClicks(minutes->Widget(), "5");
+    EXPECT_EQ(minutes->Text(), "305");
+    EXPECT_EQ(seen, QStringList({"+|15", QString(QChar(4)) + "|30", "5|30"}))
+        << "one KeyDown per key, before it is typed";
+}
+
+TEST_F(ComboBoxTest, ReturnAndEscReachTheWindowsButtonsAndAddNoRow)
+{
+    job->AddRow("Acme");
+    QStringList keys;
+    job->KeyDown = [&](const QString& key) {
+        keys << QString::number(key.at(0).unicode());
+        return false;
+    };
+    QTest::keyClicks(job->Widget(), "Zeta");
+    keys.clear();
+    QTest::keyClick(job->Widget(), Qt::Key_Return);
+    EXPECT_EQ(log, QStringList({"Save"}));
+    EXPECT_EQ(job->ListCount(), 1);
+    EXPECT_EQ(job->Text(), "Zeta");
+    QTest::keyClick(job->Widget(), Qt::Key_Enter);
+    QTest::keyClick(job->Widget(), Qt::Key_Escape);
+    EXPECT_EQ(log, QStringList({"Save", "Save", "Cancel"}));
+    EXPECT_EQ(keys, QStringList({"13", "3", "27"}));
+    EXPECT_EQ(job->ListCount(), 1);
+}
+
+TEST_F(ComboBoxTest, ByteLimitHoldsForTypingAndPastingWithoutSplittingACharacter)
+{
+    // A job label slot holds 31 bytes; a smaller limit shows the edges.
+    job->SetLimitBytes(7);
+    EXPECT_TRUE(job->ApplySetting("LimitBytes", 7));
+    struct Case {
+        const char* name;
+        QString start;
+        QString typed;
+        QString pasted;
+        QString text;
+    };
+    const Case cases[] = {
+        {"ascii up to the limit", "", "abcdefgh", "", "abcdefg"},
+        {"two-byte letters", "", "ééééé", "", "ééé"},
+        {"an emoji that fits", "abc", "😀", "", "abc😀"},
+        {"an emoji that does not", "abcd", "😀", "", "abcd"},
+        {"paste cut between characters", "a", "", "éé😀x", "aéé"},
+        {"paste of a flag kept whole or not at all", "abc", "", "🇫🇷", "abc"},
+    };
+    QClipboard* clip = QGuiApplication::clipboard();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        job->SetText(c.start);
+        job->SetSelStart(int(c.start.size()));
+        if (!c.typed.isEmpty())
+            type(job->Widget(), c.typed);
+        if (!c.pasted.isEmpty()) {
+            clip->setText(c.pasted);
+            QTest::keyClick(job->Widget(), Qt::Key_V, Qt::ControlModifier);
+        }
+        EXPECT_EQ(job->Text(), c.text);
+        EXPECT_LE(job->Text().toUtf8().size(), 7);
+    }
+    // The Edit menu pastes through the same limit.
+    job->SetText("abcdef");
+    job->SetSelStart(6);
+    clip->setText("é");
+    EXPECT_TRUE(enabled("EditPaste"));
+    ASSERT_TRUE(choose("EditPaste"));
+    EXPECT_EQ(job->Text(), "abcdef");
+    ASSERT_TRUE(choose("EditSelectAll"));
+    EXPECT_EQ(job->SelLength(), 6);
+    ASSERT_TRUE(choose("EditCut"));
+    EXPECT_EQ(job->Text(), "");
+    EXPECT_EQ(clip->text(), "abcdef");
+
+    // Text from code is taken whole; the user can still shorten it.
+    job->SetText("éééééé");
+    EXPECT_EQ(job->Text(), "éééééé");
+    QTest::keyClick(job->Widget(), Qt::Key_Backspace);
+    EXPECT_EQ(job->Text(), "ééééé");
+    type(job->Widget(), "x");
+    EXPECT_EQ(job->Text(), "ééééé");
+}
+
+} // namespace
