@@ -98,6 +98,11 @@ qint64 HRVDocument::ProvideFixedPayloadSize(const QString& type)
     return 0;
 }
 
+QStringList HRVDocument::ProvideTypeCodes()
+{
+    return {typeTime(), typeTimer(), typeJob(), typeNote(), typeSettings(), typeFree()};
+}
+
 bool HRVDocument::IsIDInUse(const QString& type, qint64 id) const
 {
     // Entries and the running timer share one ID space: the timer hands its

@@ -81,6 +81,7 @@ protected:
     bool CanConvertDocumentVersion(double version) override;
     HRVBlockPtr NewBlockForType(const QString& type) override;
     qint64 ProvideFixedPayloadSize(const QString& type) override;
+    QStringList ProvideTypeCodes() override;
     bool IsIDInUse(const QString& type, qint64 id) const override;
     bool ParseFile() override;
 
