@@ -76,6 +76,20 @@ private:
     int mErr = 0;
 };
 
+// Whether a piece of the file holds what a write could have left there:
+// the old bytes, the new ones, or new bytes up to some point and old ones
+// after it (a write cut inside the piece). oldBytes null: zeros.
+bool wholeOrCut(const char* got, const char* oldBytes, const char* newBytes, qint64 n)
+{
+    qint64 t = 0;
+    while (t < n && got[t] == newBytes[t])
+        ++t;
+    for (; t < n; ++t)
+        if (got[t] != (oldBytes ? oldBytes[t] : 0))
+            return false;
+    return true;
+}
+
 bool readAt(fw::BinaryStream& s, qint64 offset, char* into, qint64 count)
 {
     s.setPosition(offset);
@@ -193,15 +207,10 @@ void Journal::Recover(const fw::FolderItem& dataFile)
             return;
         if (reached == newSize && std::memcmp(span.constData(), newBytes, size_t(newSize)) == 0)
             return; // the write is whole
-        // Each piece holds the new bytes or zeros (not written yet).
+        // Each piece holds the new bytes, zeros (not written yet), or both.
         for (qint64 at = offset; at < length;) {
             const qint64 end = qMin(length, (at / kPiece + 1) * kPiece);
-            const char* got = span.constData() + (at - offset);
-            const qint64 n = end - at;
-            bool zeros = true;
-            for (qint64 k = 0; k < n && zeros; ++k)
-                zeros = got[k] == 0;
-            if (!zeros && std::memcmp(got, newBytes + (at - offset), size_t(n)) != 0)
+            if (!wholeOrCut(span.constData() + (at - offset), nullptr, newBytes + (at - offset), end - at))
                 return;
             at = end;
         }
@@ -222,8 +231,7 @@ void Journal::Recover(const fw::FolderItem& dataFile)
         const qint64 end = qMin(offset + oldSize, (at / kPiece + 1) * kPiece);
         const qint64 k = at - offset;
         const qint64 n = end - at;
-        if (std::memcmp(span.constData() + k, oldBytes + k, size_t(n)) != 0
-            && std::memcmp(span.constData() + k, newBytes + k, size_t(n)) != 0)
+        if (!wholeOrCut(span.constData() + k, oldBytes + k, newBytes + k, n))
             return;
         at = end;
     }

@@ -19,7 +19,9 @@
 //
 // At opening, Recover looks at the last record: when the file holds a mix
 // of old and new bytes (compared in 512-byte pieces, zeros past the old
-// end), the old bytes are put back or the append is cut off. A record that
+// end: each piece old, new, or new up to a point and old after it, as a
+// write cut inside a piece leaves it), the old bytes are put back or the
+// append is cut off. A record that
 // does not fit the file as it is (another file, another length, bytes that
 // are neither) is left alone; salvage deals with the file.
 class Journal {
