@@ -634,8 +634,12 @@ bool BlockDocument::ParseFile()
         if (!damaged) {
             if (HRVBlockPtr block = NewBlockForType(code->text)) {
                 block->setDocument(this);
-                const fw::MemoryBlock payload = window.payload(pos + kFrameHead, length - kFrameHead);
-                damaged = payload.isNull();
+                // A free frame's bytes are never read again, and salvage
+                // may have made it as large as a file's hole.
+                const bool freeFrame = dynamic_cast<HRVFreeBlock*>(block.get()) != nullptr;
+                const fw::MemoryBlock payload =
+                    freeFrame ? fw::MemoryBlock() : window.payload(pos + kFrameHead, length - kFrameHead);
+                damaged = !freeFrame && payload.isNull();
                 if (!damaged) {
                     try {
                         block->initWithBlock(payload, pos);
