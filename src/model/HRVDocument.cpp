@@ -134,6 +134,27 @@ bool HRVDocument::Open(const fw::FolderItem& file)
     return true;
 }
 
+void HRVDocument::closeViewSettings()
+{
+    for (const auto& surplus : blockTrash)
+        if (surplus && !surplus->isClosed())
+            surplus->DoClose();
+    blockTrash.clear();
+    if (ExpandedSettings && !ExpandedSettings->isClosed())
+        ExpandedSettings->DoClose();
+}
+
+void HRVDocument::Close()
+{
+    HRVHeaderDocument::Close();
+    closeViewSettings();
+}
+
+HRVDocument::~HRVDocument()
+{
+    closeViewSettings();
+}
+
 bool HRVDocument::ConvertDocumentToCurrentVersion()
 {
     if (!BlockDocument::ConvertDocumentToCurrentVersion())
@@ -154,19 +175,27 @@ bool HRVDocument::SettleViewSettings()
         settings->init();
         written = settings->DoCommit() && written;
     }
+    std::vector<std::shared_ptr<HRVExpandedSettingsBlock>> failed;
     while (!blockTrash.empty()) {
         auto surplus = blockTrash.back();
         blockTrash.pop_back();
         // The same frame read twice (a second parse of an open document)
         // is not surplus: freeing it would free the settings in use.
         if (surplus && !surplus->isClosed() && surplus != ExpandedSettings) {
-            if (surplus->Pointer != HRVBlock::kUnset && surplus->Pointer == ExpandedSettings->Pointer)
+            if (surplus->Pointer != HRVBlock::kUnset && surplus->Pointer == ExpandedSettings->Pointer) {
                 surplus->DoClose();
-            else
-                written = surplus->Delete() && written;
+            } else if (!surplus->Delete()) {
+                written = false;
+                failed.push_back(surplus);
+            }
         }
         fw::BackgroundTask();
     }
+    blockTrash = std::move(failed);
+    // The surplus blocks were filed under the same ID as the one kept, and
+    // the last one read took its place in the table.
+    if (ExpandedSettings->Pointer != HRVBlock::kUnset)
+        MakeBlockTable(typeSettings()).insert(ExpandedSettings->ID(), ExpandedSettings);
     return settleTimerID() && written;
 }
 

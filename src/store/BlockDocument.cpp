@@ -278,7 +278,8 @@ void BlockDocument::RemoveBlockFromDatabase(const HRVBlockPtr& block)
         fw::MsgBox(QStringLiteral("Fatal Error: Attempting to remove a nil block from the database!"));
         return;
     }
-    if (auto table = BlockTable(block->type()))
+    // Only this block: another filed under the same ID stays.
+    if (auto table = BlockTable(block->type()); table && table->find(block->ID()) == block)
         table->remove(block->ID());
 }
 

@@ -104,8 +104,8 @@ public:
     virtual void MatchForList(HRVFillableList& list);
     // Remembers the file and parses it.
     virtual bool Open(const fw::FolderItem& file);
-    // Takes block out of its type's table (when it is filed there). A null
-    // block is reported and ignored.
+    // Takes block out of its type's table (when it is the block filed under
+    // its ID there). A null block is reported and ignored.
     virtual void RemoveBlockFromDatabase(const HRVBlockPtr& block);
     // Writes block's frame at its Pointer (appending when it was never
     // written), synced, and files it. False, with a message, on failure;
