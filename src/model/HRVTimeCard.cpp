@@ -79,8 +79,6 @@ void HRVTimeCard::Open()
 
 void HRVTimeCard::Commit()
 {
-    if (Data.isNull())
-        return;
     Data.writeDouble(kCreationDate, CreationDate.TotalSeconds());
     Data.writeDouble(kEndTime, EndTime.TotalSeconds());
     Data.writeInt32(kJob, qint32(Job));
@@ -97,8 +95,6 @@ void HRVTimeCard::Commit()
 
 void HRVTimeCard::Rollback()
 {
-    if (Data.isNull())
-        return;
     CreationDate.SetTotalSeconds(Data.readDouble(kCreationDate));
     EndTime.SetTotalSeconds(Data.readDouble(kEndTime));
     Job = Data.readInt32(kJob);
@@ -117,8 +113,6 @@ void HRVTimeCard::Rollback()
 
 bool HRVTimeCard::hasBeenChanged()
 {
-    if (Data.isNull())
-        return false;
     // Floating-point fields by exact equality, so a NaN always differs.
     return Data.readDouble(kCreationDate) != CreationDate.TotalSeconds()
         || Data.readDouble(kEndTime) != EndTime.TotalSeconds()

@@ -35,7 +35,9 @@ void HRVBlock::DoClose()
 
 void HRVBlock::storeIntoPayload()
 {
-    if (BlockIDLocation >= 0 && !Data.isNull())
+    if (Data.isNull())
+        return;
+    if (BlockIDLocation >= 0)
         Data.writeInt32(BlockIDLocation, qint32(mBlockID));
     Commit();
 }
@@ -64,7 +66,9 @@ bool HRVBlock::DoCommit()
 
 void HRVBlock::DoRollback()
 {
-    if (BlockIDLocation >= 0 && !Data.isNull())
+    if (Data.isNull())
+        return;
+    if (BlockIDLocation >= 0)
         mBlockID = Data.readInt32(BlockIDLocation);
     Rollback();
 }
@@ -91,6 +95,8 @@ void HRVBlock::initWithBlock(const fw::MemoryBlock& payload, qint64 position)
 
 bool HRVBlock::isChanged()
 {
+    if (Data.isNull())
+        return false;
     bool changed = hasBeenChanged();
     // A block whose payload does not hold its own ID yet (new, never
     // committed) does not count as changed.

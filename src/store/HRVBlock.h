@@ -87,7 +87,9 @@ public:
     bool isClosed() const { return mClosed; }
 
 protected:
-    // Events. Raised by DoClose.
+    // Events. Commit, Rollback and hasBeenChanged are raised only while the
+    // block has a payload, so they need not check for a nil one.
+    // Raised by DoClose.
     virtual void Close() {}
     // Raised by DoCommit: store the properties into Data.
     virtual void Commit() {}
