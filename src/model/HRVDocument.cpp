@@ -20,32 +20,32 @@ namespace {
 
 const QString& typeTime()
 {
-    static const QString t = QStringLiteral("TIME");
+    static const QString t(HRVTimeCard::kType);
     return t;
 }
 const QString& typeTimer()
 {
-    static const QString t = QStringLiteral("TMR_");
+    static const QString t(HRVTimerBlock::kType);
     return t;
 }
 const QString& typeJob()
 {
-    static const QString t = QStringLiteral("JOB_");
+    static const QString t(HRVJob::kType);
     return t;
 }
 const QString& typeNote()
 {
-    static const QString t = QStringLiteral("NOTE");
+    static const QString t(HRVNoteBlock::kType);
     return t;
 }
 const QString& typeFree()
 {
-    static const QString t = QStringLiteral("FREE");
+    static const QString t(HRVFreeBlock::kType);
     return t;
 }
 const QString& typeSettings()
 {
-    static const QString t = QStringLiteral("ExSt");
+    static const QString t(HRVExpandedSettingsBlock::kType);
     return t;
 }
 } // namespace

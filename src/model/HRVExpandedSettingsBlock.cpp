@@ -40,5 +40,6 @@ bool HRVExpandedSettingsBlock::hasBeenChanged()
 
 QString HRVExpandedSettingsBlock::ProvideType()
 {
-    return QStringLiteral("ExSt");
+    static const QString type(kType);
+    return type;
 }

@@ -121,5 +121,6 @@ bool HRVJob::hasBeenChanged()
 
 QString HRVJob::ProvideType()
 {
-    return QStringLiteral("JOB_");
+    static const QString type(kType);
+    return type;
 }

@@ -32,5 +32,6 @@ bool HRVNoteBlock::hasBeenChanged()
 
 QString HRVNoteBlock::ProvideType()
 {
-    return QStringLiteral("NOTE");
+    static const QString type(kType);
+    return type;
 }

@@ -41,7 +41,7 @@ std::shared_ptr<HRVJob> HRVTimeCard::jobObject() const
     HRVDocument* document = Document();
     if (!document)
         return nullptr;
-    static const QString kJobType = QStringLiteral("JOB_");
+    static const QString kJobType(HRVJob::kType);
     return std::dynamic_pointer_cast<HRVJob>(document->FindBlock(kJobType, Job));
 }
 
@@ -129,5 +129,6 @@ bool HRVTimeCard::hasBeenChanged()
 
 QString HRVTimeCard::ProvideType()
 {
-    return QStringLiteral("TIME");
+    static const QString type(kType);
+    return type;
 }

@@ -42,7 +42,8 @@ bool HRVHeader::hasBeenChanged()
 
 QString HRVHeader::ProvideType()
 {
-    return QStringLiteral("Hrvl");
+    static const QString type(kType);
+    return type;
 }
 
 double HRVHeader::Version() const

@@ -26,5 +26,6 @@ bool HRVUserDefaultsBlock::hasBeenChanged()
 
 QString HRVUserDefaultsBlock::ProvideType()
 {
-    return QStringLiteral("Pref");
+    static const QString type(kType);
+    return type;
 }
