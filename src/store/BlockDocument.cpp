@@ -528,7 +528,8 @@ void BlockDocument::removeStrayFiles()
     if (name.isEmpty() || folder.isNull())
         return;
     static const QRegularExpression tail(QStringLiteral("^(\\.damaged-[^/]*)?\\.tmp-[A-Za-z0-9]{6}$"));
-    const QStringList names = QDir(folder.NativePath()).entryList({name + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    // No name filter: a file name may hold the filter's wildcards.
+    const QStringList names = QDir(folder.NativePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : names)
         if (entry.startsWith(name) && tail.match(QStringView(entry).mid(name.size())).hasMatch())
             folder.Child(entry).Delete();
