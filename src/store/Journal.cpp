@@ -42,13 +42,14 @@ public:
     // create: make the journal when missing (and sync its folder).
     LockedJournal(const fw::FolderItem& dataFile, bool create)
     {
-        const fw::FolderItem file = Journal::FileFor(dataFile);
-        const QByteArray path = QFile::encodeName(file.NativePath());
+        // The path is built directly: this runs before every write.
+        const QString name = dataFile.NativePath() + QStringLiteral("-journal");
+        const QByteArray path = QFile::encodeName(name);
         int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && errno == ENOENT && create) {
             fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd >= 0)
-                fw::SyncFolder(file.Parent());
+                fw::SyncFolder(dataFile.Parent());
             else if (errno == EEXIST)
                 fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
         }
@@ -63,7 +64,7 @@ public:
                 return;
             }
         }
-        mStream = std::make_unique<fw::BinaryStream>(fd, true, file.NativePath());
+        mStream = std::make_unique<fw::BinaryStream>(fd, true, name);
     }
     // Closing the descriptor drops the lock.
     ~LockedJournal() = default;
