@@ -1,6 +1,9 @@
 // The block store's costs: parsing a file of N frames with 64-byte payloads
 // beside the plain read of the same bytes, the memory each block takes
-// after parsing, and one synced commit in place beside one append.
+// after parsing, and the synced commits (in place, append, delete) beside a
+// raw 72-byte write with its sync on the same file system, each with its
+// median and 99th percentile. HRV_BENCH_DIR picks the folder (the default
+// temporary folder may sit on a file system where a sync costs nothing).
 #include "fw/core/MessageService.h"
 #include "fw/core/ServiceScope.h"
 #include "store/BlockDocument.h"
@@ -13,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <fcntl.h>
@@ -77,7 +81,9 @@ protected:
 
 QTemporaryDir& folder()
 {
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(qEnvironmentVariableIsSet("HRV_BENCH_DIR")
+                                 ? QDir(qEnvironmentVariable("HRV_BENCH_DIR")).filePath(QStringLiteral("store-XXXXXX"))
+                                 : QDir::tempPath() + QStringLiteral("/store-XXXXXX"));
     return dir;
 }
 
@@ -121,6 +127,31 @@ public:
 };
 
 using Clock = std::chrono::steady_clock;
+
+void reportPercentiles(benchmark::State& state, std::vector<double>& samples)
+{
+    if (samples.empty())
+        return;
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples[samples.size() / 2];
+    state.counters["p99_us"] = samples[std::min(samples.size() - 1, size_t(double(samples.size()) * 0.99))];
+}
+
+// Times each iteration of step on its own and reports the median and the
+// 99th percentile in microseconds beside the mean.
+template <class Step>
+void timeEach(benchmark::State& state, Step step)
+{
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        step();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        samples.push_back(s * 1e6);
+    }
+    reportPercentiles(state, samples);
+}
 
 void BM_PlainRead(benchmark::State& state)
 {
@@ -167,41 +198,85 @@ void BM_ParseFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * (264 + state.range(0) * (kPayload + 8)));
 }
 
+// The floor of every commit: one 72-byte write and its sync.
+void BM_RawWriteSync(benchmark::State& state)
+{
+    const QByteArray path = QFile::encodeName(QDir(folder().path()).filePath(QStringLiteral("raw")));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+    char frame[72] = {};
+    ::pwrite(fd, frame, sizeof frame, 0);
+    ::fdatasync(fd);
+    timeEach(state, [&] {
+        frame[9] += 1;
+        if (::pwrite(fd, frame, sizeof frame, 0) != ssize_t(sizeof frame) || ::fdatasync(fd) != 0)
+            state.SkipWithError("the write failed");
+    });
+    ::close(fd);
+}
+
 void BM_CommitInPlace(benchmark::State& state)
 {
     auto doc = std::make_shared<Document>();
     doc->Open(fw::FolderItem(fileOf(10000)));
     auto record = std::dynamic_pointer_cast<Record>(doc->FindBlock(QStringLiteral("TIME"), 5000));
-    for (auto _ : state) {
+    timeEach(state, [&] {
         record->job += 1;
         if (!record->DoCommit())
             state.SkipWithError("the commit failed");
-    }
+    });
     // Put the file back for the other benchmarks.
     record->job = 1000 + (5000 - 1000) % 10;
     record->DoCommit();
 }
 
-void BM_CommitAppend(benchmark::State& state)
+QString copyOfTenThousand(const QString& name)
 {
-    const QString path = QDir(folder().path()).filePath(QStringLiteral("append"));
+    const QString path = QDir(folder().path()).filePath(name);
     QFile::remove(path);
     QFile::copy(fileOf(10000), path);
+    return path;
+}
+
+void BM_CommitAppend(benchmark::State& state)
+{
     auto doc = std::make_shared<Document>();
-    doc->Open(fw::FolderItem(path));
-    for (auto _ : state) {
+    doc->Open(fw::FolderItem(copyOfTenThousand(QStringLiteral("append"))));
+    timeEach(state, [&] {
         auto record = doc->NewRecord();
         record->job = 1001;
         if (!record->DoCommit())
             state.SkipWithError("the commit failed");
+    });
+}
+
+// A delete rewrites the frame as a free frame; the records it deletes are
+// appended while the clock is stopped.
+void BM_CommitDelete(benchmark::State& state)
+{
+    auto doc = std::make_shared<Document>();
+    doc->Open(fw::FolderItem(copyOfTenThousand(QStringLiteral("delete"))));
+    std::vector<double> samples;
+    for (auto _ : state) {
+        auto record = doc->NewRecord();
+        if (!record->DoCommit())
+            state.SkipWithError("the commit failed");
+        const auto t0 = Clock::now();
+        if (!record->Delete())
+            state.SkipWithError("the delete failed");
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        samples.push_back(s * 1e6);
     }
+    reportPercentiles(state, samples);
 }
 
 } // namespace
 
 BENCHMARK(BM_PlainRead)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFile)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CommitInPlace)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CommitAppend)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawWriteSync)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitInPlace)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitAppend)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitDelete)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

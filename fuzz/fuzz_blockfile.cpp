@@ -69,6 +69,8 @@ protected:
     {
         return SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("JOB_")) ? 64 : 0;
     }
+    // Damage becomes a free frame where whole frames follow.
+    QStringList ProvideTypeCodes() override { return {"TIME", "JOB_", "FREE"}; }
 };
 
 void exercise(BlockDocument& doc, bool opened)

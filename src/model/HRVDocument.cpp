@@ -20,32 +20,32 @@ namespace {
 
 const QString& typeTime()
 {
-    static const QString t = QStringLiteral("TIME");
+    static const QString t(HRVTimeCard::kType);
     return t;
 }
 const QString& typeTimer()
 {
-    static const QString t = QStringLiteral("TMR_");
+    static const QString t(HRVTimerBlock::kType);
     return t;
 }
 const QString& typeJob()
 {
-    static const QString t = QStringLiteral("JOB_");
+    static const QString t(HRVJob::kType);
     return t;
 }
 const QString& typeNote()
 {
-    static const QString t = QStringLiteral("NOTE");
+    static const QString t(HRVNoteBlock::kType);
     return t;
 }
 const QString& typeFree()
 {
-    static const QString t = QStringLiteral("FREE");
+    static const QString t(HRVFreeBlock::kType);
     return t;
 }
 const QString& typeSettings()
 {
-    static const QString t = QStringLiteral("ExSt");
+    static const QString t(HRVExpandedSettingsBlock::kType);
     return t;
 }
 } // namespace
@@ -98,6 +98,11 @@ qint64 HRVDocument::ProvideFixedPayloadSize(const QString& type)
     return 0;
 }
 
+QStringList HRVDocument::ProvideTypeCodes()
+{
+    return {typeTime(), typeTimer(), typeJob(), typeNote(), typeSettings(), typeFree()};
+}
+
 bool HRVDocument::IsIDInUse(const QString& type, qint64 id) const
 {
     // Entries and the running timer share one ID space: the timer hands its
@@ -129,6 +134,27 @@ bool HRVDocument::Open(const fw::FolderItem& file)
     return true;
 }
 
+void HRVDocument::closeViewSettings()
+{
+    for (const auto& surplus : blockTrash)
+        if (surplus && !surplus->isClosed())
+            surplus->DoClose();
+    blockTrash.clear();
+    if (ExpandedSettings && !ExpandedSettings->isClosed())
+        ExpandedSettings->DoClose();
+}
+
+void HRVDocument::Close()
+{
+    HRVHeaderDocument::Close();
+    closeViewSettings();
+}
+
+HRVDocument::~HRVDocument()
+{
+    closeViewSettings();
+}
+
 bool HRVDocument::ConvertDocumentToCurrentVersion()
 {
     if (!BlockDocument::ConvertDocumentToCurrentVersion())
@@ -149,19 +175,27 @@ bool HRVDocument::SettleViewSettings()
         settings->init();
         written = settings->DoCommit() && written;
     }
+    std::vector<std::shared_ptr<HRVExpandedSettingsBlock>> failed;
     while (!blockTrash.empty()) {
         auto surplus = blockTrash.back();
         blockTrash.pop_back();
         // The same frame read twice (a second parse of an open document)
         // is not surplus: freeing it would free the settings in use.
         if (surplus && !surplus->isClosed() && surplus != ExpandedSettings) {
-            if (surplus->Pointer != HRVBlock::kUnset && surplus->Pointer == ExpandedSettings->Pointer)
+            if (surplus->Pointer != HRVBlock::kUnset && surplus->Pointer == ExpandedSettings->Pointer) {
                 surplus->DoClose();
-            else
-                written = surplus->Delete() && written;
+            } else if (!surplus->Delete()) {
+                written = false;
+                failed.push_back(surplus);
+            }
         }
         fw::BackgroundTask();
     }
+    blockTrash = std::move(failed);
+    // The surplus blocks were filed under the same ID as the one kept, and
+    // the last one read took its place in the table.
+    if (ExpandedSettings->Pointer != HRVBlock::kUnset)
+        MakeBlockTable(typeSettings()).insert(ExpandedSettings->ID(), ExpandedSettings);
     return settleTimerID() && written;
 }
 

@@ -28,7 +28,8 @@ class HRVTimerBlock;
 class HRVDocument : public HRVHeaderDocument {
 public:
     // View-settings blocks met after the first one while the file was
-    // parsed; SettleViewSettings deletes them.
+    // parsed; SettleViewSettings deletes them (one whose deletion failed
+    // stays here, and Close closes it).
     std::vector<std::shared_ptr<HRVExpandedSettingsBlock>> blockTrash;
     // The file's one view-settings block; set once the document is open.
     std::shared_ptr<HRVExpandedSettingsBlock> ExpandedSettings;
@@ -37,6 +38,11 @@ public:
     // BadVersion tells a file of another version). Then settles the view
     // settings (SettleViewSettings) and answers true.
     bool Open(const fw::FolderItem& file) override;
+    // The store's Close, then the view-settings blocks that are in no table
+    // (surplus ones left, settings never written) are closed as well, so no
+    // block keeps a pointer to the document.
+    void Close() override;
+    ~HRVDocument() override;
     // The store's conversion, then SettleViewSettings, so a converted file
     // has its one view-settings block as well.
     bool ConvertDocumentToCurrentVersion() override;
@@ -81,11 +87,13 @@ protected:
     bool CanConvertDocumentVersion(double version) override;
     HRVBlockPtr NewBlockForType(const QString& type) override;
     qint64 ProvideFixedPayloadSize(const QString& type) override;
+    QStringList ProvideTypeCodes() override;
     bool IsIDInUse(const QString& type, qint64 id) const override;
     bool ParseFile() override;
 
 private:
     bool settleTimerID();
+    void closeViewSettings();
 
     bool mParsing = false;
 };

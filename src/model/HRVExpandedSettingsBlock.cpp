@@ -19,8 +19,6 @@ void HRVExpandedSettingsBlock::Open()
 
 void HRVExpandedSettingsBlock::Commit()
 {
-    if (Data.isNull())
-        return;
     Data.writeDouble(kLastSelDate, LastSelDate.TotalSeconds());
     Data.writeInt32(kLastDateRunLength, qint32(LastDateRunLength));
     Data.writeInt32(kLastJobSelected, qint32(LastJobSelected));
@@ -28,8 +26,6 @@ void HRVExpandedSettingsBlock::Commit()
 
 void HRVExpandedSettingsBlock::Rollback()
 {
-    if (Data.isNull())
-        return;
     LastSelDate.SetTotalSeconds(Data.readDouble(kLastSelDate));
     LastDateRunLength = Data.readInt32(kLastDateRunLength);
     LastJobSelected = Data.readInt32(kLastJobSelected);
@@ -37,8 +33,6 @@ void HRVExpandedSettingsBlock::Rollback()
 
 bool HRVExpandedSettingsBlock::hasBeenChanged()
 {
-    if (Data.isNull())
-        return false;
     return Data.readDouble(kLastSelDate) != LastSelDate.TotalSeconds()
         || Data.readInt32(kLastDateRunLength) != LastDateRunLength
         || Data.readInt32(kLastJobSelected) != LastJobSelected;
@@ -46,5 +40,6 @@ bool HRVExpandedSettingsBlock::hasBeenChanged()
 
 QString HRVExpandedSettingsBlock::ProvideType()
 {
-    return QStringLiteral("ExSt");
+    static const QString type(kType);
+    return type;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "fw/core/Date.h"
 #include "model/HRVDates.h"
 #include "store/HRVBlock.h"
@@ -13,6 +15,9 @@
 // and kept as read. The payload keeps no ID.
 class HRVExpandedSettingsBlock : public HRVBlock {
 public:
+    // The frame type code of this block class.
+    static constexpr QLatin1String kType{"ExSt"};
+
     static constexpr qint64 kPayloadSize = 512;
 
     qint64 LastDateRunLength = 1;

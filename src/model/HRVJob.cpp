@@ -67,8 +67,6 @@ void HRVJob::Open()
 
 void HRVJob::Commit()
 {
-    if (Data.isNull())
-        return;
     if (Label.isEmpty())
         Label = untitledLabel();
     HRVTextSlot::Write(Data, kDescription, kDescriptionSlot, Description);
@@ -88,8 +86,6 @@ void HRVJob::Commit()
 
 void HRVJob::Rollback()
 {
-    if (Data.isNull())
-        return;
     Description = HRVTextSlot::Read(Data, kDescription, kDescriptionSlot);
     Label = HRVTextSlot::Read(Data, kLabel, kLabelSlot);
     LastRate = Data.readDouble(kLastRate);
@@ -108,8 +104,6 @@ void HRVJob::Rollback()
 
 bool HRVJob::hasBeenChanged()
 {
-    if (Data.isNull())
-        return false;
     // Texts exactly: an edit that only changes letter case is still an edit.
     return HRVTextSlot::Read(Data, kDescription, kDescriptionSlot) != Description
         || HRVTextSlot::Read(Data, kLabel, kLabelSlot) != Label
@@ -127,5 +121,6 @@ bool HRVJob::hasBeenChanged()
 
 QString HRVJob::ProvideType()
 {
-    return QStringLiteral("JOB_");
+    static const QString type(kType);
+    return type;
 }

@@ -24,6 +24,9 @@
 // compares with; the other fields keep the values they were given.
 class HRVJob : public HRVBlock {
 public:
+    // The frame type code of this block class.
+    static constexpr QLatin1String kType{"JOB_"};
+
     static constexpr qint64 kPayloadSize = 512;
     static constexpr qint64 kLabelSlot = 32;
     static constexpr qint64 kDescriptionSlot = 255;

@@ -16,27 +16,22 @@ void HRVNoteBlock::Open()
 
 void HRVNoteBlock::Commit()
 {
-    if (Data.isNull())
-        return;
     HRVTextSlot::Write(Data, kTextOffset, kTextSlot, Text);
 }
 
 void HRVNoteBlock::Rollback()
 {
-    if (Data.isNull())
-        return;
     Text = HRVTextSlot::Read(Data, kTextOffset, kTextSlot);
 }
 
 bool HRVNoteBlock::hasBeenChanged()
 {
-    if (Data.isNull())
-        return false;
     // Exact: an edit that only changes letter case is still an edit.
     return HRVTextSlot::Read(Data, kTextOffset, kTextSlot) != Text;
 }
 
 QString HRVNoteBlock::ProvideType()
 {
-    return QStringLiteral("NOTE");
+    static const QString type(kType);
+    return type;
 }

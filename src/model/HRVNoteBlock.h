@@ -11,6 +11,9 @@
 // back as that space).
 class HRVNoteBlock : public HRVBlock {
 public:
+    // The frame type code of this block class.
+    static constexpr QLatin1String kType{"NOTE"};
+
     static constexpr qint64 kPayloadSize = 280;
 
     QString Text;

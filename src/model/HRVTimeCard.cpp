@@ -41,7 +41,7 @@ std::shared_ptr<HRVJob> HRVTimeCard::jobObject() const
     HRVDocument* document = Document();
     if (!document)
         return nullptr;
-    static const QString kJobType = QStringLiteral("JOB_");
+    static const QString kJobType(HRVJob::kType);
     return std::dynamic_pointer_cast<HRVJob>(document->FindBlock(kJobType, Job));
 }
 
@@ -79,8 +79,6 @@ void HRVTimeCard::Open()
 
 void HRVTimeCard::Commit()
 {
-    if (Data.isNull())
-        return;
     Data.writeDouble(kCreationDate, CreationDate.TotalSeconds());
     Data.writeDouble(kEndTime, EndTime.TotalSeconds());
     Data.writeInt32(kJob, qint32(Job));
@@ -97,8 +95,6 @@ void HRVTimeCard::Commit()
 
 void HRVTimeCard::Rollback()
 {
-    if (Data.isNull())
-        return;
     CreationDate.SetTotalSeconds(Data.readDouble(kCreationDate));
     EndTime.SetTotalSeconds(Data.readDouble(kEndTime));
     Job = Data.readInt32(kJob);
@@ -117,8 +113,6 @@ void HRVTimeCard::Rollback()
 
 bool HRVTimeCard::hasBeenChanged()
 {
-    if (Data.isNull())
-        return false;
     // Floating-point fields by exact equality, so a NaN always differs.
     return Data.readDouble(kCreationDate) != CreationDate.TotalSeconds()
         || Data.readDouble(kEndTime) != EndTime.TotalSeconds()
@@ -135,5 +129,6 @@ bool HRVTimeCard::hasBeenChanged()
 
 QString HRVTimeCard::ProvideType()
 {
-    return QStringLiteral("TIME");
+    static const QString type(kType);
+    return type;
 }

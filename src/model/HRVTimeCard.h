@@ -25,6 +25,9 @@ class HRVJob;
 // that wants to change one in place takes a reference to it.
 class HRVTimeCard : public HRVBlock {
 public:
+    // The frame type code of this block class.
+    static constexpr QLatin1String kType{"TIME"};
+
     static constexpr qint64 kPayloadSize = 64;
 
     // Declared for a tight layout, not in the order of the payload.

@@ -2,5 +2,6 @@
 
 QString HRVTimerBlock::type()
 {
-    return QStringLiteral("TMR_");
+    static const QString type(kType);
+    return type;
 }

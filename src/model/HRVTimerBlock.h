@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "model/HRVTimeCard.h"
 
 // The running timer: a time entry filed and written under the type code
@@ -8,6 +10,9 @@
 // made, and hands both back to the entry made when it stops.
 class HRVTimerBlock : public HRVTimeCard {
 public:
+    // The frame type code of this block class.
+    static constexpr QLatin1String kType{"TMR_"};
+
     QString type() override;
 };
 

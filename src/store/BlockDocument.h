@@ -32,10 +32,17 @@ public:
 // type code and ID until the document is closed; type codes compare
 // without regard to letter case.
 //
-// Writes are synced to the disk before a commit returns; a failed write is
-// shown to the user ("Horavel could not write to the file ...") and the
-// commit answers false. A damaged body frame is cut off after the file as
-// it was has been copied beside it; everything before it is read.
+// Writes are synced to the disk before a commit returns, each through the
+// journal beside the file (see Journal), so a power cut leaves every write
+// whole or undone; a failed write is shown to the user ("Horavel could not
+// write to the file ...") and the commit answers false. A new file is
+// written beside its name and renamed into place.
+//
+// Reading goes through a bounded window. Damage (a frame length below 9 or
+// past the end, or short of its type's fixed length) is salvaged once the
+// file as it was has been copied beside it: reading resumes at the next run
+// of whole frames, the damaged span becoming one "FREE" frame; a damaged
+// tail is cut. The user is told once.
 class BlockDocument : public std::enable_shared_from_this<BlockDocument> {
 public:
     BlockDocument();
@@ -97,8 +104,8 @@ public:
     virtual void MatchForList(HRVFillableList& list);
     // Remembers the file and parses it.
     virtual bool Open(const fw::FolderItem& file);
-    // Takes block out of its type's table (when it is filed there). A null
-    // block is reported and ignored.
+    // Takes block out of its type's table (when it is the block filed under
+    // its ID there). A null block is reported and ignored.
     virtual void RemoveBlockFromDatabase(const HRVBlockPtr& block);
     // Writes block's frame at its Pointer (appending when it was never
     // written), synced, and files it. False, with a message, on failure;
@@ -132,6 +139,12 @@ protected:
     // The fixed payload size of a known type code (0: none). A body frame
     // of that type with a shorter payload is damage.
     virtual qint64 ProvideFixedPayloadSize(const QString& type) { Q_UNUSED(type); return 0; }
+    // The body frames' type codes as the file spells them. After damage,
+    // reading resumes at a whole frame of one of them that has a fixed size
+    // (and frames that make sense after it), the damaged span becoming one
+    // "FREE" frame, but only when "FREE" is among them; otherwise the
+    // damaged tail is cut.
+    virtual QStringList ProvideTypeCodes() { return QStringList(); }
     // Whether id is taken for new blocks of type. The base answers whether
     // the type's table holds it; a subclass may widen it (several types
     // sharing one ID space).
@@ -145,7 +158,8 @@ private:
         std::shared_ptr<HRVBlockTable> table;
     };
     qsizetype tableIndex(const QString& type) const;
-    bool handleDamage(qint64 damageAt, qint64 fileLength);
+    fw::FolderItem damagedCopyName() const;
+    void removeStrayFiles();
     void reportWriteFailure(const QString& reason);
     void closeBlocksQuietly();
 

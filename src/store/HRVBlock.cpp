@@ -3,6 +3,8 @@
 #include "fw/core/MessageService.h"
 #include "store/BlockDocument.h"
 
+#include <cstring>
+
 bool HRVBlock::payloadHoldsOwnID() const
 {
     return BlockIDLocation >= 0 && !Data.isNull() && Data.readInt32(BlockIDLocation) == mBlockID;
@@ -31,26 +33,42 @@ void HRVBlock::DoClose()
     mClosed = true;
 }
 
+void HRVBlock::storeIntoPayload()
+{
+    if (Data.isNull())
+        return;
+    if (BlockIDLocation >= 0)
+        Data.writeInt32(BlockIDLocation, qint32(mBlockID));
+    Commit();
+}
+
 bool HRVBlock::DoCommit()
 {
     if (mClosed) {
         fw::MsgBox(QStringLiteral("Fatal Error: Attempting to Commit() a closed block!"));
         return false;
     }
-    if (BlockIDLocation >= 0 && !Data.isNull())
-        Data.writeInt32(BlockIDLocation, qint32(mBlockID));
-    Commit();
     BlockDocument* document = Document();
+    // The stored bytes, to put back should the document refuse the write.
+    const bool written = document && Pointer != kUnset && !Data.isNull();
+    const QByteArray stored = written ? QByteArray(Data.constData(), Data.Size()) : QByteArray();
+    storeIntoPayload();
     if (!document) {
         fw::MsgBox(QStringLiteral("Fatal Error: Called Commit while .Document is nil."));
         return false;
     }
-    return document->WriteBlock(*this);
+    if (document->WriteBlock(*this))
+        return true;
+    if (written && !Data.isNull() && Data.Size() == stored.size())
+        std::memcpy(Data.data(), stored.constData(), size_t(stored.size()));
+    return false;
 }
 
 void HRVBlock::DoRollback()
 {
-    if (BlockIDLocation >= 0 && !Data.isNull())
+    if (Data.isNull())
+        return;
+    if (BlockIDLocation >= 0)
         mBlockID = Data.readInt32(BlockIDLocation);
     Rollback();
 }
@@ -77,6 +95,8 @@ void HRVBlock::initWithBlock(const fw::MemoryBlock& payload, qint64 position)
 
 bool HRVBlock::isChanged()
 {
+    if (Data.isNull())
+        return false;
     bool changed = hasBeenChanged();
     // A block whose payload does not hold its own ID yet (new, never
     // committed) does not count as changed.

@@ -57,8 +57,15 @@ public:
     virtual void DoClose();
     // Stores the ID and the properties into the payload and writes the
     // block through to the file. False when nothing was written (a
-    // closed block, no document, a failed write; each is reported).
+    // closed block, no document, a failed write; each is reported). When
+    // the document refuses the write of a block already in the file, the
+    // payload gets back its bytes from before the commit (in place: the
+    // buffer may be shared), so the block still answers isChanged and
+    // DoRollback gives the stored values.
     virtual bool DoCommit();
+    // What DoCommit does before it writes: the ID and the properties into
+    // the payload (raises Commit). Nothing is written.
+    void storeIntoPayload();
     virtual BlockDocument* Document() const { return mDocument; }
     // Reloads the ID and the properties from the payload.
     virtual void DoRollback();
@@ -80,7 +87,9 @@ public:
     bool isClosed() const { return mClosed; }
 
 protected:
-    // Events. Raised by DoClose.
+    // Events. Commit, Rollback and hasBeenChanged are raised only while the
+    // block has a payload, so they need not check for a nil one.
+    // Raised by DoClose.
     virtual void Close() {}
     // Raised by DoCommit: store the properties into Data.
     virtual void Commit() {}

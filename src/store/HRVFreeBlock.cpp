@@ -2,5 +2,6 @@
 
 QString HRVFreeBlock::ProvideType()
 {
-    return QStringLiteral("FREE");
+    static const QString type(kType);
+    return type;
 }

@@ -25,30 +25,25 @@ void HRVHeader::Open()
 
 void HRVHeader::Commit()
 {
-    if (Data.isNull())
-        return;
     Data.writeBoolean(kShowAll, ShowAll);
     Data.writeInt32(kSelectedTab, qint32(SelectedTab));
 }
 
 void HRVHeader::Rollback()
 {
-    if (Data.isNull())
-        return;
     ShowAll = Data.readBoolean(kShowAll);
     SelectedTab = Data.readInt32(kSelectedTab);
 }
 
 bool HRVHeader::hasBeenChanged()
 {
-    if (Data.isNull())
-        return false;
     return Data.readBoolean(kShowAll) != ShowAll || Data.readInt32(kSelectedTab) != SelectedTab;
 }
 
 QString HRVHeader::ProvideType()
 {
-    return QStringLiteral("Hrvl");
+    static const QString type(kType);
+    return type;
 }
 
 double HRVHeader::Version() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include "store/HRVBlock.h"
 
 // The first frame of every block document ("Hrvl"): a 256-byte payload
@@ -8,6 +10,9 @@
 // keeps no ID, so its ID is -1000.
 class HRVHeader : public HRVBlock {
 public:
+    // The frame type code of this block class.
+    static constexpr QLatin1String kType{"Hrvl"};
+
     static constexpr qint64 kPayloadSize = 256;
 
     // The selected view of the data file's main window (0 days, 1 week,

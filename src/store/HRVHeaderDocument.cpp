@@ -16,7 +16,8 @@ double HRVHeaderDocument::ProvideCurrentVersion()
 
 QString HRVHeaderDocument::ProvideHeaderSignature()
 {
-    return QStringLiteral("Hrvl");
+    static const QString signature(HRVHeader::kType);
+    return signature;
 }
 
 qint64 HRVHeaderDocument::ProvideSizeForHeader()

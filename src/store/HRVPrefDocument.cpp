@@ -7,7 +7,7 @@ namespace {
 std::shared_ptr<HRVUserDefaultsBlock> prefBlock(BlockDocument& document)
 {
     return std::dynamic_pointer_cast<HRVUserDefaultsBlock>(
-        document.FindOrCreateBlock(QStringLiteral("Pref"), 1000));
+        document.FindOrCreateBlock(QString(HRVUserDefaultsBlock::kType), 1000));
 }
 
 } // namespace
@@ -37,7 +37,7 @@ std::shared_ptr<HRVHeader> HRVPrefDocument::myHeader() const
 
 HRVBlockPtr HRVPrefDocument::NewBlockForType(const QString& type)
 {
-    if (SameType(type, QStringLiteral("Pref")))
+    if (SameType(type, QString(HRVUserDefaultsBlock::kType)))
         return HRVBlock::New<HRVUserDefaultsBlock>();
     if (SameType(type, QStringLiteral("ExSt")))
         return HRVBlock::New<HRVBlock>();
@@ -46,5 +46,5 @@ HRVBlockPtr HRVPrefDocument::NewBlockForType(const QString& type)
 
 qint64 HRVPrefDocument::ProvideFixedPayloadSize(const QString& type)
 {
-    return SameType(type, QStringLiteral("Pref")) ? HRVUserDefaultsBlock::kPayloadSize : 0;
+    return SameType(type, QString(HRVUserDefaultsBlock::kType)) ? HRVUserDefaultsBlock::kPayloadSize : 0;
 }

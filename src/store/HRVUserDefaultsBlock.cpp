@@ -11,22 +11,21 @@ void HRVUserDefaultsBlock::Open()
 
 void HRVUserDefaultsBlock::Commit()
 {
-    if (!Data.isNull())
-        Data.writeBoolean(0, CheckForUpdate);
+    Data.writeBoolean(0, CheckForUpdate);
 }
 
 void HRVUserDefaultsBlock::Rollback()
 {
-    if (!Data.isNull())
-        CheckForUpdate = Data.readBoolean(0);
+    CheckForUpdate = Data.readBoolean(0);
 }
 
 bool HRVUserDefaultsBlock::hasBeenChanged()
 {
-    return !Data.isNull() && Data.readBoolean(0) != CheckForUpdate;
+    return Data.readBoolean(0) != CheckForUpdate;
 }
 
 QString HRVUserDefaultsBlock::ProvideType()
 {
-    return QStringLiteral("Pref");
+    static const QString type(kType);
+    return type;
 }

@@ -2,6 +2,7 @@
 
 #include "fw/core/MessageService.h"
 #include "fw/core/QuitService.h"
+#include "store/Journal.h"
 #include "store/KestrinKit.h"
 
 namespace UserDefaults {
@@ -25,6 +26,7 @@ void UDDeletePreferenceFile()
     const fw::FolderItem file = UDPreferencesFile();
     if (file.Exists())
         file.Delete();
+    Journal::Remove(file);
 }
 
 HRVPrefDocumentPtr UDGetPreferences()

@@ -235,3 +235,45 @@ TEST(Document, ShortRecordIsTreatedAsDamage)
     // Nothing was made of the short frame: every record read is whole.
     ASSERT_TRUE(doc->ExpandedSettings);
 }
+
+TEST(Document, SurplusViewSettingsLeaveTheKeptOneFiledAndEveryOneClosed)
+{
+    const QByteArray bytes = headerFrame() + frame(QStringLiteral("ExSt"), settingsPayload(at(2024, 2, 1), 7, 1001))
+        + entries(1000, 1000) + frame(QStringLiteral("ExSt"), settingsPayload(at(2024, 2, 2), 2, 1002))
+        + frame(QStringLiteral("ExSt"), settingsPayload(at(2024, 2, 3), 3, 1003));
+    {
+        DocFixture fx;
+        auto doc = fx.openBytes(bytes);
+        auto kept = doc->ExpandedSettings;
+        auto table = doc->BlockTable(QStringLiteral("ExSt"));
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->count(), 1);
+        EXPECT_EQ(table->find(kept->ID()), kept);
+        doc->Close();
+        EXPECT_TRUE(kept->isClosed());
+        EXPECT_EQ(kept->Document(), nullptr);
+    }
+    {
+        SCOPED_TRACE("a surplus block whose deletion fails");
+        DocFixture fx;
+        writeFile(fx.path(), bytes);
+        fw::IOFaults::Reset();
+        fw::IOFaults::FailWrite(1);
+        auto doc = std::make_shared<HRVDocument>();
+        ASSERT_TRUE(doc->Open(fx.file()));
+        fw::IOFaults::Reset();
+        ASSERT_EQ(doc->blockTrash.size(), 1u);
+        auto left = doc->blockTrash.front();
+        EXPECT_EQ(left->Document(), doc.get());
+        EXPECT_EQ(doc->BlockTable(QStringLiteral("ExSt"))->find(doc->ExpandedSettings->ID()), doc->ExpandedSettings);
+        auto kept = doc->ExpandedSettings;
+        doc.reset();
+        EXPECT_TRUE(left->isClosed());
+        EXPECT_EQ(left->Document(), nullptr);
+        EXPECT_EQ(kept->Document(), nullptr);
+        // The next opening settles what is left.
+        auto again = fx.reopen();
+        EXPECT_TRUE(again->blockTrash.empty());
+        EXPECT_EQ(framesOfType(fx.path(), QStringLiteral("ExSt")).size(), 1u);
+    }
+}

@@ -183,3 +183,22 @@ TEST(BlockLifecycle, BlocksNotMadeThroughNewCannotBeFiled)
     EXPECT_TRUE(messages.texts[0].startsWith("Fatal Error: "));
     EXPECT_EQ(fw::FolderItem(dir.file("d")).Length(), 264);
 }
+
+// The events that read or write the payload are not raised without one.
+TEST(BlockLifecycle, WithoutAPayloadNoPayloadEventIsRaised)
+{
+    hrvtest::TempFolder dir;
+    const QString path = dir.file("d");
+    writeFile(path, headerFrame());
+    auto doc = openDocument(path);
+    auto r = doc->NewRecord();
+    r->Data = fw::MemoryBlock();
+    r->forceChanged = true;
+    hrvtest::RecordedMessages messages;
+    EXPECT_FALSE(r->isChanged());
+    r->DoRollback();
+    EXPECT_FALSE(r->DoCommit());
+    EXPECT_EQ(r->commits, 0);
+    EXPECT_EQ(r->rollbacks, 0);
+    EXPECT_EQ(readFile(path), headerFrame());
+}

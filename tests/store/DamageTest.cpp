@@ -117,21 +117,26 @@ TEST(Damage, FlippedBytesNeverCrashAndLeaveAReadableFile)
     }
 }
 
-TEST(Damage, KnownTypeShorterThanItsPayloadIsDamage)
+TEST(Damage, KnownTypeShorterThanItsPayloadBecomesFreeAndTheRestIsRead)
 {
     // 2024-03-05 06:07:08 on the wall clock.
     hrvtest::FixedClock clock(19787 * 86400.0 + 6 * 3600 + 7 * 60 + 8);
     hrvtest::TempFolder dir;
     const QString path = dir.file("data");
-    const QByteArray good = headerFrame() + recordFrame("TIME", 1000, 1, "a");
-    const QByteArray bytes = good + recordFrame("TIME", 1001, 2, "b", 10) + recordFrame("TIME", 1002, 3, "c");
+    const QByteArray first = headerFrame() + recordFrame("TIME", 1000, 1, "a");
+    const QByteArray shortFrame = recordFrame("TIME", 1001, 2, "b", 10);
+    const QByteArray last = recordFrame("TIME", 1002, 3, "c");
+    const QByteArray bytes = first + shortFrame + last;
     writeFile(path, bytes);
     hrvtest::RecordedMessages messages;
     bool ok = false;
     auto doc = openDocument(path, &ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(doc->count("TIME"), 1);
-    EXPECT_EQ(readFile(path), good);
+    EXPECT_EQ(doc->count("TIME"), 2);
+    EXPECT_EQ(doc->Record("TIME", 1002)->Value, 3);
+    EXPECT_EQ(doc->count("FREE"), 1);
+    // Only the frame head changes: the short frame is now a free frame.
+    EXPECT_EQ(readFile(path), first + le32(shortFrame.size()) + "FREE" + shortFrame.mid(8) + last);
     const QString copy = dir.file("data.damaged-20240305-060708");
     EXPECT_EQ(readFile(copy), bytes);
     EXPECT_EQ(messages.texts, QStringList{damageText(path, copy)});
@@ -142,6 +147,49 @@ TEST(Damage, KnownTypeShorterThanItsPayloadIsDamage)
     openDocument(path);
     EXPECT_EQ(second.texts, QStringList{damageText(path, copy + "-2")});
     EXPECT_EQ(readFile(copy + "-2"), bytes);
+}
+
+// Where reading resumes: at a whole frame of a known type and its fixed
+// length, followed by frames that make sense.
+TEST(Damage, ReadingResumesOnlyAtARunOfWholeFrames)
+{
+    const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
+    const QByteArray bad = le32(3) + "TIME" + QByteArray(20, 'z');
+    const QByteArray t1 = recordFrame("TIME", 1001, 2, "b");
+    const QByteArray j1 = recordFrame("JOB_", 1000, 7, "j", 32);
+    struct Case {
+        const char* name;
+        QByteArray body;  // after head
+        qint64 freeLength; // 0: the tail is cut at the damage
+        int times;
+    };
+    const Case cases[] = {
+        {"a whole frame follows", bad + t1 + j1, bad.size(), 2},
+        {"the code spelled otherwise is no anchor", bad + recordFrame("time", 1001, 2, "b"), 0, 1},
+        {"a known code of another length is no anchor", bad + recordFrame("TIME", 1001, 2, "b", 40), 0, 1},
+        {"a frame without a fixed length is no anchor", bad + frame("FREE", QByteArray(30, '\0')), 0, 1},
+        {"followed by nonsense", bad + t1 + le32(2) + "JOB_", 0, 1},
+        {"followed by a torn tail", bad + t1 + j1.left(20), bad.size(), 2},
+        {"an anchor too close is skipped", le32(5) + t1 + t1, 4 + t1.size(), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, head + c.body);
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(doc->count("TIME"), c.times);
+        const QByteArray after = readFile(path);
+        if (c.freeLength == 0) {
+            EXPECT_EQ(after, head);
+        } else {
+            EXPECT_EQ(after.mid(head.size(), 8), le32(qint32(c.freeLength)) + "FREE");
+        }
+    }
 }
 
 TEST(Damage, LengthsThatCannotBeAFrame)

@@ -92,7 +92,8 @@ TEST_F(PreferencesTest, EveryAskRewritesTheStoredFlag)
         ASSERT_TRUE(prefs);
         const int writes = fw::IOFaults::WritesSeen();
         EXPECT_EQ(prefs->CheckForUpdate(), c.answer);
-        EXPECT_EQ(fw::IOFaults::WritesSeen(), writes + 1);
+        // The journal's record, then the frame.
+        EXPECT_EQ(fw::IOFaults::WritesSeen(), writes + 2);
         const QByteArray after = readFile(prefsPath());
         EXPECT_EQ(after.left(264 + c.body.size()), headerFrame() + c.body);
 

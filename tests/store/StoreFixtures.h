@@ -117,6 +117,7 @@ protected:
             return 32;
         return 0;
     }
+    QStringList ProvideTypeCodes() override { return {"TIME", "TMR_", "JOB_", "FREE"}; }
 };
 
 using TestDocumentPtr = std::shared_ptr<TestDocument>;

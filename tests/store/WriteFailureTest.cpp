@@ -110,7 +110,8 @@ TEST(WriteFailure, EveryKindOfWriteIsToldAndLeavesTheFileAsItWas)
 
 TEST(WriteFailure, FailingTheNthWriteLosesOnlyThatBlock)
 {
-    for (int n = 1; n <= 5; ++n) {
+    // Each commit writes twice: the journal's record, then the frame.
+    for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE(n);
         FaultGuard guard;
         hrvtest::TempFolder dir;
@@ -131,7 +132,7 @@ TEST(WriteFailure, FailingTheNthWriteLosesOnlyThatBlock)
         EXPECT_EQ(saved.size(), 4);
         EXPECT_EQ(messages.texts.size(), 1);
         // The one that failed can be committed again.
-        auto failed = made[size_t(n - 1)];
+        auto failed = made[size_t((n - 1) / 2)];
         EXPECT_TRUE(failed->DoCommit());
         saved << failed->ID();
 
@@ -157,7 +158,8 @@ TEST(WriteFailure, EveryCommitIsSyncedAndARemovedFileIsTold)
     auto r = doc->NewRecord();
     ASSERT_TRUE(r->DoCommit());
     ASSERT_TRUE(r->DoCommit());
-    EXPECT_EQ(fw::IOFaults::SyncsSeen(), syncs + 2);
+    // The journal's record and the frame, each synced.
+    EXPECT_EQ(fw::IOFaults::SyncsSeen(), syncs + 4);
 
     ASSERT_TRUE(fw::FolderItem(path).Delete());
     hrvtest::RecordedMessages messages;

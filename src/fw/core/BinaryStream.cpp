@@ -33,6 +33,20 @@ struct FaultPlan {
 };
 
 FaultPlan gFaults;
+std::function<void(const IOEvent&)> gObserver;
+
+void notify(IOEvent::Kind kind, const QString& path, qint64 offset, const char* bytes, qint64 length)
+{
+    if (!gObserver)
+        return;
+    IOEvent event;
+    event.kind = kind;
+    event.path = path;
+    event.offset = offset;
+    if (length > 0)
+        event.bytes = QByteArray(bytes, length);
+    gObserver(event);
+}
 
 } // namespace
 
@@ -57,6 +71,12 @@ void IOFaults::FailSync(int n, int err)
 void IOFaults::Reset()
 {
     gFaults = FaultPlan();
+    gObserver = nullptr;
+}
+
+void IOFaults::SetObserver(std::function<void(const IOEvent&)> observer)
+{
+    gObserver = std::move(observer);
 }
 
 int IOFaults::WritesSeen()
@@ -94,6 +114,16 @@ QString BinaryStream::LastError() const
 void BinaryStream::setPosition(qint64 position)
 {
     mPos = position < 0 ? 0 : position;
+}
+
+bool BinaryStream::Identity(quint64& device, quint64& inode) const
+{
+    struct stat st;
+    if (mFd < 0 || ::fstat(mFd, &st) != 0)
+        return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    return true;
 }
 
 qint64 BinaryStream::Length() const
@@ -135,6 +165,27 @@ QByteArray BinaryStream::Read(qint64 count)
     out.truncate(got);
     mPos += got;
     return out;
+}
+
+qint64 BinaryStream::ReadInto(char* into, qint64 count)
+{
+    if (mFd < 0) {
+        fail(EBADF);
+        return -1;
+    }
+    qint64 got = 0;
+    while (got < count) {
+        const ssize_t n = preadSome(mFd, into + got, count - got, mPos + got);
+        if (n < 0) {
+            fail(errno);
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    mPos += got;
+    return got;
 }
 
 qint32 BinaryStream::ReadInt32()
@@ -203,15 +254,19 @@ bool BinaryStream::Write(const char* bytes, qint64 length)
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            const int err = errno;
+            notify(IOEvent::Write, mPath, mPos, bytes, done);
             mPos += done;
-            return fail(errno);
+            return fail(err);
         }
         if (n == 0) {
+            notify(IOEvent::Write, mPath, mPos, bytes, done);
             mPos += done;
             return fail(ENOSPC);
         }
         done += n;
     }
+    notify(IOEvent::Write, mPath, mPos, bytes, done);
     mPos += done;
     if (shortFault)
         return fail(ENOSPC);
@@ -238,6 +293,7 @@ bool BinaryStream::SetLength(qint64 length)
         if (errno != EINTR)
             return fail(errno);
     }
+    notify(IOEvent::SetLength, mPath, length, nullptr, 0);
     return true;
 }
 
@@ -250,6 +306,7 @@ bool BinaryStream::Sync()
         return fail(gFaults.failSyncErr);
     if (::fdatasync(mFd) != 0)
         return fail(errno);
+    notify(IOEvent::Sync, mPath, 0, nullptr, 0);
     return true;
 }
 

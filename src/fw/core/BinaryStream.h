@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace fw {
 
 // A byte stream over an open file (a POSIX descriptor), made by
@@ -22,6 +24,9 @@ public:
     bool isWritable() const { return mWritable; }
     QString path() const { return mPath; }
 
+    // The device and inode of the open file; false when they cannot be read.
+    bool Identity(quint64& device, quint64& inode) const;
+
     qint64 Position() const { return mPos; }
     void setPosition(qint64 position);
     // The file's current length, or -1 when it cannot be read.
@@ -32,6 +37,9 @@ public:
     // end answers what there was (ReadInt32: 0 when fewer than 4 bytes).
     qint32 ReadInt32();
     QByteArray Read(qint64 count);
+    // Reads up to count bytes at the position into a buffer the caller
+    // owns and moves past them; answers the number read, -1 on error.
+    qint64 ReadInto(char* into, qint64 count);
     // The whole file from offset 0 in one read, position left at the end.
     // False (reason in LastError) when the file cannot be read.
     bool ReadAll(QByteArray& into);
@@ -63,6 +71,16 @@ private:
     QString mPath;
 };
 
+// What a stream did to its file, as the observer sees it: a write (its
+// offset and the bytes that reached the file), a sync, or a new length.
+struct IOEvent {
+    enum Kind { Write, Sync, SetLength };
+    Kind kind = Write;
+    QString path;
+    qint64 offset = 0; // Write: where; SetLength: the new length
+    QByteArray bytes;
+};
+
 // Fault injection for tests: makes the Nth write or sync from now on fail
 // with the given system error (counting every BinaryStream in the process),
 // or makes the Nth write stop short after some bytes. Numbers start at 1;
@@ -75,6 +93,10 @@ public:
     static void Reset();
     static int WritesSeen();
     static int SyncsSeen();
+    // Called after every write, sync and length change that succeeded (a
+    // short write reports the bytes it wrote), so a test can record them or
+    // stop the process there. Pass an empty function to remove it.
+    static void SetObserver(std::function<void(const IOEvent&)> observer);
 };
 
 } // namespace fw

@@ -1,5 +1,7 @@
 #include "fw/core/FolderItem.h"
 
+#include "fw/core/SafeFileWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,16 +30,6 @@ bool failWith(QString* reason, int err)
 QByteArray nativeBytes(const QString& path)
 {
     return QFile::encodeName(path);
-}
-
-// Makes a rename or a new file in folder last across a crash.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(nativeBytes(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -170,53 +162,22 @@ bool FolderItem::CopyFileTo(const FolderItem& target, QString* reason) const
         return false;
     }
     struct stat st;
-    const mode_t mode = ::stat(nativeBytes(mPath).constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-
-    // Write beside the target, then rename over it: an existing target is
-    // replaced whole or stays as it was.
-    QByteArray tmpl = nativeBytes(dest.NativePath() + QStringLiteral(".tmp-XXXXXX"));
-    const int fd = ::mkstemp(tmpl.data());
-    if (fd < 0)
-        return failWith(reason, errno);
-    const QString tmpPath = QFile::decodeName(tmpl);
-    ::fchmod(fd, mode);
-    BinaryStream out(fd, true, tmpPath);
-    bool ok = true;
-    int err = 0;
-    for (;;) {
-        const QByteArray chunk = source->Read(1 << 20);
-        if (source->LastErrorCode()) {
-            ok = false;
-            err = source->LastErrorCode();
-            break;
-        }
-        if (chunk.isEmpty())
-            break;
-        if (!out.Write(chunk)) {
-            ok = false;
-            err = out.LastErrorCode();
-            break;
-        }
-    }
-    if (ok && !out.Sync()) {
-        ok = false;
-        err = out.LastErrorCode();
-    }
-    if (ok && !out.Close()) {
-        ok = false;
-        err = out.LastErrorCode();
-    }
-    if (ok && ::rename(tmpl.constData(), nativeBytes(dest.NativePath()).constData()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        out.Close();
-        ::unlink(tmpl.constData());
-        return failWith(reason, err ? err : EIO);
-    }
-    syncFolder(dest.Parent().NativePath());
-    return true;
+    const int mode = ::stat(nativeBytes(mPath).constData(), &st) == 0 ? int(st.st_mode & 07777) : 0644;
+    // An existing target is replaced whole or stays as it was.
+    return WriteFileSafely(
+        dest,
+        [&source](BinaryStream& out) {
+            for (;;) {
+                const QByteArray chunk = source->Read(1 << 20);
+                if (source->LastErrorCode())
+                    return source->LastErrorCode();
+                if (chunk.isEmpty())
+                    return 0;
+                if (!out.Write(chunk))
+                    return out.LastErrorCode() ? out.LastErrorCode() : EIO;
+            }
+        },
+        reason, mode);
 }
 
 } // namespace fw

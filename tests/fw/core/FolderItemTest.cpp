@@ -1,10 +1,12 @@
 #include "TestSupport.h"
 #include "fw/core/BinaryStream.h"
 #include "fw/core/FolderItem.h"
+#include "fw/core/SafeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -164,4 +166,36 @@ TEST(FolderItem, CopyReplacesWholeOrNotAtAll)
     EXPECT_FALSE(fw::FolderItem(dir.file("missing")).CopyFileTo(fresh, &reason));
     EXPECT_EQ(reason, "No such file or directory");
     EXPECT_FALSE(source.CopyFileTo(fw::FolderItem(dir.file("no folder/x")), &reason));
+}
+
+TEST(FolderItem, SafeWriteReplacesWholeOrLeavesTheTargetAndNoTemporaryFile)
+{
+    FaultReset reset;
+    hrvtest::TempFolder dir;
+    const fw::FolderItem target(dir.file("target"));
+    writeAll(target.NativePath(), "old");
+    const auto fill = [](const QByteArray& bytes) {
+        return [bytes](fw::BinaryStream& out) { return out.Write(bytes) ? 0 : out.LastErrorCode(); };
+    };
+
+    QString reason;
+    EXPECT_FALSE(fw::WriteFileSafely(target, [](fw::BinaryStream&) { return EACCES; }, &reason));
+    EXPECT_EQ(reason, "Permission denied");
+    fw::IOFaults::FailSync(1);
+    EXPECT_FALSE(fw::WriteFileSafely(target, fill("new"), &reason));
+    EXPECT_EQ(reason, "Input/output error");
+    EXPECT_EQ(readAll(target.NativePath()), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"target"});
+
+    // Every write and sync is seen by the observer, the bytes as written.
+    QList<fw::IOEvent::Kind> seen;
+    fw::IOFaults::SetObserver([&seen](const fw::IOEvent& e) { seen << e.kind; });
+    EXPECT_TRUE(fw::WriteFileSafely(target, fill("new"), nullptr, 0640));
+    fw::IOFaults::SetObserver(nullptr);
+    EXPECT_EQ(seen, (QList<fw::IOEvent::Kind>{fw::IOEvent::Write, fw::IOEvent::Sync}));
+    EXPECT_EQ(readAll(target.NativePath()), "new");
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(target.NativePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"target"});
 }

@@ -1,0 +1,156 @@
+// Damage in a data file: everything readable stays in the working file.
+#include "ModelFixtures.h"
+
+#include "model/HRVExpandedSettingsBlock.h"
+#include "model/HRVJob.h"
+#include "model/HRVJobList.h"
+#include "model/HRVTimeCard.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace modeltest;
+
+namespace {
+
+QByteArray le32(qint32 v)
+{
+    QByteArray b(4, '\0');
+    putInt32(b, 0, v);
+    return b;
+}
+
+QStringList damagedCopies(const QString& path)
+{
+    const QFileInfo info(path);
+    return QDir(info.path()).entryList({info.fileName() + ".damaged-*"}, QDir::Files);
+}
+
+// A file of 60 body frames: 58 entries, a job and the view settings.
+QByteArray sixtyFrames()
+{
+    QByteArray bytes = headerFrame();
+    for (int i = 0; i < 58; ++i)
+        bytes += frame("TIME", timePayload(1000 + i, 1000, 1.7e9 + i * 3600, 1.7e9 + i * 3600 + 1800));
+    bytes += frame("JOB_", jobPayload(1000, "Acme"));
+    bytes += frame("ExSt", payload(512));
+    return bytes;
+}
+
+qint64 entries(HRVDocument& doc)
+{
+    auto t = doc.BlockTable(QStringLiteral("TIME"));
+    return t ? t->count() : 0;
+}
+
+} // namespace
+
+TEST(Salvage, OneBadLengthNearTheTopKeepsEveryOtherFrame)
+{
+    const QByteArray good = sixtyFrames();
+    for (qint32 badLength : {3, 0, -1, 0x7fffffff, 71}) {
+        SCOPED_TRACE(badLength);
+        DocFixture fx;
+        QByteArray bytes = good;
+        bytes.replace(264, 4, le32(badLength));
+        auto doc = fx.openBytes(bytes);
+        EXPECT_EQ(entries(*doc), 57);
+        EXPECT_FALSE(doc->GetTimeCard(1000));
+        EXPECT_TRUE(doc->GetTimeCard(1057));
+        EXPECT_EQ(doc->GetJobList()->Item.size(), 1u);
+        EXPECT_TRUE(doc->blockTrash.empty());
+        ASSERT_EQ(fx.messages.texts.size(), 1);
+        const QStringList copies = damagedCopies(fx.path());
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(fx.messages.texts[0].contains(copies[0]));
+        EXPECT_EQ(readFile(QFileInfo(fx.path()).dir().filePath(copies[0])), bytes);
+
+        // The damaged frame is a free frame now; the other 59 stay.
+        const auto frames = framesOf(fx.path());
+        ASSERT_EQ(frames.size(), 61u);
+        EXPECT_EQ(frames[1].type, "FREE");
+        EXPECT_EQ(frames[1].length, 72);
+        EXPECT_EQ(readFile(fx.path()).mid(272), good.mid(272));
+
+        fx.messages.texts.clear();
+        auto again = fx.reopen(doc);
+        EXPECT_EQ(entries(*again), 57);
+        EXPECT_TRUE(fx.messages.texts.isEmpty());
+    }
+}
+
+TEST(Salvage, ShortEntryBecomesFreeAndTheEntriesAfterItLoad)
+{
+    DocFixture fx;
+    QByteArray bytes = headerFrame() + frame("ExSt", payload(512));
+    for (int i = 0; i < 3; ++i)
+        bytes += frame("TIME", timePayload(1000 + i, 0, 1.7e9, 1.7e9 + 60));
+    const qint64 shortAt = bytes.size();
+    bytes += frame("TIME", timePayload(1003, 0, 1.7e9, 1.7e9).left(40));
+    for (int i = 4; i < 7; ++i)
+        bytes += frame("TIME", timePayload(1000 + i, 0, 1.7e9, 1.7e9 + 60));
+    auto doc = fx.openBytes(bytes);
+    EXPECT_EQ(entries(*doc), 6);
+    EXPECT_FALSE(doc->GetTimeCard(1003));
+    EXPECT_TRUE(doc->GetTimeCard(1006));
+    EXPECT_EQ(fx.messages.texts.size(), 1);
+    EXPECT_EQ(damagedCopies(fx.path()).size(), 1);
+    const QByteArray after = readFile(fx.path());
+    EXPECT_EQ(after.mid(shortAt, 8), le32(48) + "FREE");
+    EXPECT_EQ(after.size(), bytes.size());
+}
+
+TEST(Salvage, DamagedTailIsCutAndTwoDamagesAreToldOnce)
+{
+    {
+        SCOPED_TRACE("torn tail");
+        DocFixture fx;
+        const QByteArray good = headerFrame() + frame("ExSt", payload(512))
+                                + frame("TIME", timePayload(1000, 0, 1.7e9, 1.7e9 + 60));
+        auto doc = fx.openBytes(good + frame("TIME", timePayload(1001, 0, 1.7e9, 1.7e9)).left(50));
+        EXPECT_EQ(entries(*doc), 1);
+        EXPECT_EQ(readFile(fx.path()), good);
+        EXPECT_EQ(fx.messages.texts.size(), 1);
+        EXPECT_EQ(damagedCopies(fx.path()).size(), 1);
+    }
+    {
+        SCOPED_TRACE("two damaged spots");
+        DocFixture fx;
+        QByteArray bytes = headerFrame() + frame("ExSt", payload(512));
+        for (int i = 0; i < 24; ++i)
+            bytes += frame("TIME", timePayload(1000 + i, 0, 1.7e9, 1.7e9 + 60));
+        // Far enough apart that eight whole frames follow the first.
+        const qint64 first = 264 + 520 + 2 * 72;
+        const qint64 second = 264 + 520 + 14 * 72;
+        bytes.replace(first, 4, le32(2));
+        bytes.replace(second, 4, le32(-5));
+        auto doc = fx.openBytes(bytes);
+        EXPECT_EQ(entries(*doc), 22);
+        EXPECT_EQ(fx.messages.texts.size(), 1);
+        EXPECT_EQ(damagedCopies(fx.path()).size(), 1);
+        const QByteArray after = readFile(fx.path());
+        EXPECT_EQ(after.mid(first, 8), le32(72) + "FREE");
+        EXPECT_EQ(after.mid(second, 8), le32(72) + "FREE");
+    }
+}
+
+// Only a hole's size is on the disk: reading it allocates a window, not
+// the file, and salvage cuts it off.
+TEST(Salvage, AHoleAfterTheFramesIsCutWithoutReadingItWhole)
+{
+    DocFixture fx;
+    const QByteArray good = headerFrame() + frame("ExSt", payload(512))
+                            + frame("TIME", timePayload(1000, 0, 1.7e9, 1.7e9 + 60));
+    writeFile(fx.path(), good);
+    {
+        QFile f(fx.path());
+        ASSERT_TRUE(f.resize(good.size() + 64 * 1024 * 1024));
+    }
+    auto doc = std::make_shared<HRVDocument>();
+    ASSERT_TRUE(doc->Open(fx.file()));
+    EXPECT_EQ(entries(*doc), 1);
+    EXPECT_EQ(readFile(fx.path()), good);
+    EXPECT_EQ(fx.messages.texts.size(), 1);
+    for (const QString& copy : damagedCopies(fx.path()))
+        QFile::remove(QFileInfo(fx.path()).dir().filePath(copy));
+}

@@ -1,0 +1,341 @@
+#include "StoreFixtures.h"
+
+#include "store/Journal.h"
+#include "store/UserDefaults.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace storetest;
+
+namespace {
+
+QByteArray fixture()
+{
+    return readFile(hrvtest::dataFile(QStringLiteral("store-frames.hrvdb")));
+}
+
+QString journalOf(const QString& path)
+{
+    return Journal::FileFor(fw::FolderItem(path)).NativePath();
+}
+
+// Overwrites part of a file in place (the journal knows its file by inode).
+void patch(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(offset));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+void resize(const QString& path, qint64 length)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.resize(length));
+}
+
+} // namespace
+
+// What a power cut can leave of the last write, put right at the next
+// opening without a word; and what the journal must leave alone.
+TEST(Journal, OpeningPutsBackAWriteThatReachedTheDiskInPart)
+{
+    struct Case {
+        const char* name;
+        // Leaves the disk as the cut would, given the record's offset, the
+        // old and the new frame.
+        std::function<void(const QString& path, qint64 at, const QByteArray& oldFrame, const QByteArray& newFrame)> cut;
+        bool rewrite;     // the last write rewrote record 1001 (else appended a record)
+        bool restored;    // the old bytes come back
+    };
+    const Case cases[] = {
+        {"rewrite: cut inside the value", [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) {
+             patch(p, at, n.left(13));
+         }, true, true},
+        {"rewrite: old, then new inside one piece (no write leaves that)",
+         [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) { patch(p, at + 40, n.mid(40)); },
+         true, false},
+        {"rewrite: whole new", [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) {
+             patch(p, at, n);
+         }, true, false},
+        {"rewrite: bytes that are neither", [](const QString& p, qint64 at, const QByteArray&, const QByteArray&) {
+             patch(p, at + 10, QByteArray(4, 'x'));
+         }, true, false},
+        {"append: the length reached the disk, the data did not", [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) {
+             resize(p, at + n.size());
+         }, false, true},
+        {"append: half of it", [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) {
+             resize(p, at);
+             patch(p, at, n.left(30));
+         }, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultGuard guard;
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, fixture());
+        hrvtest::RecordedMessages messages;
+        QByteArray journal;
+        qint64 at = 0;
+        QByteArray oldFrame, newFrame;
+        {
+            auto doc = openDocument(path);
+            if (c.rewrite) {
+                auto r = doc->Record("TIME", 1001);
+                at = r->Pointer;
+                oldFrame = readFile(path).mid(at, 72);
+                r->Value = 777;
+                r->Label = "edited";
+                ASSERT_TRUE(r->DoCommit());
+            } else {
+                auto r = doc->NewRecord();
+                r->Value = 888;
+                at = fixture().size();
+                ASSERT_TRUE(r->DoCommit());
+            }
+            newFrame = readFile(path).mid(at, 72);
+            journal = readFile(journalOf(path));
+        }
+        // The disk as it was before the write, then what the cut left.
+        const QByteArray before = fixture();
+        resize(path, before.size());
+        patch(path, 0, before);
+        c.cut(path, at, oldFrame, newFrame);
+        const QByteArray leftByCut = readFile(path);
+
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        if (c.restored) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(readFile(path), before);
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+            EXPECT_EQ(doc->count("TIME"), 3);
+            EXPECT_EQ(doc->Record("TIME", 1001)->Value, 12);
+        } else if (QByteArray(c.name).endsWith("whole new")) {
+            EXPECT_EQ(readFile(path), leftByCut);
+            EXPECT_EQ(doc->Record("TIME", 1001)->Value, 777);
+        } else {
+            // Neither old nor new: the journal leaves the file to the reader.
+            EXPECT_EQ(readFile(path).mid(at, 72), leftByCut.mid(at, 72));
+        }
+    }
+}
+
+TEST(Journal, ARecordForAnotherFileOrLengthOrATornRecordIsLeftAlone)
+{
+    FaultGuard guard;
+    hrvtest::TempFolder dir;
+    const QString path = dir.file("data");
+    writeFile(path, fixture());
+    {
+        auto doc = openDocument(path);
+        auto r = doc->Record("TIME", 1001);
+        r->Value = 777;
+        ASSERT_TRUE(r->DoCommit());
+    }
+    const QByteArray journal = readFile(journalOf(path));
+    const QByteArray half = fixture().left(376 + 36) + readFile(path).mid(376 + 36);
+
+    hrvtest::RecordedMessages messages;
+    // Another file under the same name (another inode: made before the old
+    // one goes, so its number cannot be reused).
+    writeFile(path + "2", fixture().left(376) + half.mid(376, 36) + fixture().mid(376 + 36));
+    ASSERT_TRUE(::rename(QFile::encodeName(path + "2").constData(), QFile::encodeName(path).constData()) == 0);
+    const QByteArray other = readFile(path);
+    openDocument(path);
+    EXPECT_EQ(readFile(path), other);
+
+    // Another length than the record's.
+    patch(path, 0, other);
+    QFile(path).resize(other.size() + 72);
+    const QByteArray longer = readFile(path);
+    writeFile(journalOf(path), journal);
+    openDocument(path);
+    EXPECT_EQ(readFile(path).left(other.size()), longer.left(other.size()));
+
+    // A torn record: its checksum fails.
+    ASSERT_TRUE(QFile(path).resize(other.size()));
+    QByteArray torn = journal;
+    torn[torn.size() - 20] = char(torn[torn.size() - 20] ^ 0x40);
+    writeFile(journalOf(path), torn);
+    openDocument(path);
+    EXPECT_EQ(readFile(path).mid(376, 72), other.mid(376, 72));
+}
+
+TEST(Journal, IsMadeOnceKeptAndRemovedByCreateAndByDeletingThePreferences)
+{
+    FaultGuard guard;
+    hrvtest::TempFolder dir;
+    const QString path = dir.file("data");
+    TestDocument doc;
+    ASSERT_TRUE(doc.Create(fw::FolderItem(path)));
+    EXPECT_FALSE(QFile::exists(journalOf(path)));
+    auto r = doc.NewRecord();
+    ASSERT_TRUE(r->DoCommit());
+    ASSERT_TRUE(QFile::exists(journalOf(path)));
+    r->Value = 5;
+    ASSERT_TRUE(r->DoCommit());
+    // Kept, never emptied: it holds the last write's record.
+    EXPECT_GT(QFile(journalOf(path)).size(), 72 * 2);
+    doc.Close();
+
+    TestDocument again;
+    ASSERT_TRUE(again.Create(fw::FolderItem(path)));
+    EXPECT_FALSE(QFile::exists(journalOf(path)));
+
+    const QString prefs = UserDefaults::UDPreferencesFile().NativePath();
+    writeFile(journalOf(prefs), "stale");
+    UserDefaults::UDDeletePreferenceFile();
+    EXPECT_FALSE(QFile::exists(journalOf(prefs)));
+}
+
+TEST(Journal, ACommitFailsWithTheReasonWhenTheJournalCannotBeMade)
+{
+    FaultGuard guard;
+    hrvtest::TempFolder dir;
+    const QString path = dir.file("data");
+    writeFile(path, fixture());
+    auto doc = openDocument(path);
+    ASSERT_TRUE(QDir().mkdir(journalOf(path)));
+    hrvtest::RecordedMessages messages;
+    auto r = doc->Record("TIME", 1001);
+    r->Value = 99;
+    EXPECT_FALSE(r->DoCommit());
+    EXPECT_EQ(messages.texts,
+              QStringList{QStringLiteral("Horavel could not write to the file ") + path + ": Is a directory"});
+    EXPECT_EQ(readFile(path), fixture());
+}
+
+// A refused commit leaves the block as it was: the stored values in the
+// payload and on the disk, the edit still pending.
+TEST(RefusedCommit, AtEachWriteAndSyncKeepsTheStoredValues)
+{
+    struct Fault {
+        const char* name;
+        std::function<void()> inject;
+    };
+    const Fault faults[] = {
+        {"journal write", [] { fw::IOFaults::FailWrite(1); }},
+        {"journal sync", [] { fw::IOFaults::FailSync(1); }},
+        {"data write", [] { fw::IOFaults::FailWrite(2); }},
+        {"short data write", [] { fw::IOFaults::ShortWrite(2, 20); }},
+        {"data sync", [] { fw::IOFaults::FailSync(2); }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        FaultGuard guard;
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, fixture());
+        auto doc = openDocument(path);
+        hrvtest::RecordedMessages messages;
+
+        auto r = doc->Record("TIME", 1001);
+        r->Value = 4242;
+        r->Label = "edited";
+        fault.inject();
+        EXPECT_FALSE(r->DoCommit());
+        EXPECT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(r->isChanged());
+        r->DoRollback();
+        EXPECT_EQ(r->Value, 12);
+        EXPECT_EQ(r->Label, "two");
+        EXPECT_FALSE(r->isChanged());
+
+        // The header, whose payload the document shares.
+        fw::IOFaults::Reset();
+        doc->header()->SelectedTab = 3;
+        fault.inject();
+        EXPECT_FALSE(doc->Header->DoCommit());
+        EXPECT_TRUE(doc->Header->isChanged());
+
+        // A block never written stays unwritten and unchanged.
+        fw::IOFaults::Reset();
+        auto fresh = doc->NewRecord();
+        fresh->Value = 3;
+        fault.inject();
+        EXPECT_FALSE(fresh->DoCommit());
+        EXPECT_EQ(fresh->Pointer, HRVBlock::kUnset);
+        EXPECT_FALSE(fresh->isChanged());
+
+        fw::IOFaults::Reset();
+        EXPECT_EQ(readFile(path), fixture());
+        auto reopened = openDocument(path);
+        EXPECT_EQ(reopened->Record("TIME", 1001)->Value, 12);
+        EXPECT_EQ(reopened->header()->SelectedTab, 1);
+    }
+}
+
+// A kill at any write of Create leaves no file or a whole one, and the
+// next start opens or creates it; what the kill left beside it goes.
+TEST(CreateKill, AtEachWriteLeavesNoFileOrAValidOne)
+{
+    FaultGuard guard;
+    int steps = 0;
+    {
+        hrvtest::TempFolder dir;
+        fw::IOFaults::SetObserver([&steps](const fw::IOEvent&) { ++steps; });
+        TestDocument doc;
+        ASSERT_TRUE(doc.Create(fw::FolderItem(dir.file("data"))));
+        fw::IOFaults::SetObserver(nullptr);
+    }
+    ASSERT_GE(steps, 2);
+    for (int killAt = 1; killAt <= steps; ++killAt) {
+        SCOPED_TRACE(killAt);
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        std::fflush(nullptr);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int seen = 0;
+            fw::IOFaults::SetObserver([&seen, killAt](const fw::IOEvent&) {
+                if (++seen == killAt)
+                    ::_exit(0);
+            });
+            TestDocument doc;
+            doc.Create(fw::FolderItem(path));
+            ::_exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(filesStartingWith(dir.path(), "data.tmp-").size(), 1);
+
+        // The next start: the file is missing, so it is made, then opened.
+        hrvtest::RecordedMessages messages;
+        if (!QFile::exists(path)) {
+            TestDocument maker;
+            ASSERT_TRUE(maker.Create(fw::FolderItem(path)));
+        }
+        bool ok = false;
+        openDocument(path, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_TRUE(filesStartingWith(dir.path(), "data.tmp-").isEmpty());
+    }
+}
+
+TEST(StrayFiles, LeftByAKillBesideTheFileGoAtTheNextOpening)
+{
+    hrvtest::TempFolder dir;
+    const QString path = dir.file("data");
+    writeFile(path, fixture());
+    const QStringList strays = {"data.tmp-a1B2c3", "data.damaged-20240314-143722.tmp-Zz9yY8",
+                                "data.damaged-20240314-143722-2.tmp-000000"};
+    const QStringList kept = {"data.damaged-20240314-143722", "data.tmp-toolong1", "other.tmp-a1B2c3",
+                              "data.tmp-abc", "data-journal.tmp-a1B2c3x"};
+    for (const QString& name : strays + kept)
+        writeFile(dir.file(name), "x");
+    bool ok = false;
+    openDocument(path, &ok);
+    EXPECT_TRUE(ok);
+    for (const QString& name : strays)
+        EXPECT_FALSE(QFile::exists(dir.file(name))) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(QFile::exists(dir.file(name))) << name.toStdString();
+}
