@@ -173,7 +173,7 @@ TEST(FolderItem, SafeWriteReplacesWholeOrLeavesTheTargetAndNoTemporaryFile)
     FaultReset reset;
     hrvtest::TempFolder dir;
     const fw::FolderItem target(dir.file("target"));
-    writeAll(target.NativePath(), "old");
+    writeFile(target.NativePath(), "old");
     const auto fill = [](const QByteArray& bytes) {
         return [bytes](fw::BinaryStream& out) { return out.Write(bytes) ? 0 : out.LastErrorCode(); };
     };
@@ -184,7 +184,7 @@ TEST(FolderItem, SafeWriteReplacesWholeOrLeavesTheTargetAndNoTemporaryFile)
     fw::IOFaults::FailSync(1);
     EXPECT_FALSE(fw::WriteFileSafely(target, fill("new"), &reason));
     EXPECT_EQ(reason, "Input/output error");
-    EXPECT_EQ(readAll(target.NativePath()), "old");
+    EXPECT_EQ(readFile(target.NativePath()), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"target"});
 
     // Every write and sync is seen by the observer, the bytes as written.
@@ -193,7 +193,7 @@ TEST(FolderItem, SafeWriteReplacesWholeOrLeavesTheTargetAndNoTemporaryFile)
     EXPECT_TRUE(fw::WriteFileSafely(target, fill("new"), nullptr, 0640));
     fw::IOFaults::SetObserver(nullptr);
     EXPECT_EQ(seen, (QList<fw::IOEvent::Kind>{fw::IOEvent::Write, fw::IOEvent::Sync}));
-    EXPECT_EQ(readAll(target.NativePath()), "new");
+    EXPECT_EQ(readFile(target.NativePath()), "new");
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(target.NativePath()).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
