@@ -10,7 +10,7 @@
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimeDateMatchList.h"
 #include "model/OvertimeEngine.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "store/BlockDocument.h"
 #include "store/HRVDocumentManager.h"
 #include "store/HRVHeader.h"
-#include "store/HRVHeaderDocument.h"
+#include "store/HeaderDocument.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +56,7 @@ protected:
     QString ProvideType() override { return QStringLiteral("TIME"); }
 };
 
-class Document : public HRVHeaderDocument {
+class Document : public HeaderDocument {
 public:
     std::shared_ptr<Record> NewRecord()
     {
@@ -71,7 +71,7 @@ protected:
     {
         if (SameType(type, QStringLiteral("TIME")))
             return HRVBlock::New<Record>();
-        return HRVHeaderDocument::NewBlockForType(type);
+        return HeaderDocument::NewBlockForType(type);
     }
     qint64 ProvideFixedPayloadSize(const QString& type) override
     {

@@ -7,7 +7,7 @@
 #include "store/HRVDocumentManager.h"
 #include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
-#include "store/HRVHeaderDocument.h"
+#include "store/HeaderDocument.h"
 #include "store/HRVPrefDocument.h"
 
 #include <QDir>
@@ -54,7 +54,7 @@ private:
     QString mCode;
 };
 
-class Document : public HRVHeaderDocument {
+class Document : public HeaderDocument {
 protected:
     HRVBlockPtr NewBlockForType(const QString& type) override
     {
@@ -62,7 +62,7 @@ protected:
             return HRVBlock::New<Record>(type.toUpper());
         if (SameType(type, QStringLiteral("FREE")))
             return HRVBlock::New<HRVFreeBlock>();
-        return HRVHeaderDocument::NewBlockForType(type);
+        return HeaderDocument::NewBlockForType(type);
     }
     bool CanConvertDocumentVersion(double v) override { return qint64(v * 100.0) == 100; }
     qint64 ProvideFixedPayloadSize(const QString& type) override

@@ -4,12 +4,12 @@
 #include "model/HRVExpandedSettingsBlock.h"
 #include "model/HRVJob.h"
 #include "model/HRVJobList.h"
-#include "model/HRVLoadScope.h"
+#include "model/LoadScope.h"
 #include "model/HRVNoteBlock.h"
 #include "model/HRVNoteList.h"
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimerBlock.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 #include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
 
@@ -55,7 +55,7 @@ const QString& typeSettings()
 HRVBlockPtr HRVDocument::NewBlockForType(const QString& type)
 {
     // A block the parser asks for is loaded from its frame at once.
-    std::optional<HRVLoadScope> loading;
+    std::optional<LoadScope> loading;
     if (mParsing)
         loading.emplace();
     if (SameType(type, typeTime()))
@@ -76,7 +76,7 @@ HRVBlockPtr HRVDocument::NewBlockForType(const QString& type)
             blockTrash.push_back(settings);
         return settings;
     }
-    return HRVHeaderDocument::NewBlockForType(type);
+    return HeaderDocument::NewBlockForType(type);
 }
 
 bool HRVDocument::CanConvertDocumentVersion(double version)
@@ -146,7 +146,7 @@ void HRVDocument::closeViewSettings()
 
 void HRVDocument::Close()
 {
-    HRVHeaderDocument::Close();
+    HeaderDocument::Close();
     closeViewSettings();
 }
 
@@ -259,7 +259,7 @@ std::shared_ptr<HRVTimerBlock> HRVDocument::NewTCTimer()
 
 std::shared_ptr<HRVJobList> HRVDocument::GetJobList()
 {
-    HRVBlockTable& table = MakeBlockTable(typeJob());
+    BlockMap& table = MakeBlockTable(typeJob());
     auto list = std::make_shared<HRVJobList>();
     list->initWithBlockList(table);
     list->Document = this;
@@ -268,7 +268,7 @@ std::shared_ptr<HRVJobList> HRVDocument::GetJobList()
 
 std::shared_ptr<HRVNoteList> HRVDocument::GetNoteList()
 {
-    HRVBlockTable& table = MakeBlockTable(typeNote());
+    BlockMap& table = MakeBlockTable(typeNote());
     auto list = std::make_shared<HRVNoteList>();
     list->initWithBlockList(table);
     return list;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/HRVHeaderDocument.h"
+#include "store/HeaderDocument.h"
 
 #include <QString>
 #include <memory>
@@ -25,7 +25,7 @@ class HRVTimerBlock;
 //
 // Time entries and the running timer share one ID space: a new entry never
 // takes the ID of a stored timer, so stopping the timer cannot clash.
-class HRVDocument : public HRVHeaderDocument {
+class HRVDocument : public HeaderDocument {
 public:
     // View-settings blocks met after the first one while the file was
     // parsed; SettleViewSettings deletes them (one whose deletion failed

@@ -1,6 +1,6 @@
 #include "model/HRVExpandedSettingsBlock.h"
 
-#include "model/HRVLoadScope.h"
+#include "model/LoadScope.h"
 #include "store/HRVDocumentManager.h"
 
 namespace {
@@ -13,7 +13,7 @@ void HRVExpandedSettingsBlock::Open()
 {
     Data = HRVDocumentManager::HRVNewMemoryBlock(kPayloadSize);
     LastDateRunLength = 1;
-    if (!HRVLoadScope::active())
+    if (!LoadScope::active())
         LastSelDate = fw::Date();
 }
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "fw/core/Date.h"
-#include "model/HRVDates.h"
+#include "model/UnsetDate.h"
 #include "store/HRVBlock.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ public:
     qint64 LastDateRunLength = 1;
     qint64 LastJobSelected = 0;   // -1 = all jobs
     // Held inside the block; a rollback changes it in place.
-    fw::Date LastSelDate = HRVUnsetDate();
+    fw::Date LastSelDate = UnsetDate();
 
 protected:
     void Commit() override;

@@ -1,7 +1,7 @@
 #include "model/HRVJob.h"
 
-#include "model/HRVLoadScope.h"
-#include "model/HRVTextSlot.h"
+#include "model/LoadScope.h"
+#include "model/TextSlot.h"
 #include "store/HRVDocumentManager.h"
 
 #include <cmath>
@@ -45,7 +45,7 @@ bool flagDiffers(bool property, quint8 stored)
 
 QString HRVJob::StoredLabel(const QString& label)
 {
-    return HRVTextSlot::StoredText(label, kLabelSlot);
+    return TextSlot::StoredText(label, kLabelSlot);
 }
 
 QString HRVJob::untitledLabel() const
@@ -57,7 +57,7 @@ void HRVJob::Open()
 {
     Data = HRVDocumentManager::HRVNewMemoryBlock(kPayloadSize);
     BlockIDLocation = 0;
-    if (!HRVLoadScope::active()) {
+    if (!LoadScope::active()) {
         LastStart = fw::Date();
         LastEnd = LastStart;
         Label = untitledLabel();
@@ -69,9 +69,9 @@ void HRVJob::Commit()
 {
     if (Label.isEmpty())
         Label = untitledLabel();
-    HRVTextSlot::Write(Data, kDescription, kDescriptionSlot, Description);
+    TextSlot::Write(Data, kDescription, kDescriptionSlot, Description);
     Label = StoredLabel(Label);
-    HRVTextSlot::Write(Data, kLabel, kLabelSlot, Label);
+    TextSlot::Write(Data, kLabel, kLabelSlot, Label);
     Data.writeDouble(kLastRate, LastRate);
     Data.writeDouble(kLastStart, LastStart.TotalSeconds());
     Data.writeDouble(kLastEnd, LastEnd.TotalSeconds());
@@ -86,8 +86,8 @@ void HRVJob::Commit()
 
 void HRVJob::Rollback()
 {
-    Description = HRVTextSlot::Read(Data, kDescription, kDescriptionSlot);
-    Label = HRVTextSlot::Read(Data, kLabel, kLabelSlot);
+    Description = TextSlot::Read(Data, kDescription, kDescriptionSlot);
+    Label = TextSlot::Read(Data, kLabel, kLabelSlot);
     LastRate = Data.readDouble(kLastRate);
     LastStart.SetTotalSeconds(Data.readDouble(kLastStart));
     LastEnd.SetTotalSeconds(Data.readDouble(kLastEnd));
@@ -105,8 +105,8 @@ void HRVJob::Rollback()
 bool HRVJob::hasBeenChanged()
 {
     // Texts exactly: an edit that only changes letter case is still an edit.
-    return HRVTextSlot::Read(Data, kDescription, kDescriptionSlot) != Description
-        || HRVTextSlot::Read(Data, kLabel, kLabelSlot) != Label
+    return TextSlot::Read(Data, kDescription, kDescriptionSlot) != Description
+        || TextSlot::Read(Data, kLabel, kLabelSlot) != Label
         || Data.readDouble(kLastRate) != LastRate
         || Data.readDouble(kLastStart) != LastStart.TotalSeconds()
         || Data.readDouble(kLastEnd) != LastEnd.TotalSeconds()

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fw/core/Date.h"
-#include "model/HRVDates.h"
+#include "model/UnsetDate.h"
 #include "store/HRVBlock.h"
 
 #include <QString>
@@ -42,8 +42,8 @@ public:
     qint64 FirstDayOfWeek = 0;        // 1 Sunday .. 7 Saturday; 0 when never set
     qint64 LastUnpaid = 0;            // seconds
     double LastRate = 0;              // the job's pay rate
-    fw::Date LastStart = HRVUnsetDate();
-    fw::Date LastEnd = HRVUnsetDate();
+    fw::Date LastStart = UnsetDate();
+    fw::Date LastEnd = UnsetDate();
     QString Description;
     QString Label;
 

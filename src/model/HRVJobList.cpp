@@ -2,7 +2,7 @@
 
 #include "fw/core/BackgroundTask.h"
 #include "fw/core/TextFunctions.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 
 void HRVJobList::deleteByIDMatch(qint64 id)
 {
@@ -15,7 +15,7 @@ void HRVJobList::deleteByIDMatch(qint64 id)
     }
 }
 
-void HRVJobList::initWithBlockList(const HRVBlockTable& table)
+void HRVJobList::initWithBlockList(const BlockMap& table)
 {
     for (const auto& entry : table) {
         auto job = std::dynamic_pointer_cast<HRVJob>(entry.block);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-class HRVBlockTable;
+class BlockMap;
 class HRVDocument;
 
 // A snapshot of a document's jobs (deleted ones left out, disabled ones
@@ -24,7 +24,7 @@ public:
     // Removes the first job with that ID from Item (only from the list).
     virtual void deleteByIDMatch(qint64 id);
     // Appends every job of a "JOB_" table that is not deleted.
-    virtual void initWithBlockList(const HRVBlockTable& table);
+    virtual void initWithBlockList(const BlockMap& table);
     // The first job with that ID, or null.
     virtual HRVJobPtr jobByIDMatch(qint64 id) const;
     // The first job whose label equals label as it would be stored (cut to

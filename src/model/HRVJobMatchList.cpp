@@ -4,7 +4,7 @@
 
 #include <typeinfo>
 
-void HRVJobMatchList::initWithDictionaryList(HRVBlockTable& table)
+void HRVJobMatchList::initWithDictionaryList(BlockMap& table)
 {
     if (typeid(*this) == typeid(HRVJobMatchList))
         fillWith(table, [this](HRVTimeCard& card) { return matches(card); });

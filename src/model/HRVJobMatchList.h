@@ -10,7 +10,7 @@ public:
 
     // Fills, testing inline (without the event) when no subclass can have
     // replaced the test.
-    void initWithDictionaryList(HRVBlockTable& table) override;
+    void initWithDictionaryList(BlockMap& table) override;
 
 protected:
     bool DoesMatch(HRVTimeCard& card) override;

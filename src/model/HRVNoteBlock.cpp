@@ -1,6 +1,6 @@
 #include "model/HRVNoteBlock.h"
 
-#include "model/HRVTextSlot.h"
+#include "model/TextSlot.h"
 #include "store/HRVDocumentManager.h"
 
 namespace {
@@ -16,18 +16,18 @@ void HRVNoteBlock::Open()
 
 void HRVNoteBlock::Commit()
 {
-    HRVTextSlot::Write(Data, kTextOffset, kTextSlot, Text);
+    TextSlot::Write(Data, kTextOffset, kTextSlot, Text);
 }
 
 void HRVNoteBlock::Rollback()
 {
-    Text = HRVTextSlot::Read(Data, kTextOffset, kTextSlot);
+    Text = TextSlot::Read(Data, kTextOffset, kTextSlot);
 }
 
 bool HRVNoteBlock::hasBeenChanged()
 {
     // Exact: an edit that only changes letter case is still an edit.
-    return HRVTextSlot::Read(Data, kTextOffset, kTextSlot) != Text;
+    return TextSlot::Read(Data, kTextOffset, kTextSlot) != Text;
 }
 
 QString HRVNoteBlock::ProvideType()

@@ -1,9 +1,9 @@
 #include "model/HRVNoteList.h"
 
 #include "fw/core/BackgroundTask.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 
-void HRVNoteList::initWithBlockList(const HRVBlockTable& table)
+void HRVNoteList::initWithBlockList(const BlockMap& table)
 {
     for (const auto& entry : table) {
         if (auto note = std::dynamic_pointer_cast<HRVNoteBlock>(entry.block))

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-class HRVBlockTable;
+class BlockMap;
 
 // A snapshot of a document's notes in the order of its note table.
 class HRVNoteList {
@@ -15,7 +15,7 @@ public:
     std::vector<HRVNoteBlockPtr> Item;
 
     // Appends every note of a "NOTE" table.
-    virtual void initWithBlockList(const HRVBlockTable& table);
+    virtual void initWithBlockList(const BlockMap& table);
     // The first note with that ID, or null (also for 0, "no note").
     virtual HRVNoteBlockPtr noteByIDMatch(qint64 id) const;
 };

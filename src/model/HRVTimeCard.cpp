@@ -1,7 +1,7 @@
 #include "model/HRVTimeCard.h"
 
 #include "model/HRVJob.h"
-#include "model/HRVLoadScope.h"
+#include "model/LoadScope.h"
 #include "store/HRVDocumentManager.h"
 
 namespace {
@@ -61,7 +61,7 @@ double HRVTimeCard::totalPay() const
 void HRVTimeCard::Open()
 {
     Data = HRVDocumentManager::HRVNewMemoryBlock(kPayloadSize);
-    if (!HRVLoadScope::active()) {
+    if (!LoadScope::active()) {
         // One reading of the clock for all three dates.
         fw::Date now;
         CreationDate = now;

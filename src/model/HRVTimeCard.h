@@ -1,7 +1,7 @@
 #pragma once
 
 #include "fw/core/Date.h"
-#include "model/HRVDates.h"
+#include "model/UnsetDate.h"
 #include "model/HRVDocument.h"
 #include "store/HRVBlock.h"
 
@@ -34,10 +34,10 @@ public:
     bool isNew = false;          // made by Open and not yet committed or read back
     float OTMultiplier = 0;      // pay multiplier for the overtime time
     // StartTime and Job first: the list filters read them for every entry.
-    fw::Date StartTime = HRVUnsetDate();
+    fw::Date StartTime = UnsetDate();
     qint64 Job = 0;              // the job's block ID; -1 is stored as it is
-    fw::Date EndTime = HRVUnsetDate();
-    fw::Date CreationDate = HRVUnsetDate();
+    fw::Date EndTime = UnsetDate();
+    fw::Date CreationDate = UnsetDate();
     double Rate = 0;             // pay per hour
     double Bonus = 0;            // added once to the pay
     qint64 Note = 0;             // the note's block ID; 0 = no note

@@ -5,7 +5,7 @@
 
 #include <typeinfo>
 
-void HRVTimeDateMatchList::initWithDictionaryList(HRVBlockTable& table)
+void HRVTimeDateMatchList::initWithDictionaryList(BlockMap& table)
 {
     mFrom = fw::Date(FromYear, FromMonth, FromDay).TotalSeconds();
     // The end of 23:59:59 on the To day, so a start with a fraction of a

@@ -18,7 +18,7 @@ public:
 
     // Works the range out once from the properties, then fills (testing
     // inline, without the event, when no subclass can have replaced it).
-    void initWithDictionaryList(HRVBlockTable& table) override;
+    void initWithDictionaryList(BlockMap& table) override;
 
 protected:
     bool DoesMatch(HRVTimeCard& card) override;

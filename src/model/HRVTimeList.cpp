@@ -2,14 +2,14 @@
 
 #include "fw/core/BackgroundTask.h"
 #include "fw/core/Exceptions.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 
 qint64 HRVTimeList::Count() const
 {
     return qint64(mTimeCard.size());
 }
 
-void HRVTimeList::initWithDictionaryList(HRVBlockTable& table)
+void HRVTimeList::initWithDictionaryList(BlockMap& table)
 {
     fillWith(table, [this](HRVTimeCard& card) { return DoesMatch(card); });
 }

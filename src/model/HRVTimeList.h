@@ -4,7 +4,7 @@
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimerBlock.h"
 #include "store/BlockDocument.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 
 #include <cstddef>
 #include <memory>
@@ -17,13 +17,13 @@
 // raised once per time entry of the "TIME" table in the table's order; a
 // plain HRVTimeList (no handler) keeps nothing. The list holds the entry
 // objects themselves and keeps them alive.
-class HRVTimeList : public HRVFillableList {
+class HRVTimeList : public FillableList {
 public:
     virtual qint64 Count() const;
     // Appends the table's entries for which DoesMatch answers true (a
     // second call appends them again). Values that are not time entries
     // are passed over.
-    void initWithDictionaryList(HRVBlockTable& table) override;
+    void initWithDictionaryList(BlockMap& table) override;
     // The entry at a 0-based index; fw::OutOfBoundsException outside
     // 0 .. Count() - 1.
     virtual HRVTimeCardPtr Item(qint64 index) const;
@@ -38,7 +38,7 @@ protected:
     // The walk behind initWithDictionaryList, with the test given: a filter
     // whose DoesMatch nobody overrides may pass its test inline.
     template <class Match>
-    void fillWith(HRVBlockTable& table, Match&& match);
+    void fillWith(BlockMap& table, Match&& match);
 
 private:
     std::vector<HRVTimeCardPtr> mTimeCard;
@@ -49,7 +49,7 @@ private:
 inline constexpr int kHRVTimeListLookAhead = 16;
 
 template <class Match>
-void HRVTimeList::fillWith(HRVBlockTable& table, Match&& match)
+void HRVTimeList::fillWith(BlockMap& table, Match&& match)
 {
     // Where the fields the filters read (StartTime, then Job) lie in an
     // entry; a hint only, so a block of another class does no harm.

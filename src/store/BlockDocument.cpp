@@ -239,18 +239,18 @@ qsizetype BlockDocument::tableIndex(const QString& type) const
     return -1;
 }
 
-std::shared_ptr<HRVBlockTable> BlockDocument::BlockTable(const QString& type) const
+std::shared_ptr<BlockMap> BlockDocument::BlockTable(const QString& type) const
 {
     const qsizetype i = tableIndex(type);
     return i < 0 ? nullptr : mBlockDatabase[size_t(i)].table;
 }
 
-HRVBlockTable& BlockDocument::MakeBlockTable(const QString& type)
+BlockMap& BlockDocument::MakeBlockTable(const QString& type)
 {
     const qsizetype i = tableIndex(type);
     if (i >= 0)
         return *mBlockDatabase[size_t(i)].table;
-    mBlockDatabase.push_back(TypeTable{type, std::make_shared<HRVBlockTable>()});
+    mBlockDatabase.push_back(TypeTable{type, std::make_shared<BlockMap>()});
     mLastTable = qsizetype(mBlockDatabase.size()) - 1;
     return *mBlockDatabase.back().table;
 }
@@ -310,7 +310,7 @@ bool BlockDocument::IsIDInUse(const QString& type, qint64 id) const
 qint64 BlockDocument::GetNextID(HRVBlock& block)
 {
     const QString type = block.type();
-    HRVBlockTable& table = MakeBlockTable(type);
+    BlockMap& table = MakeBlockTable(type);
     if (!table.hasNextID())
         table.setNextID(1000);
     qint64 n = table.nextID();
@@ -389,7 +389,7 @@ void BlockDocument::Close()
     closeBlocksQuietly();
 }
 
-void BlockDocument::MatchForList(HRVFillableList& list)
+void BlockDocument::MatchForList(FillableList& list)
 {
     list.initWithDictionaryList(MakeBlockTable(QStringLiteral("TIME")));
 }
@@ -653,7 +653,7 @@ bool BlockDocument::ParseFile()
                     block->DoClose();
                 } else {
                     if (!code->reserved) {
-                        HRVBlockTable& table = MakeBlockTable(block->type());
+                        BlockMap& table = MakeBlockTable(block->type());
                         table.reserve(table.count() + code->frames);
                         code->reserved = true;
                     }

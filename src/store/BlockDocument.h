@@ -2,7 +2,7 @@
 
 #include "fw/core/FolderItem.h"
 #include "store/HRVBlock.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,10 +16,10 @@ using BlockDocumentPtr = std::shared_ptr<BlockDocument>;
 // implements initWithDictionaryList, so the store needs nothing of the
 // model. The table is the document's live "TIME" table; it is valid for the
 // call (a list keeps the blocks it wants, not the table).
-class HRVFillableList {
+class FillableList {
 public:
-    virtual ~HRVFillableList() = default;
-    virtual void initWithDictionaryList(HRVBlockTable& table) = 0;
+    virtual ~FillableList() = default;
+    virtual void initWithDictionaryList(BlockMap& table) = 0;
 };
 
 // A block file: a header frame, then typed, length-framed blocks, each
@@ -101,7 +101,7 @@ public:
     // use (IsIDInUse), never the same twice while the document is open.
     virtual qint64 GetNextID(HRVBlock& block);
     // Hands the "TIME" table (made when missing) to the list.
-    virtual void MatchForList(HRVFillableList& list);
+    virtual void MatchForList(FillableList& list);
     // Remembers the file and parses it.
     virtual bool Open(const fw::FolderItem& file);
     // Takes block out of its type's table (when it is the block filed under
@@ -114,8 +114,8 @@ public:
 
     // The block tables. BlockTable answers null for a type without one;
     // MakeBlockTable makes an empty one when missing.
-    std::shared_ptr<HRVBlockTable> BlockTable(const QString& type) const;
-    HRVBlockTable& MakeBlockTable(const QString& type);
+    std::shared_ptr<BlockMap> BlockTable(const QString& type) const;
+    BlockMap& MakeBlockTable(const QString& type);
     QStringList BlockTypes() const;
 
     // Type codes compare without regard to letter case.
@@ -155,7 +155,7 @@ protected:
 private:
     struct TypeTable {
         QString type;
-        std::shared_ptr<HRVBlockTable> table;
+        std::shared_ptr<BlockMap> table;
     };
     qsizetype tableIndex(const QString& type) const;
     fw::FolderItem damagedCopyName() const;

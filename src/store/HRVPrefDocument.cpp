@@ -41,7 +41,7 @@ HRVBlockPtr HRVPrefDocument::NewBlockForType(const QString& type)
         return HRVBlock::New<HRVUserDefaultsBlock>();
     if (SameType(type, QStringLiteral("ExSt")))
         return HRVBlock::New<HRVBlock>();
-    return HRVHeaderDocument::NewBlockForType(type);
+    return HeaderDocument::NewBlockForType(type);
 }
 
 qint64 HRVPrefDocument::ProvideFixedPayloadSize(const QString& type)

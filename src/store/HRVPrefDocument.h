@@ -1,12 +1,12 @@
 #pragma once
 
 #include "store/HRVHeader.h"
-#include "store/HRVHeaderDocument.h"
+#include "store/HeaderDocument.h"
 
 #include <memory>
 
 // The preferences document: a header and one "Pref" block.
-class HRVPrefDocument : public HRVHeaderDocument {
+class HRVPrefDocument : public HeaderDocument {
 public:
     // The stored check-for-updates flag; finds or makes the "Pref" block
     // and commits it, so every call writes its frame.

@@ -8,7 +8,7 @@
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimeDateMatchList.h"
 #include "model/HRVTimeList.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 #include "store/HRVFreeBlock.h"
 
 #include <gtest/gtest.h>
@@ -322,7 +322,7 @@ TEST_F(ListFixture, SubclassedFiltersAreAskedForEveryEntry)
 TEST_F(ListFixture, ValuesThatAreNoTimeEntriesArePassedOver)
 {
     // A table as a caller might hand one over directly: other blocks mixed in.
-    HRVBlockTable table;
+    BlockMap table;
     auto card = add(1000, at(2024, 5, 1, 9), 8, 20);
     auto note = doc->NewNote();
     table.insert(1, note);

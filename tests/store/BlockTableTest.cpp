@@ -1,5 +1,5 @@
 #include "StoreFixtures.h"
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -10,7 +10,7 @@
 namespace {
 
 // Checks the table against a plain model: the IDs in insertion order.
-void expectSame(const HRVBlockTable& table, const std::vector<qint64>& order,
+void expectSame(const BlockMap& table, const std::vector<qint64>& order,
                 const std::map<qint64, HRVBlockPtr>& blocks)
 {
     ASSERT_EQ(table.count(), qsizetype(order.size()));
@@ -40,7 +40,7 @@ TEST(BlockTable, MatchesAPlainModelUnderMixedOperations)
     for (const auto& [name, nextID] : idKinds) {
         SCOPED_TRACE(name);
         std::mt19937_64 rng(12345);
-        HRVBlockTable table;
+        BlockMap table;
         std::vector<qint64> order;
         std::map<qint64, HRVBlockPtr> blocks;
         for (int step = 0; step < 20000; ++step) {
@@ -73,7 +73,7 @@ TEST(BlockTable, MatchesAPlainModelUnderMixedOperations)
 
 TEST(BlockTable, RemovingWhileWalkingIsSafe)
 {
-    HRVBlockTable table;
+    BlockMap table;
     for (qint64 id = 1; id <= 40; ++id)
         table.insert(id, HRVBlock::New<storetest::TestRecord>());
     table.setNextID(41);

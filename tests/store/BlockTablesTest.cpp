@@ -17,15 +17,15 @@ QString fileWithTimes(const hrvtest::TempFolder& dir, const QList<qint32>& ids)
     return path;
 }
 
-class ListSpy : public HRVFillableList {
+class ListSpy : public FillableList {
 public:
-    void initWithDictionaryList(HRVBlockTable& table) override
+    void initWithDictionaryList(BlockMap& table) override
     {
         tableSeen = &table;
         for (const auto& e : table)
             ids << e.id;
     }
-    HRVBlockTable* tableSeen = nullptr;
+    BlockMap* tableSeen = nullptr;
     QList<qint64> ids;
 };
 

@@ -6,7 +6,7 @@
 #include "store/HRVDocumentManager.h"
 #include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
-#include "store/HRVHeaderDocument.h"
+#include "store/HeaderDocument.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -75,9 +75,9 @@ using TestRecordPtr = std::shared_ptr<TestRecord>;
 // A document of test records: "TIME" and "TMR_" records of 64 bytes,
 // "JOB_" records of 32, free blocks and the header; version 1.3, and 1.0
 // may be converted.
-class TestDocument : public HRVHeaderDocument {
+class TestDocument : public HeaderDocument {
 public:
-    using HRVHeaderDocument::ParseFile;
+    using HeaderDocument::ParseFile;
 
     TestRecordPtr NewRecord(const QString& code = QStringLiteral("TIME"))
     {
@@ -106,7 +106,7 @@ protected:
             return HRVBlock::New<TestRecord>(QStringLiteral("JOB_"), 32);
         if (SameType(type, QStringLiteral("FREE")))
             return HRVBlock::New<HRVFreeBlock>();
-        return HRVHeaderDocument::NewBlockForType(type);
+        return HeaderDocument::NewBlockForType(type);
     }
     bool CanConvertDocumentVersion(double version) override { return qint64(version * 100.0) == 100; }
     qint64 ProvideFixedPayloadSize(const QString& type) override

@@ -1,8 +1,8 @@
 #include "controls/fields/ICEditCurrencyFormatter.h"
 
 #include "controls/fields/ICEditFormatField.h"
-#include "controls/fields/ICFieldValue.h"
-#include "controls/fields/ICSubFieldFormatting.h"
+#include "controls/fields/FieldValue.h"
+#include "controls/fields/SubFieldFormatting.h"
 #include "fw/core/Format.h"
 #include "fw/core/TextFunctions.h"
 
@@ -24,7 +24,7 @@ void ICEditCurrencyFormatter::Open()
 
 bool ICEditCurrencyFormatter::KeyDown(const QString& key)
 {
-    if (key == QChar(ICSubField::kEnter) && !mFormatted) {
+    if (key == QChar(SubField::kEnter) && !mFormatted) {
         FormatSelf();
         return true;
     }
@@ -50,7 +50,7 @@ QVariant ICEditCurrencyFormatter::GetValue()
 
 bool ICEditCurrencyFormatter::SetValue(const QVariant& value)
 {
-    const std::optional<double> number = ICFieldValue::ToNumber(value);
+    const std::optional<double> number = FieldValue::ToNumber(value);
     owner().SetText(number ? fw::Str(*number) : value.toString());
     FormatSelf();
     return false;

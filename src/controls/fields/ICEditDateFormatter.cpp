@@ -2,8 +2,8 @@
 
 #include "controls/fields/FieldSteps.h"
 #include "controls/fields/ICEditFormatField.h"
-#include "controls/fields/ICFieldValue.h"
-#include "controls/fields/ICSubFieldFormatting.h"
+#include "controls/fields/FieldValue.h"
+#include "controls/fields/SubFieldFormatting.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ QString ICEditDateFormatter::dateText() const
 void ICEditDateFormatter::DrawDate()
 {
     const PartRange r = partRange(mSubFieldSelection);
-    ICSubField::Draw(owner(), dateText(), r.start, r.length);
+    SubField::Draw(owner(), dateText(), r.start, r.length);
 }
 
 fw::Date ICEditDateFormatter::valueDate() const
@@ -66,19 +66,19 @@ void ICEditDateFormatter::takeDate(const fw::Date& date)
 void ICEditDateFormatter::Open()
 {
     takeDate(fw::Date());
-    ICSubFieldFormatter::Open();
+    SubFieldFormatter::Open();
 }
 
 void ICEditDateFormatter::GotFocus()
 {
     // Unlike the time fields, typing starts afresh on every return.
     mKeystrokesInField = 0;
-    ICSubFieldFormatter::GotFocus();
+    SubFieldFormatter::GotFocus();
 }
 
 void ICEditDateFormatter::LostFocus()
 {
-    ICSubFieldFormatter::LostFocus();
+    SubFieldFormatter::LostFocus();
     // A month or day typed as 0 (or a 31st in a short month) is shown as the
     // day it stands for, so the text never disagrees with the value.
     takeDate(valueDate());
@@ -111,7 +111,7 @@ bool ICEditDateFormatter::PartKeyDown(const QString& key)
     }
 
     std::int64_t d = 0;
-    if (!ICSubField::IsDigitKey(key, d))
+    if (!SubField::IsDigitKey(key, d))
         return true;
 
     switch (mSubFieldSelection) {
@@ -188,12 +188,12 @@ void ICEditDateFormatter::Decrement()
 
 QVariant ICEditDateFormatter::GetValue()
 {
-    return ICFieldValue::FromDate(valueDate());
+    return FieldValue::FromDate(valueDate());
 }
 
 bool ICEditDateFormatter::SetValue(const QVariant& value)
 {
-    const std::optional<fw::Date> date = ICFieldValue::ToDate(value);
+    const std::optional<fw::Date> date = FieldValue::ToDate(value);
     if (!date)
         return false;
     takeDate(*date);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/fields/ICSubFieldFormatter.h"
+#include "controls/fields/SubFieldFormatter.h"
 #include "fw/core/Date.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 // the focus, or its text is changed by anything but its own typing, it shows
 // the date its value holds, so text and value agree. A step that would take
 // the year outside 0000 to 9999 changes nothing.
-class ICEditDateFormatter : public ICSubFieldFormatter {
+class ICEditDateFormatter : public SubFieldFormatter {
 public:
     ICEditDateFormatter() = default;
 

@@ -12,7 +12,7 @@ class ICEditFormatField;
 // What a formatted field hands to its formatter: every focus, key, mouse,
 // selection, text, drop and menu-enabling event, and every request to read,
 // set or step its value. Values are variants: invalid for nil, or a boxed
-// number or fw::Date (see ICFieldValue.h).
+// number or fw::Date (see FieldValue.h).
 class ICEditFieldFormatterInterface {
 public:
     virtual ~ICEditFieldFormatterInterface() = default;

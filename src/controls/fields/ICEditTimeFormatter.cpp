@@ -2,8 +2,8 @@
 
 #include "controls/fields/FieldSteps.h"
 #include "controls/fields/ICEditFormatField.h"
-#include "controls/fields/ICFieldValue.h"
-#include "controls/fields/ICSubFieldFormatting.h"
+#include "controls/fields/FieldValue.h"
+#include "controls/fields/SubFieldFormatting.h"
 #include "fw/core/TextFunctions.h"
 
 #include <cmath>
@@ -34,7 +34,7 @@ void ICEditTimeFormatter::DrawTime()
     case 3: start = 6; length = 2; break;
     default: break;
     }
-    ICSubField::Draw(owner(), text, start, length);
+    SubField::Draw(owner(), text, start, length);
 }
 
 void ICEditTimeFormatter::takeTime(const fw::Date& date)
@@ -66,7 +66,7 @@ std::int64_t ICEditTimeFormatter::hour24() const
 void ICEditTimeFormatter::Open()
 {
     takeTime(fw::Date());
-    ICSubFieldFormatter::Open();
+    SubFieldFormatter::Open();
 }
 
 std::int64_t ICEditTimeFormatter::PartAt(int pos) const
@@ -93,7 +93,7 @@ bool ICEditTimeFormatter::PartKeyDown(const QString& key)
     }
 
     std::int64_t d = 0;
-    if (!ICSubField::IsDigitKey(key, d))
+    if (!SubField::IsDigitKey(key, d))
         return true;
     const bool first = mKeystrokesInField == 1;
     if (mSubFieldSelection == 1)
@@ -171,12 +171,12 @@ QVariant ICEditTimeFormatter::GetValue()
     d.SetSecond(0);
     // A stored date may carry a fraction of a second; the value is the minute.
     d.SetTotalSeconds(std::floor(d.TotalSeconds()));
-    return ICFieldValue::FromDate(d);
+    return FieldValue::FromDate(d);
 }
 
 bool ICEditTimeFormatter::SetValue(const QVariant& value)
 {
-    const std::optional<fw::Date> date = ICFieldValue::ToDate(value);
+    const std::optional<fw::Date> date = FieldValue::ToDate(value);
     if (!date) {
         mCustomDate.reset();
         return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/fields/ICSubFieldFormatter.h"
+#include "controls/fields/SubFieldFormatter.h"
 #include "fw/core/Date.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 // read like 12), never 20 to 90, so no keystroke moves a time into the next
 // day. Text changed from outside its own typing (the contextual Cut, Paste
 // or Clear All) is replaced by the time the value holds.
-class ICEditTimeFormatter : public ICSubFieldFormatter {
+class ICEditTimeFormatter : public SubFieldFormatter {
 public:
     ICEditTimeFormatter() = default;
 

@@ -2,8 +2,8 @@
 
 #include "controls/fields/FieldSteps.h"
 #include "controls/fields/ICEditFormatField.h"
-#include "controls/fields/ICFieldValue.h"
-#include "controls/fields/ICSubFieldFormatting.h"
+#include "controls/fields/FieldValue.h"
+#include "controls/fields/SubFieldFormatting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,14 +43,14 @@ void ICEditTimeLengthFormatter::DrawTime()
         start = colon + 1;
         length = 2;
     }
-    ICSubField::Draw(owner(), text, start, length);
+    SubField::Draw(owner(), text, start, length);
 }
 
 void ICEditTimeLengthFormatter::Open()
 {
     mHour = 0;
     mMinute = 0;
-    ICSubFieldFormatter::Open();
+    SubFieldFormatter::Open();
 }
 
 std::int64_t ICEditTimeLengthFormatter::PartAt(int pos) const
@@ -71,7 +71,7 @@ bool ICEditTimeLengthFormatter::PartKeyDown(const QString& key)
     }
 
     std::int64_t d = 0;
-    if (!ICSubField::IsDigitKey(key, d))
+    if (!SubField::IsDigitKey(key, d))
         return true;
     if (mSubFieldSelection == 1) {
         mHour = mKeystrokesInField == 1 ? d : (mHour % 10) * 10 + d;
@@ -151,7 +151,7 @@ QVariant ICEditTimeLengthFormatter::GetValue()
 
 bool ICEditTimeLengthFormatter::SetValue(const QVariant& value)
 {
-    const std::optional<double> number = ICFieldValue::ToNumber(value);
+    const std::optional<double> number = FieldValue::ToNumber(value);
     if (!number || std::isnan(*number))
         return false;
     // No length is negative: what cannot be shown is not kept either.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/fields/ICSubFieldFormatter.h"
+#include "controls/fields/SubFieldFormatter.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@
 // follow the colon wherever it stands, and a negative length shows as 00:00.
 // Text changed from outside its own typing (the contextual Cut, Paste or
 // Clear All) is replaced by the length the value holds.
-class ICEditTimeLengthFormatter : public ICSubFieldFormatter {
+class ICEditTimeLengthFormatter : public SubFieldFormatter {
 public:
     ICEditTimeLengthFormatter() = default;
 

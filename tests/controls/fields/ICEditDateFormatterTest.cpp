@@ -1,7 +1,7 @@
 #include "FieldTestSupport.h"
 
 #include "controls/fields/ICEditDateFormatter.h"
-#include "controls/fields/ICFieldValue.h"
+#include "controls/fields/FieldValue.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ protected:
     {
         SCOPED_TRACE(c.name);
         openField();
-        ASSERT_TRUE(field->setValue(ICFieldValue::FromDate(c.start)));
+        ASSERT_TRUE(field->setValue(FieldValue::FromDate(c.start)));
         enter(c.entry);
         for (const Step& s : c.steps) {
             SCOPED_TRACE(s.key);
@@ -67,7 +67,7 @@ protected:
             EXPECT_EQ(field->SelLength(), s.selLength);
             EXPECT_EQ(passed, s.passes);
         }
-        const auto value = ICFieldValue::ToDate(field->getValue());
+        const auto value = FieldValue::ToDate(field->getValue());
         ASSERT_TRUE(value.has_value());
         EXPECT_EQ(fieldtest::stamp(*value), QString(c.value) + " 00:00:00");
     }
@@ -83,7 +83,7 @@ TEST_F(DateFieldTest, OpensOnTodayWithTheArrowPointerAndNothingSelected)
     EXPECT_EQ(field->Text(), "03/05/2024");
     EXPECT_EQ(field->SelLength(), 0);
     EXPECT_EQ(field->MouseCursor(), Qt::ArrowCursor);
-    EXPECT_EQ(fieldtest::stamp(*ICFieldValue::ToDate(field->getValue())), "2024-03-05 00:00:00");
+    EXPECT_EQ(fieldtest::stamp(*FieldValue::ToDate(field->getValue())), "2024-03-05 00:00:00");
     field->clearFormatter();
     EXPECT_FALSE(field->MouseCursor().has_value());
 }
@@ -198,7 +198,7 @@ TEST_F(DateFieldTest, WholeDateStepsByDaysAcrossMonthsAndYears)
     field->SetFocus();
     for (const WholeStep& s : steps) {
         SCOPED_TRACE(s.text);
-        field->setValue(ICFieldValue::FromDate(s.start));
+        field->setValue(FieldValue::FromDate(s.start));
         ASSERT_TRUE(choose(selectAll));
         EXPECT_EQ(field->SelStart(), 0);
         EXPECT_EQ(field->SelLength(), 10);
@@ -224,7 +224,7 @@ TEST_F(DateFieldTest, TheYearStopsAtTheEndsOfItsRange)
     };
     const YearStep steps[] = {{0, "-", "0000"}, {1, "-", "0000"}, {9999, "+", "9999"}, {9998, "+", "9999"}};
     for (const YearStep& s : steps) {
-        field->setValue(ICFieldValue::FromDate(fw::Date(s.year, 6, 15)));
+        field->setValue(FieldValue::FromDate(fw::Date(s.year, 6, 15)));
         w->FindControl("After")->SetFocus();
         fieldtest::sendKey(w->FindControl("After")->Widget(), "S-Tab");
         fieldtest::sendKey(field->Widget(), s.key);
@@ -265,7 +265,7 @@ TEST_F(DateFieldTest, ClicksChooseThePartUnderThePointer)
 TEST_F(DateFieldTest, ClickOnAnotherPartRestartsTheDigitCount)
 {
     openField();
-    field->setValue(ICFieldValue::FromDate(fw::Date(2024, 3, 5)));
+    field->setValue(FieldValue::FromDate(fw::Date(2024, 3, 5)));
     QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(fieldtest::xOfCharacter(*field, 0), 5));
     fieldtest::sendKey(field->Widget(), "1");
     // Clicking the part again keeps the count: the next digit rolls.
@@ -286,10 +286,10 @@ TEST_F(DateFieldTest, SetValueTakesOnlyDates)
     EXPECT_EQ(field->Text(), "03/05/2024");
 
     // The time of day is dropped; a shared date pointer reads as its date.
-    EXPECT_TRUE(field->setValue(ICFieldValue::FromDate(fw::Date(2023, 7, 4, 18, 45, 12))));
+    EXPECT_TRUE(field->setValue(FieldValue::FromDate(fw::Date(2023, 7, 4, 18, 45, 12))));
     EXPECT_EQ(field->Text(), "07/04/2023");
     EXPECT_EQ(field->SelLength(), 0); // not focused: nothing selected
-    EXPECT_EQ(fieldtest::stamp(*ICFieldValue::ToDate(field->getValue())), "2023-07-04 00:00:00");
+    EXPECT_EQ(fieldtest::stamp(*FieldValue::ToDate(field->getValue())), "2023-07-04 00:00:00");
     EXPECT_TRUE(field->setValue(QVariant::fromValue(std::make_shared<fw::Date>(2022, 1, 2))));
     EXPECT_EQ(field->Text(), "01/02/2022");
     EXPECT_FALSE(field->setValue(QVariant::fromValue(fw::DatePtr())));
@@ -298,7 +298,7 @@ TEST_F(DateFieldTest, SetValueTakesOnlyDates)
 TEST_F(DateFieldTest, TextChangedFromOutsideShowsTheValueAgain)
 {
     openField();
-    field->setValue(ICFieldValue::FromDate(fw::Date(2024, 3, 5)));
+    field->setValue(FieldValue::FromDate(fw::Date(2024, 3, 5)));
     int textChanged = 0;
     field->TextChanged = [&] { ++textChanged; };
     fieldtest::TextChoosingMenus menus;
@@ -313,7 +313,7 @@ TEST_F(DateFieldTest, TextChangedFromOutsideShowsTheValueAgain)
         EXPECT_EQ(field->SelStart(), 0);
         EXPECT_EQ(field->SelLength(), 2);
     }
-    EXPECT_EQ(fieldtest::stamp(*ICFieldValue::ToDate(field->getValue())), "2024-03-05 00:00:00");
+    EXPECT_EQ(fieldtest::stamp(*FieldValue::ToDate(field->getValue())), "2024-03-05 00:00:00");
     EXPECT_GT(textChanged, 0);
 }
 
@@ -335,13 +335,13 @@ TEST_F(DateFieldTest, LeavingTheFieldShowsTheDateTheValueHolds)
     for (const Typed& c : cases) {
         SCOPED_TRACE(c.keys);
         openField();
-        field->setValue(ICFieldValue::FromDate(fw::Date(2024, 3, 5)));
+        field->setValue(FieldValue::FromDate(fw::Date(2024, 3, 5)));
         field->SetFocus();
         for (QChar k : QString(c.keys))
             fieldtest::sendKey(field->Widget(), QString(k));
         w->FindControl("After")->SetFocus();
         EXPECT_EQ(field->Text(), c.shown);
-        const auto value = ICFieldValue::ToDate(field->getValue());
+        const auto value = FieldValue::ToDate(field->getValue());
         EXPECT_EQ(value->ShortDate().isEmpty(), false);
         EXPECT_EQ(QStringLiteral("%1/%2/%3")
                       .arg(value->Month(), 2, 10, QLatin1Char('0'))

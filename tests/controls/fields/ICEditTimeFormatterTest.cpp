@@ -1,7 +1,7 @@
 #include "FieldTestSupport.h"
 
 #include "controls/fields/ICEditTimeFormatter.h"
-#include "controls/fields/ICFieldValue.h"
+#include "controls/fields/FieldValue.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ protected:
     }
     void setTime(int hour, int minute, int second = 0)
     {
-        ASSERT_TRUE(field->setValue(ICFieldValue::FromDate(fw::Date(2024, 6, 10, hour, minute, second))));
+        ASSERT_TRUE(field->setValue(FieldValue::FromDate(fw::Date(2024, 6, 10, hour, minute, second))));
     }
-    QString value() { return fieldtest::stamp(*ICFieldValue::ToDate(field->getValue())); }
+    QString value() { return fieldtest::stamp(*FieldValue::ToDate(field->getValue())); }
 
     hrvtest::FixedClock clock{fw::Date(2024, 3, 5, 15, 45, 20).TotalSeconds()};
     std::shared_ptr<fieldtest::FieldWindow> w;

@@ -1,7 +1,7 @@
 #include "FieldTestSupport.h"
 
 #include "controls/fields/ICEditTimeLengthFormatter.h"
-#include "controls/fields/ICFieldValue.h"
+#include "controls/fields/FieldValue.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST_F(LengthFieldTest, StartsAtZeroAndTakesNumbersOfSeconds)
         {QVariant(qint64(7260)), true, "02:01 H:M", 7260},
         {QVariant(QStringLiteral("90")), false, "02:01 H:M", 7260},
         {QVariant(), false, "02:01 H:M", 7260},
-        {ICFieldValue::FromDate(fw::Date(2024, 1, 1)), false, "02:01 H:M", 7260},
+        {FieldValue::FromDate(fw::Date(2024, 1, 1)), false, "02:01 H:M", 7260},
         {QVariant(-60.0), true, "00:00 H:M", 0}, // no length is negative
         {QVariant(360000.0), true, "100:00 H:M", 360000},
     };

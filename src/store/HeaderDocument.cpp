@@ -1,31 +1,31 @@
-#include "store/HRVHeaderDocument.h"
+#include "store/HeaderDocument.h"
 
 #include "store/HRVHeader.h"
 
-HRVBlockPtr HRVHeaderDocument::NewBlockForType(const QString& type)
+HRVBlockPtr HeaderDocument::NewBlockForType(const QString& type)
 {
     if (SameType(type, ProvideHeaderSignature()))
         return HRVBlock::New<HRVHeader>();
     return nullptr;
 }
 
-double HRVHeaderDocument::ProvideCurrentVersion()
+double HeaderDocument::ProvideCurrentVersion()
 {
     return kCurrentVersion;
 }
 
-QString HRVHeaderDocument::ProvideHeaderSignature()
+QString HeaderDocument::ProvideHeaderSignature()
 {
     static const QString signature(HRVHeader::kType);
     return signature;
 }
 
-qint64 HRVHeaderDocument::ProvideSizeForHeader()
+qint64 HeaderDocument::ProvideSizeForHeader()
 {
     return HRVHeader::kPayloadSize;
 }
 
-double HRVHeaderDocument::ProvideVersionFromHeader(HRVBlock& header)
+double HeaderDocument::ProvideVersionFromHeader(HRVBlock& header)
 {
     auto* h = dynamic_cast<HRVHeader*>(&header);
     return h ? h->Version() : 0;

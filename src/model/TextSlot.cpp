@@ -1,6 +1,6 @@
-#include "model/HRVTextSlot.h"
+#include "model/TextSlot.h"
 
-namespace HRVTextSlot {
+namespace TextSlot {
 
 QByteArray StoredBytes(const QString& text, qint64 slotSize)
 {
@@ -28,4 +28,4 @@ QString Read(const fw::MemoryBlock& data, qint64 offset, qint64 slotSize)
     return data.readCString(offset, slotSize);
 }
 
-} // namespace HRVTextSlot
+} // namespace TextSlot

@@ -4,12 +4,12 @@
 // after its Open handler has run: the handlers then skip the defaults that
 // cost time (reading the clock, date arithmetic), so opening a file of a
 // million entries stays fast.
-class HRVLoadScope {
+class LoadScope {
 public:
-    HRVLoadScope();
-    ~HRVLoadScope();
-    HRVLoadScope(const HRVLoadScope&) = delete;
-    HRVLoadScope& operator=(const HRVLoadScope&) = delete;
+    LoadScope();
+    ~LoadScope();
+    LoadScope(const LoadScope&) = delete;
+    LoadScope& operator=(const LoadScope&) = delete;
 
     static bool active();
 

@@ -1,21 +1,21 @@
-#include "model/HRVLoadScope.h"
+#include "model/LoadScope.h"
 
 namespace {
 bool gActive = false;
 } // namespace
 
-HRVLoadScope::HRVLoadScope() : mOuter(!gActive)
+LoadScope::LoadScope() : mOuter(!gActive)
 {
     gActive = true;
 }
 
-HRVLoadScope::~HRVLoadScope()
+LoadScope::~LoadScope()
 {
     if (mOuter)
         gActive = false;
 }
 
-bool HRVLoadScope::active()
+bool LoadScope::active()
 {
     return gActive;
 }

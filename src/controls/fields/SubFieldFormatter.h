@@ -8,7 +8,7 @@
 // time (date, time of day, time length): which part is selected (0 the whole
 // value, 1 to PartCount() the parts), how many keys went into it, choosing a
 // part by click, Tab or focus, and the pointer and menus while in use.
-class ICSubFieldFormatter : public ICEditFieldFormatter {
+class SubFieldFormatter : public ICEditFieldFormatter {
 public:
     std::int64_t SubFieldSelection() const { return mSubFieldSelection; }
 

@@ -6,7 +6,7 @@
 // "Hrvl", a 256-byte header payload, format version 1.3. The data file and
 // the preferences file both have this form; subclasses add their block
 // types and call this NewBlockForType for the ones they don't know.
-class HRVHeaderDocument : public BlockDocument {
+class HeaderDocument : public BlockDocument {
 public:
     static constexpr double kCurrentVersion = 1.3;
 

@@ -1,11 +1,11 @@
-#include "controls/fields/ICSubFieldFormatting.h"
+#include "controls/fields/SubFieldFormatting.h"
 
 #include "controls/fields/ICEditFormatField.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/MenuItem.h"
 #include "fw/ui/Services.h"
 
-namespace ICSubField {
+namespace SubField {
 
 bool IsDigitKey(const QString& key, std::int64_t& digit)
 {
@@ -58,4 +58,4 @@ bool ShiftDown()
     return fw::ShiftKey();
 }
 
-} // namespace ICSubField
+} // namespace SubField

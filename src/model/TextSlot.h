@@ -9,7 +9,7 @@
 // cut at its first NUL character (a reader stops there anyway) and then to
 // slotSize - 1 bytes at a whole character; an empty result is stored as one
 // space. Bytes behind the NUL are left as they were.
-namespace HRVTextSlot {
+namespace TextSlot {
 
 // The bytes that a slot of slotSize holds for text, NUL not included.
 QByteArray StoredBytes(const QString& text, qint64 slotSize);
@@ -19,4 +19,4 @@ void Write(fw::MemoryBlock& data, qint64 offset, qint64 slotSize, const QString&
 // The bytes up to the first NUL in the slot (the whole slot without one).
 QString Read(const fw::MemoryBlock& data, qint64 offset, qint64 slotSize);
 
-} // namespace HRVTextSlot
+} // namespace TextSlot

@@ -1,6 +1,6 @@
-#include "controls/fields/ICFieldValue.h"
+#include "controls/fields/FieldValue.h"
 
-namespace ICFieldValue {
+namespace FieldValue {
 
 std::optional<fw::Date> ToDate(const QVariant& value)
 {
@@ -33,4 +33,4 @@ std::optional<double> ToNumber(const QVariant& value)
     }
 }
 
-} // namespace ICFieldValue
+} // namespace FieldValue

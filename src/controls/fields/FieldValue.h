@@ -8,7 +8,7 @@
 // The values that formatted fields exchange with their windows, boxed in a
 // QVariant: an invalid variant is nil; a date is an fw::Date (an fw::DatePtr
 // is read as the date it points to); numbers are double or integer variants.
-namespace ICFieldValue {
+namespace FieldValue {
 
 inline QVariant FromDate(const fw::Date& date)
 {
@@ -22,4 +22,4 @@ std::optional<fw::Date> ToDate(const QVariant& value);
 // for any other value, a text that reads as a number included.
 std::optional<double> ToNumber(const QVariant& value);
 
-} // namespace ICFieldValue
+} // namespace FieldValue

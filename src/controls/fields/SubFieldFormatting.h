@@ -7,7 +7,7 @@ class ICEditFormatField;
 
 // Pieces shared by the formatters that edit a fixed text in parts (date,
 // time of day, time length).
-namespace ICSubField {
+namespace SubField {
 
 // Key characters as fields report them.
 constexpr char16_t kEnter = 3;
@@ -35,4 +35,4 @@ int ClickedPosition(ICEditFormatField& field, std::int64_t x);
 // The Shift key's state at this moment.
 bool ShiftDown();
 
-} // namespace ICSubField
+} // namespace SubField

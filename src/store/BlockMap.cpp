@@ -1,4 +1,4 @@
-#include "store/HRVBlockTable.h"
+#include "store/BlockMap.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ inline bool tooFull(size_t live, size_t capacity)
 
 } // namespace
 
-HRVBlockTable::Hash HRVBlockTable::hashOf(qint64 id) const
+BlockMap::Hash BlockMap::hashOf(qint64 id) const
 {
     if (mMixedHash) {
         const quint64 h = mix(id);
@@ -33,7 +33,7 @@ HRVBlockTable::Hash HRVBlockTable::hashOf(qint64 id) const
     return Hash{size_t(quint64(id)), uint8_t(0x80 | ((quint64(id) * 0x9E3779B97F4A7C15ULL) >> 57))};
 }
 
-qsizetype HRVBlockTable::slotOf(qint64 id) const
+qsizetype BlockMap::slotOf(qint64 id) const
 {
     if (mSlots.empty())
         return -1;
@@ -49,13 +49,13 @@ qsizetype HRVBlockTable::slotOf(qint64 id) const
     }
 }
 
-HRVBlockPtr HRVBlockTable::find(qint64 id) const
+HRVBlockPtr BlockMap::find(qint64 id) const
 {
     const qsizetype s = slotOf(id);
     return s < 0 ? HRVBlockPtr() : mEntries[size_t(mSlots[size_t(s)])].block;
 }
 
-void HRVBlockTable::rebuildIndex(size_t capacity)
+void BlockMap::rebuildIndex(size_t capacity)
 {
     mSlots.assign(capacity, 0);
     mTags.assign(capacity, 0);
@@ -78,7 +78,7 @@ void HRVBlockTable::rebuildIndex(size_t capacity)
     }
 }
 
-void HRVBlockTable::growFor(size_t live)
+void BlockMap::growFor(size_t live)
 {
     if (!mSlots.empty() && !tooFull(live, mSlots.size()))
         return;
@@ -88,7 +88,7 @@ void HRVBlockTable::growFor(size_t live)
     rebuildIndex(capacity);
 }
 
-void HRVBlockTable::reserve(qsizetype n)
+void BlockMap::reserve(qsizetype n)
 {
     if (n <= count())
         return;
@@ -96,7 +96,7 @@ void HRVBlockTable::reserve(qsizetype n)
     growFor(size_t(n));
 }
 
-void HRVBlockTable::compactIfSparse()
+void BlockMap::compactIfSparse()
 {
     if (mHoles < 16 || mHoles * 2 < mEntries.size())
         return;
@@ -109,7 +109,7 @@ void HRVBlockTable::compactIfSparse()
     rebuildIndex(mSlots.size());
 }
 
-void HRVBlockTable::insert(qint64 id, HRVBlockPtr block)
+void BlockMap::insert(qint64 id, HRVBlockPtr block)
 {
     if (!block)
         return;
@@ -140,7 +140,7 @@ void HRVBlockTable::insert(qint64 id, HRVBlockPtr block)
     mTags[s] = h.tag;
 }
 
-HRVBlockPtr HRVBlockTable::remove(qint64 id)
+HRVBlockPtr BlockMap::remove(qint64 id)
 {
     const qsizetype found = slotOf(id);
     if (found < 0)
@@ -168,7 +168,7 @@ HRVBlockPtr HRVBlockTable::remove(qint64 id)
     return block;
 }
 
-void HRVBlockTable::clear()
+void BlockMap::clear()
 {
     mEntries.clear();
     mEntries.shrink_to_fit();
@@ -180,7 +180,7 @@ void HRVBlockTable::clear()
     mMixedHash = false;
 }
 
-std::vector<HRVBlockPtr> HRVBlockTable::blocks() const
+std::vector<HRVBlockPtr> BlockMap::blocks() const
 {
     std::vector<HRVBlockPtr> out;
     out.reserve(size_t(count()));

@@ -14,7 +14,7 @@
 // Walking: `for (const auto& e : table)` gives each entry (e.id, e.block)
 // in insertion order. Removing entries while walking is safe; inserting
 // while walking is not.
-class HRVBlockTable {
+class BlockMap {
 public:
     struct Entry {
         qint64 id;
@@ -23,7 +23,7 @@ public:
 
     class const_iterator {
     public:
-        const_iterator(const HRVBlockTable* table, size_t index) : mTable(table), mIndex(index) { skip(); }
+        const_iterator(const BlockMap* table, size_t index) : mTable(table), mIndex(index) { skip(); }
         const Entry& operator*() const { return mTable->mEntries[mIndex]; }
         const Entry* operator->() const { return &mTable->mEntries[mIndex]; }
         const_iterator& operator++()
@@ -45,13 +45,13 @@ public:
             while (mIndex < mTable->mEntries.size() && !mTable->mEntries[mIndex].block)
                 ++mIndex;
         }
-        const HRVBlockTable* mTable;
+        const BlockMap* mTable;
         size_t mIndex;
     };
 
-    HRVBlockTable() = default;
-    HRVBlockTable(const HRVBlockTable&) = delete;
-    HRVBlockTable& operator=(const HRVBlockTable&) = delete;
+    BlockMap() = default;
+    BlockMap(const BlockMap&) = delete;
+    BlockMap& operator=(const BlockMap&) = delete;
 
     // The number of blocks (the counter is not an entry).
     qsizetype count() const { return qsizetype(mEntries.size() - mHoles); }

@@ -1,42 +1,42 @@
-#include "controls/fields/ICSubFieldFormatter.h"
+#include "controls/fields/SubFieldFormatter.h"
 
 #include "controls/fields/ICEditFormatField.h"
-#include "controls/fields/ICSubFieldFormatting.h"
+#include "controls/fields/SubFieldFormatting.h"
 
-void ICSubFieldFormatter::Open()
+void SubFieldFormatter::Open()
 {
-    ICSubField::UseArrowCursor(owner());
+    SubField::UseArrowCursor(owner());
     DrawParts();
 }
 
-void ICSubFieldFormatter::Close()
+void SubFieldFormatter::Close()
 {
-    ICSubField::UseDefaultCursor(owner());
+    SubField::UseDefaultCursor(owner());
 }
 
-void ICSubFieldFormatter::DoEnableMenuItems()
+void SubFieldFormatter::DoEnableMenuItems()
 {
-    ICSubField::EnableMenus();
+    SubField::EnableMenus();
 }
 
-void ICSubFieldFormatter::GotFocus()
+void SubFieldFormatter::GotFocus()
 {
     if (mSubFieldSelection == 0) {
-        mSubFieldSelection = ICSubField::ShiftDown() ? PartCount() : 1;
+        mSubFieldSelection = SubField::ShiftDown() ? PartCount() : 1;
         mKeystrokesInField = 0;
     }
     DrawParts();
 }
 
-void ICSubFieldFormatter::LostFocus()
+void SubFieldFormatter::LostFocus()
 {
     mSubFieldSelection = 0;
 }
 
-bool ICSubFieldFormatter::MouseDown(std::int64_t x, std::int64_t)
+bool SubFieldFormatter::MouseDown(std::int64_t x, std::int64_t)
 {
     ICEditFormatField& field = owner();
-    const std::int64_t part = PartAt(ICSubField::ClickedPosition(field, x));
+    const std::int64_t part = PartAt(SubField::ClickedPosition(field, x));
     if (part != mSubFieldSelection)
         mKeystrokesInField = 0;
     mSubFieldSelection = part;
@@ -47,25 +47,25 @@ bool ICSubFieldFormatter::MouseDown(std::int64_t x, std::int64_t)
     return true;
 }
 
-bool ICSubFieldFormatter::SelectAll()
+bool SubFieldFormatter::SelectAll()
 {
     mSubFieldSelection = 0;
     DrawParts();
     return true;
 }
 
-bool ICSubFieldFormatter::KeyDown(const QString& key)
+bool SubFieldFormatter::KeyDown(const QString& key)
 {
     ++mKeystrokesInField;
     if (key.isEmpty())
         return true;
     const QChar c = key.at(0);
-    if (c == QChar(ICSubField::kEnter))
+    if (c == QChar(SubField::kEnter))
         return false;
-    if (c == QChar(ICSubField::kTab)) {
+    if (c == QChar(SubField::kTab)) {
         mKeystrokesInField = 0;
         // Tab leaves the field from the whole value or past either end.
-        const bool shift = ICSubField::ShiftDown();
+        const bool shift = SubField::ShiftDown();
         if (mSubFieldSelection == 0 || (shift && mSubFieldSelection == 1)
             || (!shift && mSubFieldSelection == PartCount()))
             return false;
