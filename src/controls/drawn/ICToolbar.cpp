@@ -12,6 +12,9 @@ ICToolbar::ICToolbar()
     DeclareEvent("Action", Action);
     DeclareEvent("ContextualMenuClick", ContextualMenuClick);
     DeclareEvent("ValidateItem", ValidateItem);
+    // The window disables the toolbar while it is inactive; the pop-ups
+    // placed on it stay usable.
+    SetDisablesChildren(false);
 }
 
 ICToolbar::~ICToolbar() = default;

@@ -1,5 +1,7 @@
 #include "fw/ui/Application.h"
 
+#include "fw/ui/Graphics.h"
+
 #include "fw/core/MessageService.h"
 #include "fw/core/QuitService.h"
 #include "fw/core/SaveLocationService.h"
@@ -100,7 +102,11 @@ struct Application::InstalledServices {
     ServiceScope<SaveLocationService> saveLocationScope{saveLocations};
 };
 
-GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // Menus and message boxes in the same face as the windows' "System".
+    QApplication::setFont(Graphics::ResolveFont(QStringLiteral("System"), 0));
+}
 
 bool GuiApplication::notify(QObject* receiver, QEvent* event)
 {

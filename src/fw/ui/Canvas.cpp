@@ -100,9 +100,6 @@ void Canvas::SetEnabled(bool on)
 {
     const bool changed = on != Enabled();
     Control::SetEnabled(on);
-    // Only the flag: the widget and what is placed on it stay enabled.
-    if (QWidget* w = Widget())
-        w->setEnabled(true);
     if (changed)
         Invalidate(true);
 }

@@ -58,6 +58,8 @@ public:
     QImage Render();
 
 protected:
+    // The widget stays on while only the canvas's own flag is off.
+    bool WidgetEnabled() const override { return containersEnabled(); }
     QWidget* CreateWidget(QWidget* parent) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -185,7 +185,7 @@ void Control::applyWidgetEnabled()
     if (!on && HasFocus())
         mWindow->ClearFocus();
     if (mWidget)
-        mWidget->setEnabled(on);
+        mWidget->setEnabled(WidgetEnabled());
 }
 
 void Control::applyEnabledToChildren()

@@ -207,6 +207,11 @@ public:
     static Control* FromWidget(const QWidget* widget);
 
 protected:
+    // Whether no container disables this control.
+    bool containersEnabled() const;
+    // The state its widget takes: a drawn control keeps its widget on while
+    // only its own flag is off, so what is placed on it stays usable.
+    virtual bool WidgetEnabled() const { return EnabledInWindow(); }
     // Makes the control's widget as a child of parent.
     virtual QWidget* CreateWidget(QWidget* parent);
     // Where child controls placed on a page go; the widget itself by default.
@@ -236,7 +241,6 @@ private:
     void attach(fw::Window* window, Control* parent, int page, const QString& name, int index);
     QWidget* parentContainerWidget() const;
     QPoint containerOrigin() const;
-    bool containersEnabled() const;
     void applyWidgetEnabled();
     void applyEnabledToChildren();
 

@@ -444,7 +444,7 @@ void Window::SystemClose()
 {
     if (mClosed)
         return;
-    if (!mLayout.closeBox && mCancelButton && mCancelButton->Enabled() && mCancelButton->Visible()) {
+    if (!mLayout.closeBox && mCancelButton && mCancelButton->EnabledInWindow() && mCancelButton->Visible()) {
         // No close box: the system's close takes the window's Cancel path.
         mCancelButton->Push();
         return;
@@ -645,11 +645,11 @@ void Window::HandleFrameKey(QKeyEvent* e)
             return true;
         int k = e->key();
         if ((k == Qt::Key_Return || k == Qt::Key_Enter) && mDefaultButton
-            && mDefaultButton->Enabled() && mDefaultButton->Visible()) {
+            && mDefaultButton->EnabledInWindow() && mDefaultButton->Visible()) {
             mDefaultButton->Push();
             return true;
         }
-        if (k == Qt::Key_Escape && mCancelButton && mCancelButton->Enabled()
+        if (k == Qt::Key_Escape && mCancelButton && mCancelButton->EnabledInWindow()
             && mCancelButton->Visible()) {
             mCancelButton->Push();
             return true;

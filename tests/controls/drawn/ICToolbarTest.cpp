@@ -239,6 +239,17 @@ TEST_F(Toolbar, InactiveOrDisabledToolbarDrawsEveryItemDisabled)
     EXPECT_EQ(items[0]->drawn.back(), 0);
 }
 
+TEST_F(Toolbar, DisablingItLeavesThePopupsOnItUsable)
+{
+    auto bar = make({{"newtime", 40}});
+    fw::Control* menu = bar->TrueWindow()->AddControl(
+        {.name = "ViewByMenu", .cls = "PopupMenu", .parent = "Control", .left = 270, .top = 13,
+         .width = 98, .height = 20});
+    bar->SetEnabled(false);
+    EXPECT_TRUE(menu->Widget()->isEnabled());
+    EXPECT_TRUE(menu->EnabledInWindow());
+}
+
 TEST_F(Toolbar, ContextualClick)
 {
     auto bar = make({{"newtime", 40}});

@@ -83,6 +83,14 @@ TEST_F(PanelsTest, ADisabledContainerDisablesWhatIsPlacedInIt)
                         .left = 302, .top = 10, .width = 50, .height = 22});
     EXPECT_FALSE(window->FindControl("Late")->Widget()->isEnabled());
 
+    // A drawn control in the disabled panel stays off when its own flag is
+    // turned on again; only the panel gives it back.
+    auto& inner = get<fw::Canvas>("Inner");
+    inner.SetEnabled(false);
+    inner.SetEnabled(true);
+    EXPECT_FALSE(inner.Widget()->isEnabled());
+    EXPECT_FALSE(inner.EnabledInWindow());
+
     panel.SetEnabled(true);
     for (fw::Control* c : placed)
         EXPECT_TRUE(c->Widget()->isEnabled()) << c->Name().toStdString();

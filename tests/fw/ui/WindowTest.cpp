@@ -477,3 +477,35 @@ TEST(Application, LaunchRaisesOpenThenNewDocumentOrOpenDocument)
 }
 
 } // namespace
+
+TEST_F(WindowTest, WindowsOpenAtTheirRecordsSizeResizableOrNot)
+{
+    for (bool resizable : {false, true}) {
+        fw::WindowLayout record = hrvtest::windowRecord(600, 400);
+        record.resizable = resizable;
+        auto w = fw::New<hrvtest::TableWindow>(record, std::vector<ControlRecord>{});
+        EXPECT_EQ(w->Content()->size(), QSize(600, 400)) << "resizable " << resizable;
+        EXPECT_EQ(w->Frame()->width(), 600) << "resizable " << resizable;
+        if (resizable) {
+            // The user can make it smaller than it opened, down to its minimum.
+            EXPECT_LE(w->Frame()->minimumWidth(), record.minWidth);
+        }
+        w->Close();
+    }
+}
+
+TEST_F(WindowTest, ReturnLeavesADefaultButtonInADisabledContainerAlone)
+{
+    QStringList log;
+    std::vector<ControlRecord> table = {
+        {.name = "Box", .cls = "Canvas", .left = 0, .top = 0, .width = 200, .height = 100},
+        {.name = "Save", .cls = "PushButton", .parent = "Box", .left = 10, .top = 10,
+         .settings = {{"Default", true}}},
+    };
+    auto w = fw::New<TableWindow>(plainWindow(), table, &log);
+    w->Get<fw::PushButton>("Save").Action = [&] { log << "Save"; };
+    w->FindControl("Box")->SetEnabled(false);
+    log.clear();
+    QTest::keyClick(w->Frame(), Qt::Key_Return);
+    EXPECT_EQ(log, QStringList({"window KeyDown 13"}));
+}
