@@ -38,6 +38,7 @@ TEST_F(JobWindowsTest, SetupSelectsTheGivenJobElseTheFirst)
     }
     // The first job's values are shown as the fields show them.
     auto editor = makeEditor(acme->ID());
+    saveRender("JobListWindow", *editor);
     EXPECT_EQ(editor->EditJobNote().Text(), "First client");
     EXPECT_EQ(editor->EditPayRate().Text(), "$12.50");
     editor->Close();
@@ -54,6 +55,7 @@ TEST_F(JobWindowsTest, AnEmptyDocumentHasNoJobUntilNew)
         EXPECT_FALSE(e.RemoveJobBtn().Enabled());
         EXPECT_EQ(e.EditJobLabel().Text(), "");
         EXPECT_EQ(e.EditPayRate().Text(), "");
+        saveRender("JobListWindow-empty", e);
         e.RemoveJobBtn_Action(); // nothing to delete
 
         e.AddJobBtn().Push();

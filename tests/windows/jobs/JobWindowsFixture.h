@@ -15,6 +15,7 @@
 #include "windows/jobs/JobDeleteWindow.h"
 #include "windows/jobs/JobListWindow.h"
 
+#include <QDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -101,6 +102,16 @@ protected:
             QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
         }
+    }
+
+    // HRV_SAVE_RENDERS=<folder> saves the window's content as <name>.png.
+    static void saveRender(const QString& name, fw::Window& window)
+    {
+        const QString folder = qEnvironmentVariable("HRV_SAVE_RENDERS");
+        if (folder.isEmpty() || !window.Content())
+            return;
+        QDir().mkpath(folder);
+        window.Content()->grab().save(QDir(folder).filePath(name + ".png"));
     }
 
     // A user's click on the check box of a row.

@@ -144,6 +144,7 @@ TEST_F(JobWindowsTest, DeleteWindowOpensShrunkAndShown)
     EXPECT_EQ(w->DefaultButton(), &w->PushButton1());
     EXPECT_EQ(w->CancelButton(), nullptr);
     EXPECT_EQ(w->theJob, nullptr);
+    saveRender("JobDeleteWindow", *w);
     // Bottom-locked controls kept their distance to the bottom edge.
     expectPlaced(*w, {
         {"PushButton1", "", 328, 80, 102, 20, "Delete Job", true, 0},
