@@ -106,6 +106,10 @@ TEST_F(JobWindowsTest, EditorMatchesItsTables)
     EXPECT_NE(editor->EditPayRate().Formatter(), nullptr);
     EXPECT_TRUE(editor->EditPayRate().UseTrueTextChange);
     EXPECT_FALSE(editor->EditJobNote_KeyDown("a"));
+    // The fields' own Edit menu handlers are in reach while they have the focus.
+    EXPECT_TRUE(editor->EditPayRate().HasMenuHandler("EditPaste"));
+    EXPECT_TRUE(editor->EditPayRate().HasMenuHandler("EditSelectAll"));
+    EXPECT_TRUE(editor->EditJobLabel().HasMenuHandler("EditSelectAll"));
     editor->Close();
 }
 
