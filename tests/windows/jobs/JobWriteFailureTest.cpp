@@ -58,6 +58,9 @@ TEST_F(JobWindowsTest, SaveAgainAfterAFailureWritesAndCloses)
         fw::IOFaults::FailWrite(1);
         e.PushButton1().Push();
         ASSERT_TRUE(e.IsOpen());
+        // The row and the field show the label the job now holds.
+        EXPECT_EQ(e.JobList().Cell(0, 0), e.SelectedJob()->Label);
+        EXPECT_EQ(e.EditJobLabel().Text(), e.SelectedJob()->Label);
         e.PushButton1().Push();
         EXPECT_FALSE(e.IsOpen());
     });
