@@ -17,6 +17,8 @@
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Label.h"
 #include "help/HelpWindow.h"
+#include "windows/jobs/JobDeleteWindow.h"
+#include "windows/jobs/JobListWindow.h"
 #include "windows/main/MainWindow.h"
 
 #include <QCheckBox>
@@ -58,6 +60,17 @@ const std::vector<WindowMaker>& windowMakers()
         {"FileDoctorWindow",
          [](App&) -> std::shared_ptr<fw::Window> { return fw::New<FileDoctorWindow>(); }},
         {"HelpWindow", [](App&) -> std::shared_ptr<fw::Window> { return HelpWindow::Instance(); }},
+        {"JobDeleteWindow",
+         [](App&) -> std::shared_ptr<fw::Window> { return JobDeleteWindow::Instance(); }},
+        {"JobListWindow",
+         [](App& app) -> std::shared_ptr<fw::Window> {
+             // As the main window opens it: on its document's jobs.
+             auto editor = fw::New<JobListWindow>();
+             for (int i = 0; i < app.WindowCount(); ++i)
+                 if (auto* w = dynamic_cast<MainWindow*>(app.WindowAt(i)); w && w->Document())
+                     editor->setup(w->Document()->GetJobList(), -1);
+             return editor;
+         }},
         {"MainWindow",
          [](App& app) -> std::shared_ptr<fw::Window> {
              for (int i = 0; i < app.WindowCount(); ++i)
