@@ -153,6 +153,11 @@ TEST_F(ShellTest, HelpAndWebCommands)
     ASSERT_EQ(urls.urls.size(), 2);
     EXPECT_TRUE(urls.urls[0].startsWith("https://"));
     EXPECT_NE(urls.urls[0], urls.urls[1]);
+
+    // The help window's "Web Site" opens what "Visit Kestrin Software..." opens.
+    HelpWindow::Instance()->PushButton1().Push();
+    ASSERT_EQ(urls.urls.size(), 3);
+    EXPECT_EQ(urls.urls[2], urls.urls[1]);
 }
 
 TEST_F(ShellTest, FileDoctorIsReachedByItsHandlerName)
