@@ -1,8 +1,10 @@
 #include "program/ProgramResources.h"
 
+#include "fw/core/MessageService.h"
 #include "fw/ui/Services.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -26,13 +28,30 @@ fw::PicturePtr cached(CachedPicture& c, const char* name)
     return c.picture;
 }
 
+// The help book's text. A book that cannot be read is reported, naming the
+// file, and reads as empty: the help window then lists nothing.
+QString readHelpBook()
+{
+    const QString path = QDir(fw::ResourcesFolder()).filePath(QStringLiteral("HelpBook.text"));
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = f.readAll();
+        if (f.error() == QFileDevice::NoError)
+            return QString::fromUtf8(bytes);
+    }
+    fw::MsgBox(QStringLiteral("Horavel could not read its help book ") + QDir::toNativeSeparators(path)
+               + QStringLiteral(": ") + f.errorString());
+    return QString();
+}
+
 } // namespace
 
 QString HelpBook()
 {
     if (!gHelpLoaded) {
+        // Set first: whatever this read gives is kept, so a failure is told once.
         gHelpLoaded = true;
-        gHelpBook = fw::LoadResourceText(QStringLiteral("HelpBook.text"));
+        gHelpBook = readHelpBook();
     }
     return gHelpBook;
 }

@@ -7,7 +7,8 @@
 // The program's resource files, read from the resources folder beside the
 // program on first use and kept for the run.
 
-// "HelpBook.text": loaded once, whatever that load gave.
+// "HelpBook.text": read once, whatever that read gave; a failed read is
+// reported once (naming the file) and gives the empty text for the run.
 QString HelpBook();
 // "HRVIconPic.png", "newTimePic.png", "PrintIcon.png": a picture kept once
 // loaded; while a load yields none, the next call tries again.

@@ -146,13 +146,24 @@ TEST_F(ShellTest, HelpAndWebCommands)
     fw::FindMenuItem("HelpHoravelHelp")->QtAction()->trigger();
     fw::FindMenuItem("HelpHoravelHelp")->QtAction()->trigger();
     EXPECT_EQ(a.WindowCount(), before + 1);
-    EXPECT_NE(dynamic_cast<HelpWindow*>(a.FrontWindow()), nullptr);
+    auto* help = dynamic_cast<HelpWindow*>(a.FrontWindow());
+    ASSERT_NE(help, nullptr);
+    // The shipped book, its first topic shown.
+    EXPECT_GE(help->TopicList().ListCount(), 20);
+    EXPECT_EQ(help->TopicList().List(0), QString("Welcome to Horavel"));
+    EXPECT_TRUE(help->MainText().Text().startsWith("Horavel keeps"));
+    EXPECT_TRUE(messages.texts.isEmpty());
 
     fw::FindMenuItem("HelpProvideFeedback")->QtAction()->trigger();
     fw::FindMenuItem("HelpVisitKestrinSoftware")->QtAction()->trigger();
     ASSERT_EQ(urls.urls.size(), 2);
     EXPECT_TRUE(urls.urls[0].startsWith("https://"));
     EXPECT_NE(urls.urls[0], urls.urls[1]);
+
+    // The help window's "Web Site" opens what "Visit Kestrin Software..." opens.
+    HelpWindow::Instance()->PushButton1().Push();
+    ASSERT_EQ(urls.urls.size(), 3);
+    EXPECT_EQ(urls.urls[2], urls.urls[1]);
 }
 
 TEST_F(ShellTest, FileDoctorIsReachedByItsHandlerName)

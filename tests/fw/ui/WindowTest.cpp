@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -388,6 +389,44 @@ TEST_F(WindowTest, WindowListIsFrontToBackWithActivateAndDeactivate)
               QStringList({"window Activate", "window Deactivate"}));
     two->Close();
     EXPECT_EQ(app.WindowCount(), 1);
+}
+
+// The frame each type gets. A floating window is a tool window: the window
+// system keeps it above the program's own windows (on X11 Qt makes a
+// parentless one transient for the program's window group), never above
+// other programs'.
+TEST_F(WindowTest, EachTypeGetsItsFrameAndFloatingIsAToolWindow)
+{
+    const struct {
+        int type;
+        Qt::WindowType frame;
+        bool frameless;
+    } cases[] = {
+        {fw::Window::kDocument, Qt::Window, false},
+        {fw::Window::kModalDialog, Qt::Dialog, false},
+        {fw::Window::kPlainBox, Qt::Dialog, true},
+        {fw::Window::kFloating, Qt::Tool, false},
+        {fw::Window::kSheet, Qt::Dialog, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        auto w = fw::New<TableWindow>(plainWindow(c.type, false), std::vector<ControlRecord>{});
+        EXPECT_EQ(w->Frame()->windowType(), c.frame);
+        EXPECT_EQ(bool(w->Frame()->windowFlags() & Qt::FramelessWindowHint), c.frameless);
+        EXPECT_FALSE(w->Frame()->windowFlags() & Qt::WindowStaysOnTopHint);
+        w->Close();
+    }
+
+    // Shown before and after a document window, it stays a tool window.
+    auto floating = fw::New<TableWindow>(plainWindow(fw::Window::kFloating), std::vector<ControlRecord>{});
+    auto document = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{});
+    document->Show();
+    ASSERT_NE(floating->Frame()->windowHandle(), nullptr);
+    EXPECT_EQ(floating->Frame()->windowHandle()->type(), Qt::Tool);
+    EXPECT_TRUE(floating->Visible());
+    EXPECT_EQ(floating->WindowMenuBar(), nullptr);
+    floating->Close();
+    document->Close();
 }
 
 TEST_F(WindowTest, DocumentWindowKeepsItsFile)
