@@ -20,6 +20,8 @@ public:
     void SetPanelCount(int count);
     int Value() const { return mValue; }
     void SetValue(int index);
+    int SelectedPanelIndex() const { return Value(); }
+    void SetSelectedPanelIndex(int index) { SetValue(index); }
 
     std::function<void()> Change;
     virtual void OnChange() { RaiseEvent(Change); }
