@@ -3,6 +3,7 @@
 #include "fw/core/FolderItem.h"
 #include "fw/core/Service.h"
 
+#include <QObject>
 #include <QString>
 
 namespace fw {
@@ -16,6 +17,10 @@ struct SaveLocationRequest {
     QString suggestedName; // the file name offered
     QString title;         // the dialog's title
     FolderItem folder;     // the folder the dialog opens in
+    QString actionCaption; // the buttons; empty: the dialog's own
+    QString cancelCaption;
+    QString filter;        // a registered file type's name; empty: any file
+    QObject* parent = nullptr; // the window the dialog is modal within, or none
 };
 
 class SaveLocationService : public Service<SaveLocationService> {

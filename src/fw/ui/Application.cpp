@@ -57,7 +57,7 @@ public:
     FolderItem AskSaveLocation(const SaveLocationRequest& r) override
     {
         QString suggested = r.folder.isNull() ? r.suggestedName : r.folder.Child(r.suggestedName).NativePath();
-        return SaveAsDialog(suggested);
+        return SaveAsDialog(suggested, r.filter);
     }
 };
 

@@ -211,10 +211,14 @@ QString exportField(QString text)
 // that reads back the same.
 QString plainNumber(double v)
 {
-    return QString::number(v, 'g', 17).size() > QString::number(v, 'g', 15).size()
-               && QString::number(v, 'g', 15).toDouble() == v
-               ? QString::number(v, 'g', 15)
-               : QString::number(v, 'g', 17);
+    // Fixed notation, never an exponent, with the fewest decimals that
+    // read back as the same value.
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+        const QString text = QString::number(v, 'f', decimals);
+        if (text.toDouble() == v)
+            return text;
+    }
+    return QString::number(v, 'g', 17);
 }
 
 } // namespace
@@ -928,6 +932,10 @@ void MainWindow::DoExportToFile(const QString& reportTitle, const HRVTimeList& l
     request.title = QStringLiteral("Horavel Export");
     request.prompt = QStringLiteral("Text Spreadsheet export");
     request.suggestedName = ExportFileName(reportTitle);
+    request.actionCaption = QStringLiteral("Save");
+    request.cancelCaption = QStringLiteral("Cancel");
+    request.filter = QStringLiteral("TextSpreadsheet");
+    request.parent = this;
     const fw::FolderItem file = fw::AskSaveLocation(request);
     if (file.isNull() || !mDocument)
         return;

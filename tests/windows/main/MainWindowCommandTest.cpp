@@ -1,0 +1,220 @@
+#include "MainWindowFixture.h"
+
+#include "fw/core/BinaryStream.h"
+#include "model/HRVJobList.h"
+#include "model/HRVNoteBlock.h"
+#include "model/HRVTimerBlock.h"
+#include "windows/jobs/JobListWindow.h"
+
+#include <QDir>
+
+namespace {
+
+// Every entry of the document, also those of missing jobs.
+class EveryEntry : public HRVTimeList {
+protected:
+    bool DoesMatch(HRVTimeCard&) override { return true; }
+};
+
+} // namespace
+
+class MainWindowExportTest : public MainWindowTest {
+protected:
+    QString target() const { return QDir(QFileInfo(fx.path()).absolutePath()).filePath("out.txt"); }
+
+    void exportAll(MainWindow& w, const QString& title = "Untitled Report")
+    {
+        EveryEntry list;
+        fx.doc->MatchForList(list);
+        w.DoExportToFile(title, list);
+    }
+
+    hrvtest::ScriptedSaveLocation save;
+};
+
+TEST_F(MainWindowExportTest, WritesOneLinePerEntryInDocumentOrder)
+{
+    fx.doc = fx.createAndOpen();
+    acme = fx.addJob("Acme");
+    // Made first, listed last by the window: the export keeps file order.
+    HRVTimeCardPtr late = fx.addEntry(acme->ID(), at(2024, 3, 14, 22), at(2024, 3, 15, 1, 30),
+                                      1800, 20);
+    HRVTimeCardPtr early = fx.addEntry(acme->ID(), at(2024, 3, 1, 9), at(2024, 3, 1, 10), 0,
+                                       1234.5);
+    fx.addEntry(4242, at(2024, 3, 2, 9), at(2024, 3, 2, 9, 6), 0, 10);
+    auto note = fx.doc->NewNote();
+    note->Text = "two\tparts\nand a line";
+    ASSERT_TRUE(note->DoCommit());
+    late->Note = note->ID();
+    ASSERT_TRUE(late->DoCommit());
+    auto blank = fx.doc->NewNote();
+    blank->Text = "";
+    ASSERT_TRUE(blank->DoCommit());
+    early->Note = blank->ID();
+    ASSERT_TRUE(early->DoCommit());
+    fx.doc = fx.reopen(fx.doc); // the empty note reads back as one space
+    MainWindow& w = open();
+
+    save.answer = fw::FolderItem(target());
+    exportAll(w, "March/2024\x01");
+    ASSERT_EQ(save.requests.size(), 1u);
+    const fw::SaveLocationRequest& r = save.requests[0];
+    EXPECT_EQ(r.title, "Horavel Export");
+    EXPECT_EQ(r.prompt, "Text Spreadsheet export");
+    EXPECT_EQ(r.actionCaption, "Save");
+    EXPECT_EQ(r.cancelCaption, "Cancel");
+    EXPECT_EQ(r.filter, "TextSpreadsheet");
+    EXPECT_EQ(r.parent, &w);
+    EXPECT_EQ(r.suggestedName, "March-2024-.txt");
+
+    const fw::Date s1(2024, 3, 14, 22), e1(2024, 3, 15, 1, 30);
+    const fw::Date s2(2024, 3, 1, 9), e2(2024, 3, 1, 10);
+    const fw::Date s3(2024, 3, 2, 9), e3(2024, 3, 2, 9, 6);
+    const QString expected =
+        "Job\tDate\tBegin\tEnd\tHours\tPay\tNotes\n"
+        "Acme\t" + s1.ShortDate() + "\t" + s1.ShortTime() + "\t" + e1.ShortTime()
+        + "\t3\t60\ttwo parts and a line\n"
+        "Acme\t" + s2.ShortDate() + "\t" + s2.ShortTime() + "\t" + e2.ShortTime()
+        + "\t1\t1234.5\t \n"
+        "<unknown>\t" + s3.ShortDate() + "\t" + s3.ShortTime() + "\t" + e3.ShortTime()
+        + "\t0.1\t1\t\n";
+    EXPECT_EQ(hrvtest::readFile(target()), expected.toUtf8());
+    EXPECT_EQ(MainWindow::ExportFileName("Untitled Report"), "Untitled Report.txt");
+}
+
+TEST_F(MainWindowExportTest, CancelledWritesNothingAndAnOpenFileIsNeverReplaced)
+{
+    makeSample();
+    MainWindow& w = open();
+    const QByteArray before = hrvtest::readFile(fx.path());
+    exportAll(w); // no answer: cancelled
+    EXPECT_TRUE(fx.messages.texts.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(target()));
+
+    save.answer = fw::FolderItem(fx.path());
+    exportAll(w);
+    EXPECT_EQ(fx.messages.texts.value(0),
+              "The export cannot replace a file that Horavel has open. Please choose another "
+              "name.");
+    EXPECT_EQ(hrvtest::readFile(fx.path()), before);
+    EXPECT_TRUE(w.Document()->GetJobList()->jobByIDMatch(acme->ID()));
+}
+
+TEST_F(MainWindowExportTest, AFailedWriteLeavesTheOldFileAndSaysWhy)
+{
+    makeSample();
+    MainWindow& w = open();
+    hrvtest::writeFile(target(), "old");
+    save.answer = fw::FolderItem(target());
+    fw::IOFaults::FailWrite(2);
+    exportAll(w);
+    fw::IOFaults::Reset();
+    ASSERT_EQ(fx.messages.texts.size(), 1);
+    EXPECT_TRUE(fx.messages.texts[0].startsWith("Horavel could not write to the file " + target()
+                                                + ": "))
+        << fx.messages.texts[0].toStdString();
+    EXPECT_EQ(hrvtest::readFile(target()), "old");
+
+    fx.messages.texts.clear();
+    save.answer = fw::FolderItem(target() + "/nowhere/out.txt");
+    exportAll(w);
+    EXPECT_EQ(fx.messages.texts, QStringList{"There was an error creating the file."});
+}
+
+TEST_F(MainWindowTest, TimerStartedWithCtrlRunsUntilClearedAndShowsAgainOnReopening)
+{
+    makeSample();
+    MainWindow* w = &open();
+    w->JobMenu().SelectByID(acme->ID());
+    {
+        hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
+        w->TimerBtn_Action();
+    }
+    std::shared_ptr<HRVTimerBlock> timer = fx.doc->GetTCTimer();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->Job, acme->ID());
+    EXPECT_EQ(timer->EndTime.TotalSeconds() - timer->StartTime.TotalSeconds(), 60);
+    const QString details = "Started on " + timer->StartTime.ShortDate() + " at "
+                            + timer->StartTime.ShortTime();
+    EXPECT_EQ(w->TimerBtn().Caption(), "Stop Timer");
+    EXPECT_EQ(w->TimerLabel().Text(), "Now Timing: Acme");
+    EXPECT_EQ(w->TimerDetails().Text(), details);
+    EXPECT_TRUE(w->CancelTimerBtn().Visible());
+
+    w = &reopen();
+    EXPECT_EQ(w->TimerBtn().Caption(), "Stop Timer");
+    EXPECT_EQ(w->TimerDetails().Text(), details);
+
+    hrvtest::ScriptedAlerts alerts;
+    alerts.answers = {false};
+    w->CancelTimerBtn_Action();
+    EXPECT_NE(fx.doc->GetTCTimer(), nullptr);
+    EXPECT_EQ(alerts.asked.at(0).text, "Are you sure you want to clear the timer?");
+    EXPECT_EQ(alerts.asked.at(0).actionCaption, "Clear");
+    alerts.answers = {true};
+    w->CancelTimerBtn_Action();
+    EXPECT_EQ(fx.doc->GetTCTimer(), nullptr);
+    EXPECT_EQ(w->TimerBtn().Caption(), "Start Timer");
+    EXPECT_EQ(w->TimerLabel().Text(), "");
+    EXPECT_FALSE(w->CancelTimerBtn().Visible());
+}
+
+TEST_F(MainWindowTest, TimerForAllJobsShowsNoJobAndAFailedStartLeavesNoTimer)
+{
+    makeSample();
+    MainWindow& w = open();
+    hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
+    const qint64 size = fx.fileSize();
+    fw::IOFaults::FailWrite(1);
+    w.TimerBtn_Action();
+    fw::IOFaults::Reset();
+    EXPECT_EQ(fx.doc->GetTCTimer(), nullptr);
+    EXPECT_EQ(w.TimerBtn().Caption(), "Start Timer");
+    EXPECT_EQ(fx.fileSize(), size);
+
+    w.TimerBtn_Action();
+    ASSERT_NE(fx.doc->GetTCTimer(), nullptr);
+    EXPECT_EQ(fx.doc->GetTCTimer()->Job, -1);
+    EXPECT_EQ(w.TimerBtn().Caption(), "Stop Timer");
+    EXPECT_EQ(w.TimerLabel().Text(), "");
+    EXPECT_EQ(w.TimerDetails().Text(), "");
+    EXPECT_TRUE(w.CancelTimerBtn().Visible());
+}
+
+TEST_F(MainWindowTest, EditJobsRefreshesOnceAndReselectsTheEntry)
+{
+    makeSample();
+    MainWindow& w = open();
+    w.JobMenu().SelectByID(beta->ID());
+    ASSERT_EQ(w.TimeList().ListCount(), 1);
+    w.TimeList().SetSelectedRowIndex(0);
+    const qint64 id = w.TimeList().GetSelectedID();
+    hrvtest::ScriptedModals modals;
+    const int before = w.RefreshCount();
+    w._EditEditJobs_Action();
+    EXPECT_EQ(modals.titles, QStringList{"Job List"});
+    // Rebuilding the job menu raises Change as it clears and reselects;
+    // the window refreshes once all the same.
+    EXPECT_EQ(w.RefreshCount(), before + 1);
+    EXPECT_EQ(w.JobMenu().GetSelectedID(), beta->ID());
+    EXPECT_EQ(w.TimeList().GetSelectedID(), id);
+
+    // Beta disabled in the editor: its entry goes, nothing is selected.
+    modals.steps = {[&](fw::Window&) {
+        beta->Disabled = true;
+        ASSERT_TRUE(beta->DoCommit());
+    }};
+    w._EditEditJobs_Action();
+    EXPECT_EQ(w.TimeList().GetSelectedID(), -1);
+    EXPECT_EQ(w.JobMenu().GetSelectedID(), -1);
+}
+
+TEST_F(MainWindowTest, PrintAndExportNeedAJob)
+{
+    fx.doc = fx.createAndOpen();
+    MainWindow& w = open();
+    w._FilePrint_Action();
+    w._FileExport_Action();
+    EXPECT_EQ(fx.messages.texts, (QStringList{"You don't have any data to print or export.",
+                                             "You don't have any data to print or export."}));
+}
