@@ -78,7 +78,8 @@ QuickEntryWindow::QuickEntryWindow() : fw::Window(kWindow, kControls)
 HRVTimeCardPtr QuickEntryWindow::DoQuickEntry(fw::Window* parent, const HRVJobPtr& job)
 {
     if (mDocument) {
-        for (const HRVJobPtr& j : mDocument->GetJobList()->Item) {
+        const HRVJobListPtr jobs = mDocument->GetJobList();
+        for (const HRVJobPtr& j : jobs->Item) {
             jobField().AddRow(j->Label);
             fw::BackgroundTask();
         }

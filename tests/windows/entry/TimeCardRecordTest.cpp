@@ -305,6 +305,7 @@ TEST_F(TimeCardRecordTest, AFailedCommitStopsRecordAndTheNextPressMakesNoSecondB
     // Record's writes: new job, note, the job's last values, the entry.
     // Each block write does some writes of its own (journal, data); fail
     // the Nth write counted from the press for a range of N.
+    int failures = 0;
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE(n);
         fx.doc->Close();
@@ -323,6 +324,7 @@ TEST_F(TimeCardRecordTest, AFailedCommitStopsRecordAndTheNextPressMakesNoSecondB
         fw::IOFaults::Reset();
         const bool failed = w->IsOpen();
         if (failed) {
+            ++failures;
             EXPECT_FALSE(fx.messages.texts.isEmpty()) << "the store told the user";
             EXPECT_EQ(w->EditJob().Text(), "Fresh");
             EXPECT_EQ(w->EditNote().Text(), "A note");
@@ -342,6 +344,8 @@ TEST_F(TimeCardRecordTest, AFailedCommitStopsRecordAndTheNextPressMakesNoSecondB
         if (!failed)
             break; // past the last write of Record
     }
+    // The job, the note and the entry each failed at least once.
+    EXPECT_GE(failures, 3);
 }
 
 TEST_F(TimeCardRecordTest, AFailedCommitOfAStoredEntryPutsBackItsStoredValues)
