@@ -17,6 +17,11 @@
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Label.h"
 #include "help/HelpWindow.h"
+#include "model/HRVDocument.h"
+#include "model/HRVTimeCard.h"
+#include "windows/entry/CalSelectWindow.h"
+#include "windows/entry/QuickEntryWindow.h"
+#include "windows/entry/TimeCardWindow.h"
 #include "windows/main/MainWindow.h"
 
 #include <QCheckBox>
@@ -43,6 +48,14 @@ struct WindowMaker {
     Maker make;
 };
 
+MainWindow* mainWindowOf(App& app)
+{
+    for (int i = 0; i < app.WindowCount(); ++i)
+        if (auto* w = dynamic_cast<MainWindow*>(app.WindowAt(i)))
+            return w;
+    return nullptr;
+}
+
 // The one list of the program's windows, each made the way the program
 // makes it, with the texts it fills in at run time.
 const std::vector<WindowMaker>& windowMakers()
@@ -57,6 +70,15 @@ const std::vector<WindowMaker>& windowMakers()
          [](App&) -> std::shared_ptr<fw::Window> { return DocumentUpdateWindow::Instance(); }},
         {"FileDoctorWindow",
          [](App&) -> std::shared_ptr<fw::Window> { return fw::New<FileDoctorWindow>(); }},
+        {"CalSelectWindow",
+         [](App&) -> std::shared_ptr<fw::Window> {
+             static fw::Date date;
+             auto w = fw::New<CalSelectWindow>();
+             w->Selection = &date;
+             w->Show();
+             w->OnActivate();
+             return w;
+         }},
         {"HelpWindow", [](App&) -> std::shared_ptr<fw::Window> { return HelpWindow::Instance(); }},
         {"MainWindow",
          [](App& app) -> std::shared_ptr<fw::Window> {
@@ -64,6 +86,28 @@ const std::vector<WindowMaker>& windowMakers()
                  if (auto* w = dynamic_cast<MainWindow*>(app.WindowAt(i)))
                      return w->shared_from_this();
              return nullptr;
+         }},
+        {"QuickEntryWindow",
+         [](App& app) -> std::shared_ptr<fw::Window> {
+             // Filled as DoQuickEntry fills it, without the modal run.
+             auto w = fw::New<QuickEntryWindow>();
+             MainWindow* main = mainWindowOf(app);
+             if (main)
+                 w->setDocument(main->Document());
+             w->timeField().SetText("15");
+             w->Show();
+             return w;
+         }},
+        {"TimeCardWindow",
+         [](App& app) -> std::shared_ptr<fw::Window> {
+             auto w = fw::New<TimeCardWindow>();
+             MainWindow* main = mainWindowOf(app);
+             w->Owner = main;
+             w->CancelClicked = fw::MemoryBlock(6);
+             if (main && main->Document())
+                 w->editTimeCard(main->Document()->NewTimeCard());
+             w->Show();
+             return w;
          }},
     };
     return makers;
