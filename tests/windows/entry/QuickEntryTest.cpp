@@ -73,6 +73,7 @@ TEST_F(QuickEntryTest, MinutesAreCheckedBeforeAnythingIsWritten)
         {"1e300", "You must enter time in whole minutes.", 0},
         {"9000000000000000000", "You must enter time in whole minutes.", 0},
         {"6000000000", "You must enter time in whole minutes.", 0},
+        {"5000000000", "You must enter time in whole minutes.", 0}, // before the year 0000
     };
     job("Acme");
     for (const Case& c : cases) {
