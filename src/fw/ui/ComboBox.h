@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fw/ui/Control.h"
+#include "fw/ui/LastText.h"
 
 #include <QString>
 #include <QStringList>
@@ -84,7 +85,7 @@ private:
     int mLimitBytes = 0;
     bool mAutoComplete = true;
     bool mQuiet = false;
-    QString mLastText;
+    LastText mLastText;
     Utf8LimitValidator* mValidator = nullptr;
     const QEvent* mLastKey = nullptr;
     const QObject* mLastKeyFrom = nullptr;

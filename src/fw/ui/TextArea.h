@@ -2,6 +2,7 @@
 
 #include "fw/ui/Control.h"
 #include "fw/ui/InputLimit.h"
+#include "fw/ui/LastText.h"
 
 #include <QString>
 
@@ -85,7 +86,7 @@ private:
     void textChangedByWidget();
 
     QString mText; // before the widget exists
-    QString mLastText;
+    LastText mLastText;
     InputLimit mLimit;
     bool mReadOnly = false;
     bool mVScroll = true;

@@ -2,6 +2,7 @@
 
 #include "fw/ui/Control.h"
 #include "fw/ui/DragItem.h"
+#include "fw/ui/LastText.h"
 
 #include <QString>
 #include <Qt>
@@ -121,8 +122,7 @@ private:
     int mLimit = 0;
     int mLimitBytes = 0;
     Utf8LimitValidator* mValidator = nullptr;
-    // The text at the last TextChange: a refused edit changes nothing.
-    QString mLastText;
+    LastText mLastText;
     bool mReadOnly = false;
     bool mRefuseOutside = false;
     int mLastSelStart = 0;
