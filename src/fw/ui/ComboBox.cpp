@@ -101,8 +101,8 @@ void ComboBox::Attached()
 
 void ComboBox::textChangedByWidget()
 {
-    if (!mQuiet && mLastText.Changed(Text()))
-        OnTextChange();
+    if (!mQuiet)
+        TextChangedByWidget(Text());
 }
 
 void ComboBox::AddRow(const QString& text)
@@ -224,14 +224,14 @@ void ComboBox::SetAutoComplete(bool on)
 
 void ComboBox::SetLimitText(int limit)
 {
-    mLimit = std::max(0, limit);
-    SetLineLimitText(LineEdit(), mLimit);
+    mLimit.maxChars = std::max(0, limit);
+    SetLineLimitText(LineEdit(), mLimit.maxChars);
 }
 
 void ComboBox::SetLimitBytes(int bytes)
 {
-    mLimitBytes = std::max(0, bytes);
-    SetLineLimitBytes(LineEdit(), mValidator, mLimitBytes);
+    mLimit.maxBytes = std::max(0, bytes);
+    SetLineLimitBytes(LineEdit(), mValidator, mLimit.maxBytes);
 }
 
 void ComboBox::SetLayoutText(const QString& text)

@@ -142,7 +142,7 @@ QWidget* TextArea::CreateWidget(QWidget* parent)
     e->setHorizontalScrollBarPolicy(mHScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     e->setLineWrapMode(mHScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     QObject::connect(e, &QPlainTextEdit::textChanged, this,
-                     [this] { Guarded([this] { textChangedByWidget(); }); });
+                     [this] { Guarded([this] { TextChangedByWidget(Text()); }); });
     return e;
 }
 
@@ -160,12 +160,6 @@ bool TextArea::eventFilter(QObject* watched, QEvent* event)
         && KeyText(*static_cast<QKeyEvent*>(event)).isEmpty())
         return false;
     return Control::eventFilter(watched, event);
-}
-
-void TextArea::textChangedByWidget()
-{
-    if (mLastText.Changed(Text()))
-        OnTextChange();
 }
 
 QString TextArea::Text() const

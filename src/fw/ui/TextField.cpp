@@ -144,14 +144,14 @@ QWidget* TextField::CreateWidget(QWidget* parent)
 {
     auto* e = new TextFieldEdit(this, parent);
     e->setFrame(true);
-    if (mLimit > 0)
-        e->setMaxLength(mLimit);
+    if (mLimit.maxChars > 0)
+        e->setMaxLength(mLimit.maxChars);
     e->setReadOnly(mReadOnly);
     e->setText(mText);
     mLastText.Reset(mText);
-    if (mLimitBytes > 0) {
+    if (mLimit.maxBytes > 0) {
         mValidator = new Utf8LimitValidator(e);
-        mValidator->SetLimit(mLimitBytes);
+        mValidator->SetLimit(mLimit.maxBytes);
         mValidator->SetAccepted(mText);
         e->setValidator(mValidator);
     }
@@ -160,7 +160,7 @@ QWidget* TextField::CreateWidget(QWidget* parent)
         e->setCursor(*mCursor);
     mLastSelStart = SelStart();
     mLastSelLength = 0;
-    QObject::connect(e, &QLineEdit::textChanged, this, [this] { Guarded([this] { textChangedByWidget(); }); });
+    QObject::connect(e, &QLineEdit::textChanged, this, [this] { Guarded([this] { TextChangedByWidget(Text()); }); });
     QObject::connect(e, &QLineEdit::selectionChanged, this, [this] { Guarded([this] { selectionMaybeChanged(); }); });
     QObject::connect(e, &QLineEdit::cursorPositionChanged, this,
                      [this] { Guarded([this] { selectionMaybeChanged(); }); });
@@ -178,7 +178,7 @@ void TextField::SetText(const QString& text)
     if (QLineEdit* e = LineEdit())
         SetLineText(e, mValidator, text);
     else
-        mText = mLimit > 0 ? text.left(mLimit) : text;
+        mText = mLimit.maxChars > 0 ? text.left(mLimit.maxChars) : text;
 }
 
 int TextField::SelStart() const
@@ -227,14 +227,14 @@ void TextField::SetMouseCursor(std::optional<Qt::CursorShape> cursor)
 
 void TextField::SetLimitText(int limit)
 {
-    mLimit = std::max(0, limit);
-    SetLineLimitText(LineEdit(), mLimit);
+    mLimit.maxChars = std::max(0, limit);
+    SetLineLimitText(LineEdit(), mLimit.maxChars);
 }
 
 void TextField::SetLimitBytes(int bytes)
 {
-    mLimitBytes = std::max(0, bytes);
-    SetLineLimitBytes(LineEdit(), mValidator, mLimitBytes);
+    mLimit.maxBytes = std::max(0, bytes);
+    SetLineLimitBytes(LineEdit(), mValidator, mLimit.maxBytes);
 }
 
 void TextField::SetReadOnly(bool on)
@@ -282,11 +282,6 @@ void TextField::SelectAll()
     SetSelLength(int(Text().size()));
 }
 
-void TextField::OnTextChange()
-{
-    RaiseEvent(TextChange);
-}
-
 void TextField::OnSelChange()
 {
     RaiseEvent(SelChange);
@@ -327,12 +322,6 @@ bool TextField::ApplySetting(const QString& key, const QVariant& value)
         if (key == QLatin1String(k))
             return true;
     return Control::ApplySetting(key, value);
-}
-
-void TextField::textChangedByWidget()
-{
-    if (mLastText.Changed(Text()))
-        OnTextChange();
 }
 
 void TextField::selectionMaybeChanged()
