@@ -19,6 +19,11 @@
 #include "help/HelpWindow.h"
 #include "windows/jobs/JobDeleteWindow.h"
 #include "windows/jobs/JobListWindow.h"
+#include "model/HRVDocument.h"
+#include "model/HRVTimeCard.h"
+#include "windows/entry/CalSelectWindow.h"
+#include "windows/entry/QuickEntryWindow.h"
+#include "windows/entry/TimeCardWindow.h"
 #include "windows/main/MainWindow.h"
 
 #include <QCheckBox>
@@ -45,6 +50,14 @@ struct WindowMaker {
     Maker make;
 };
 
+MainWindow* mainWindowOf(App& app)
+{
+    for (int i = 0; i < app.WindowCount(); ++i)
+        if (auto* w = dynamic_cast<MainWindow*>(app.WindowAt(i)))
+            return w;
+    return nullptr;
+}
+
 // The one list of the program's windows, each made the way the program
 // makes it, with the texts it fills in at run time.
 const std::vector<WindowMaker>& windowMakers()
@@ -59,6 +72,15 @@ const std::vector<WindowMaker>& windowMakers()
          [](App&) -> std::shared_ptr<fw::Window> { return DocumentUpdateWindow::Instance(); }},
         {"FileDoctorWindow",
          [](App&) -> std::shared_ptr<fw::Window> { return fw::New<FileDoctorWindow>(); }},
+        {"CalSelectWindow",
+         [](App&) -> std::shared_ptr<fw::Window> {
+             static fw::Date date;
+             auto w = fw::New<CalSelectWindow>();
+             w->Selection = &date;
+             w->Show();
+             w->OnActivate();
+             return w;
+         }},
         {"HelpWindow", [](App&) -> std::shared_ptr<fw::Window> { return HelpWindow::Instance(); }},
         {"JobDeleteWindow",
          [](App&) -> std::shared_ptr<fw::Window> { return JobDeleteWindow::Instance(); }},
@@ -77,6 +99,28 @@ const std::vector<WindowMaker>& windowMakers()
                  if (auto* w = dynamic_cast<MainWindow*>(app.WindowAt(i)))
                      return w->shared_from_this();
              return nullptr;
+         }},
+        {"QuickEntryWindow",
+         [](App& app) -> std::shared_ptr<fw::Window> {
+             // Filled as DoQuickEntry fills it, without the modal run.
+             auto w = fw::New<QuickEntryWindow>();
+             MainWindow* main = mainWindowOf(app);
+             if (main)
+                 w->setDocument(main->Document());
+             w->timeField().SetText("15");
+             w->Show();
+             return w;
+         }},
+        {"TimeCardWindow",
+         [](App& app) -> std::shared_ptr<fw::Window> {
+             auto w = fw::New<TimeCardWindow>();
+             MainWindow* main = mainWindowOf(app);
+             w->Owner = main;
+             w->CancelClicked = fw::MemoryBlock(6);
+             if (main && main->Document())
+                 w->editTimeCard(main->Document()->NewTimeCard());
+             w->Show();
+             return w;
          }},
     };
     return makers;

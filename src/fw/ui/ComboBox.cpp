@@ -3,9 +3,11 @@
 #include "fw/core/Exceptions.h"
 #include "fw/core/TextFunctions.h"
 #include "fw/ui/EditMenuState.h"
+#include "fw/ui/EditOperations.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
-#include "fw/ui/Utf8LimitValidator.h"
+#include "fw/ui/LineEditText.h"
+#include "fw/ui/TextSettings.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -38,38 +40,23 @@ protected:
 
 ComboBox::ComboBox()
 {
-    auto on = [this](void (QLineEdit::*f)()) {
-        return [this, f] {
+    AddEditMenuHandlers(*this, {
+        .cut = [this] { CutLine(LineEdit()); },
+        .copy = [this] { CopyLine(LineEdit()); },
+        .paste = [this] { PasteLine(LineEdit()); },
+        .clear = [this] { ClearLineSelection(LineEdit()); },
+        .selectAll = [this] {
             if (QLineEdit* e = LineEdit())
-                (e->*f)();
-            return true;
-        };
-    };
-    AddMenuHandler(QStringLiteral("EditCut"), on(&QLineEdit::cut));
-    AddMenuHandler(QStringLiteral("EditCopy"), [this] {
-        if (QLineEdit* e = LineEdit())
-            e->copy();
-        return true;
+                e->selectAll();
+        },
+        .undo = [this] { UndoLine(LineEdit()); },
     });
-    AddMenuHandler(QStringLiteral("EditPaste"), on(&QLineEdit::paste));
-    AddMenuHandler(QStringLiteral("EditClear"), [this] {
-        QLineEdit* e = LineEdit();
-        if (e && e->hasSelectedText())
-            e->insert(QString());
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditSelectAll"), on(&QLineEdit::selectAll));
-    AddMenuHandler(QStringLiteral("EditUndo"), on(&QLineEdit::undo));
 }
 
 void ComboBox::OnEnableMenuItems()
 {
-    QLineEdit* e = LineEdit();
-    EditMenuState state;
-    state.selected = e && e->hasSelectedText();
-    state.writable = e && !e->isReadOnly();
+    EditMenuState state = LineEditMenuState(LineEdit());
     state.hasText = !Text().isEmpty();
-    state.canUndo = e && e->isUndoAvailable();
     state.EnableItems();
     Control::OnEnableMenuItems();
 }
@@ -114,13 +101,8 @@ void ComboBox::Attached()
 
 void ComboBox::textChangedByWidget()
 {
-    if (mQuiet)
-        return;
-    const QString text = Text();
-    if (text == mLastText)
-        return;
-    mLastText = text;
-    OnTextChange();
+    if (!mQuiet)
+        TextChangedByWidget(Text());
 }
 
 void ComboBox::AddRow(const QString& text)
@@ -141,13 +123,8 @@ void ComboBox::AddRows(const QStringList& texts)
     mQuiet = true;
     c->addItems(texts);
     c->setCurrentIndex(-1);
-    if (Text() != text) {
-        if (mValidator)
-            mValidator->SetPassing(true);
-        c->lineEdit()->setText(text);
-        if (mValidator)
-            mValidator->SetPassing(false);
-    }
+    if (Text() != text)
+        SetLineText(c->lineEdit(), mValidator, text);
     SetSelStart(start);
     SetSelLength(length);
     mQuiet = false;
@@ -199,58 +176,32 @@ QString ComboBox::Text() const
 
 void ComboBox::SetText(const QString& text)
 {
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return;
-    if (mValidator)
-        mValidator->SetPassing(true);
-    e->setText(text);
-    if (mValidator)
-        mValidator->SetPassing(false);
+    SetLineText(LineEdit(), mValidator, text);
 }
 
 int ComboBox::SelStart() const
 {
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return 0;
-    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    return LineSelStart(LineEdit());
 }
 
 void ComboBox::SetSelStart(int start)
 {
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return;
-    e->setCursorPosition(std::clamp(start, 0, int(e->text().size())));
-    e->deselect();
+    SetLineSelStart(LineEdit(), start);
 }
 
 int ComboBox::SelLength() const
 {
-    QLineEdit* e = LineEdit();
-    return e ? int(e->selectedText().size()) : 0;
+    return LineSelLength(LineEdit());
 }
 
 void ComboBox::SetSelLength(int length)
 {
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return;
-    const int start = SelStart();
-    const int n = std::clamp(length, 0, int(e->text().size()) - start);
-    if (n == 0) {
-        e->setCursorPosition(start);
-        e->deselect();
-    } else {
-        e->setSelection(start, n);
-    }
+    SetLineSelLength(LineEdit(), length);
 }
 
 QString ComboBox::SelText() const
 {
-    QLineEdit* e = LineEdit();
-    return e ? e->selectedText() : QString();
+    return LineSelText(LineEdit());
 }
 
 void ComboBox::SetAutoComplete(bool on)
@@ -273,23 +224,14 @@ void ComboBox::SetAutoComplete(bool on)
 
 void ComboBox::SetLimitText(int limit)
 {
-    mLimit = std::max(0, limit);
-    if (QLineEdit* e = LineEdit())
-        e->setMaxLength(mLimit > 0 ? mLimit : 32767);
+    mLimit.maxChars = std::max(0, limit);
+    SetLineLimitText(LineEdit(), mLimit.maxChars);
 }
 
 void ComboBox::SetLimitBytes(int bytes)
 {
-    mLimitBytes = std::max(0, bytes);
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return;
-    if (!mValidator) {
-        mValidator = new Utf8LimitValidator(e);
-        e->setValidator(mValidator);
-    }
-    mValidator->SetLimit(mLimitBytes);
-    mValidator->SetAccepted(e->text());
+    mLimit.maxBytes = std::max(0, bytes);
+    SetLineLimitBytes(LineEdit(), mValidator, mLimit.maxBytes);
 }
 
 void ComboBox::SetLayoutText(const QString& text)
@@ -300,6 +242,8 @@ void ComboBox::SetLayoutText(const QString& text)
 
 bool ComboBox::ApplySetting(const QString& key, const QVariant& value)
 {
+    if (ApplyTextSetting(*this, key, value))
+        return true;
     auto is = [&](const char* k) { return key == QLatin1String(k); };
     if (is("InitialValue")) {
         QStringList rows = SplitLines(value.toString());
@@ -309,18 +253,6 @@ bool ComboBox::ApplySetting(const QString& key, const QVariant& value)
     }
     if (is("AutoComplete")) {
         SetAutoComplete(value.toBool());
-        return true;
-    }
-    if (is("LimitText") || is("MaximumCharactersAllowed")) {
-        SetLimitText(value.toInt());
-        return true;
-    }
-    if (is("LimitBytes")) {
-        SetLimitBytes(value.toInt());
-        return true;
-    }
-    if (is("Text")) {
-        SetText(value.toString());
         return true;
     }
     static const char* const ignored[] = {"ListIndex", "SelectedRowIndex", "Hint", "BackColor",

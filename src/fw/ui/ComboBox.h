@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fw/ui/Control.h"
+#include "fw/ui/TextControl.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +30,7 @@ class Utf8LimitValidator;
 // - LimitText caps the characters, LimitBytes the UTF-8 bytes that the
 //   user can type, paste or drop (0: no limit); see TextField.
 // - The text serves the Edit menu as a text field's does.
-class ComboBox : public Control {
+class ComboBox : public TextControl {
 public:
     ComboBox();
     ~ComboBox() override;
@@ -53,17 +53,9 @@ public:
 
     bool AutoComplete() const { return mAutoComplete; }
     void SetAutoComplete(bool on);
-    int LimitText() const { return mLimit; }
     void SetLimitText(int limit);
-    int LimitBytes() const { return mLimitBytes; }
     void SetLimitBytes(int bytes);
 
-    std::function<void()> TextChange;
-    virtual void OnTextChange()
-    {
-        if (TextChange)
-            TextChange();
-    }
     void OnEnableMenuItems() override;
 
     void SetLayoutText(const QString& text) override;
@@ -80,11 +72,8 @@ protected:
 private:
     void textChangedByWidget();
 
-    int mLimit = 0;
-    int mLimitBytes = 0;
     bool mAutoComplete = true;
     bool mQuiet = false;
-    QString mLastText;
     Utf8LimitValidator* mValidator = nullptr;
     const QEvent* mLastKey = nullptr;
     const QObject* mLastKeyFrom = nullptr;

@@ -1,8 +1,10 @@
 #include "fw/ui/TextArea.h"
 
 #include "fw/ui/EditMenuState.h"
+#include "fw/ui/EditOperations.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
+#include "fw/ui/TextSettings.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -106,29 +108,13 @@ private:
 
 TextArea::TextArea()
 {
-    AddMenuHandler(QStringLiteral("EditCut"), [this] {
-        Cut();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditCopy"), [this] {
-        Copy();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditPaste"), [this] {
-        Paste();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditClear"), [this] {
-        Clear();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditSelectAll"), [this] {
-        SelectAll();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditUndo"), [this] {
-        Undo();
-        return true;
+    AddEditMenuHandlers(*this, {
+        .cut = [this] { Cut(); },
+        .copy = [this] { Copy(); },
+        .paste = [this] { Paste(); },
+        .clear = [this] { Clear(); },
+        .selectAll = [this] { SelectAll(); },
+        .undo = [this] { Undo(); },
     });
 }
 
@@ -151,12 +137,12 @@ QWidget* TextArea::CreateWidget(QWidget* parent)
     e->setTabChangesFocus(true);
     e->setReadOnly(mReadOnly);
     e->setPlainText(mText);
-    mLastText = mText;
+    mLastText.Reset(mText);
     e->setVerticalScrollBarPolicy(mVScroll ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     e->setHorizontalScrollBarPolicy(mHScroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     e->setLineWrapMode(mHScroll ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
     QObject::connect(e, &QPlainTextEdit::textChanged, this,
-                     [this] { Guarded([this] { textChangedByWidget(); }); });
+                     [this] { Guarded([this] { TextChangedByWidget(Text()); }); });
     return e;
 }
 
@@ -174,15 +160,6 @@ bool TextArea::eventFilter(QObject* watched, QEvent* event)
         && KeyText(*static_cast<QKeyEvent*>(event)).isEmpty())
         return false;
     return Control::eventFilter(watched, event);
-}
-
-void TextArea::textChangedByWidget()
-{
-    const QString text = Text();
-    if (text == mLastText)
-        return;
-    mLastText = text;
-    OnTextChange();
 }
 
 QString TextArea::Text() const
@@ -350,15 +327,11 @@ void TextArea::OnEnableMenuItems()
 
 bool TextArea::ApplySetting(const QString& key, const QVariant& value)
 {
+    if (ApplyTextSetting(*this, key, value))
+        return true;
     auto is = [&](const char* k) { return key == QLatin1String(k); };
-    if (is("LimitText") || is("MaximumCharactersAllowed")) {
-        SetLimitText(value.toInt());
-    } else if (is("LimitBytes")) {
-        SetLimitBytes(value.toInt());
-    } else if (is("ReadOnly")) {
+    if (is("ReadOnly")) {
         SetReadOnly(value.toBool());
-    } else if (is("Text")) {
-        SetText(value.toString());
     } else if (is("HasVerticalScrollbar") || is("ScrollbarVertical")) {
         SetHasVerticalScrollbar(value.toBool());
     } else if (is("HasHorizontalScrollbar") || is("ScrollbarHorizontal")) {

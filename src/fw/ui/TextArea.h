@@ -1,7 +1,6 @@
 #pragma once
 
-#include "fw/ui/Control.h"
-#include "fw/ui/InputLimit.h"
+#include "fw/ui/TextControl.h"
 
 #include <QString>
 
@@ -26,7 +25,7 @@ namespace fw {
 // - The area serves the Edit menu's Cut, Copy, Paste, Clear, Select All and
 //   Undo while it has the focus, as a text field does.
 // - Spell checking and styled-text settings are accepted and ignored.
-class TextArea : public Control {
+class TextArea : public TextControl {
 public:
     TextArea();
     ~TextArea() override;
@@ -43,9 +42,7 @@ public:
 
     bool ReadOnly() const { return mReadOnly; }
     void SetReadOnly(bool on);
-    int LimitText() const { return mLimit.maxChars; }
     void SetLimitText(int limit);
-    int LimitBytes() const { return mLimit.maxBytes; }
     void SetLimitBytes(int bytes);
     // Shown at all times while on, as the area's frame.
     bool HasVerticalScrollbar() const { return mVScroll; }
@@ -61,12 +58,6 @@ public:
     void Undo();
     void SelectAll();
 
-    std::function<void()> TextChange;
-    virtual void OnTextChange()
-    {
-        if (TextChange)
-            TextChange();
-    }
     void OnEnableMenuItems() override;
 
     void SetLayoutText(const QString& text) override { SetText(text); }
@@ -82,11 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void textChangedByWidget();
-
     QString mText; // before the widget exists
-    QString mLastText;
-    InputLimit mLimit;
     bool mReadOnly = false;
     bool mVScroll = true;
     bool mHScroll = false;

@@ -2,11 +2,14 @@
 
 #include "fw/ui/Application.h"
 #include "fw/ui/EditMenuState.h"
+#include "fw/ui/EditOperations.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
+#include "fw/ui/LineEditText.h"
 #include "fw/ui/MenuItem.h"
 #include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
+#include "fw/ui/TextSettings.h"
 #include "fw/ui/Utf8LimitValidator.h"
 
 #include <QClipboard>
@@ -112,35 +115,14 @@ TextField::TextField()
     DeclareEvent("TextChange", TextChange);
     DeclareEvent("SelChange", SelChange);
     DeclareEvent("DropObject", DropObject);
-    AddMenuHandler(QStringLiteral("EditCut"), [this] {
-        Cut();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditCopy"), [this] {
-        Copy();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditPaste"), [this] {
-        if (mRefuseOutside)
-            beep();
-        else
-            Paste();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditClear"), [this] {
-        Clear();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditSelectAll"), [this] {
-        SelectAll();
-        return true;
-    });
-    AddMenuHandler(QStringLiteral("EditUndo"), [this] {
-        if (mRefuseOutside)
-            beep();
-        else
-            Undo();
-        return true;
+    // Formatted fields take no outside text: Paste and Undo only beep.
+    AddEditMenuHandlers(*this, {
+        .cut = [this] { Cut(); },
+        .copy = [this] { Copy(); },
+        .paste = [this] { mRefuseOutside ? beep() : Paste(); },
+        .clear = [this] { Clear(); },
+        .selectAll = [this] { SelectAll(); },
+        .undo = [this] { mRefuseOutside ? beep() : Undo(); },
     });
 }
 
@@ -162,14 +144,14 @@ QWidget* TextField::CreateWidget(QWidget* parent)
 {
     auto* e = new TextFieldEdit(this, parent);
     e->setFrame(true);
-    if (mLimit > 0)
-        e->setMaxLength(mLimit);
+    if (mLimit.maxChars > 0)
+        e->setMaxLength(mLimit.maxChars);
     e->setReadOnly(mReadOnly);
     e->setText(mText);
-    mLastText = mText;
-    if (mLimitBytes > 0) {
+    mLastText.Reset(mText);
+    if (mLimit.maxBytes > 0) {
         mValidator = new Utf8LimitValidator(e);
-        mValidator->SetLimit(mLimitBytes);
+        mValidator->SetLimit(mLimit.maxBytes);
         mValidator->SetAccepted(mText);
         e->setValidator(mValidator);
     }
@@ -178,7 +160,7 @@ QWidget* TextField::CreateWidget(QWidget* parent)
         e->setCursor(*mCursor);
     mLastSelStart = SelStart();
     mLastSelLength = 0;
-    QObject::connect(e, &QLineEdit::textChanged, this, [this] { Guarded([this] { textChangedByWidget(); }); });
+    QObject::connect(e, &QLineEdit::textChanged, this, [this] { Guarded([this] { TextChangedByWidget(Text()); }); });
     QObject::connect(e, &QLineEdit::selectionChanged, this, [this] { Guarded([this] { selectionMaybeChanged(); }); });
     QObject::connect(e, &QLineEdit::cursorPositionChanged, this,
                      [this] { Guarded([this] { selectionMaybeChanged(); }); });
@@ -193,61 +175,35 @@ QString TextField::Text() const
 
 void TextField::SetText(const QString& text)
 {
-    QLineEdit* e = LineEdit();
-    if (!e) {
-        mText = mLimit > 0 ? text.left(mLimit) : text;
-        return;
-    }
-    if (mValidator)
-        mValidator->SetPassing(true);
-    e->setText(text);
-    if (mValidator)
-        mValidator->SetPassing(false);
+    if (QLineEdit* e = LineEdit())
+        SetLineText(e, mValidator, text);
+    else
+        mText = mLimit.maxChars > 0 ? text.left(mLimit.maxChars) : text;
 }
 
 int TextField::SelStart() const
 {
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return 0;
-    return e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+    return LineSelStart(LineEdit());
 }
 
 void TextField::SetSelStart(int start)
 {
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return;
-    const int len = int(e->text().size());
-    e->setCursorPosition(std::clamp(start, 0, len));
-    e->deselect();
+    SetLineSelStart(LineEdit(), start);
 }
 
 int TextField::SelLength() const
 {
-    QLineEdit* e = LineEdit();
-    return e ? int(e->selectedText().size()) : 0;
+    return LineSelLength(LineEdit());
 }
 
 void TextField::SetSelLength(int length)
 {
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return;
-    const int start = SelStart();
-    const int n = std::clamp(length, 0, int(e->text().size()) - start);
-    if (n == 0) {
-        e->setCursorPosition(start);
-        e->deselect();
-    } else {
-        e->setSelection(start, n);
-    }
+    SetLineSelLength(LineEdit(), length);
 }
 
 QString TextField::SelText() const
 {
-    QLineEdit* e = LineEdit();
-    return e ? e->selectedText() : QString();
+    return LineSelText(LineEdit());
 }
 
 void TextField::SetSelText(const QString& text)
@@ -271,23 +227,14 @@ void TextField::SetMouseCursor(std::optional<Qt::CursorShape> cursor)
 
 void TextField::SetLimitText(int limit)
 {
-    mLimit = std::max(0, limit);
-    if (QLineEdit* e = LineEdit())
-        e->setMaxLength(mLimit > 0 ? mLimit : 32767);
+    mLimit.maxChars = std::max(0, limit);
+    SetLineLimitText(LineEdit(), mLimit.maxChars);
 }
 
 void TextField::SetLimitBytes(int bytes)
 {
-    mLimitBytes = std::max(0, bytes);
-    QLineEdit* e = LineEdit();
-    if (!e)
-        return;
-    if (!mValidator) {
-        mValidator = new Utf8LimitValidator(e);
-        e->setValidator(mValidator);
-    }
-    mValidator->SetLimit(mLimitBytes);
-    mValidator->SetAccepted(e->text());
+    mLimit.maxBytes = std::max(0, bytes);
+    SetLineLimitBytes(LineEdit(), mValidator, mLimit.maxBytes);
 }
 
 void TextField::SetReadOnly(bool on)
@@ -306,44 +253,33 @@ void TextField::SetRefusesOutsideText(bool on)
 
 void TextField::Copy()
 {
-    if (QLineEdit* e = LineEdit())
-        e->copy();
+    CopyLine(LineEdit());
 }
 
 void TextField::Cut()
 {
-    if (QLineEdit* e = LineEdit())
-        e->cut();
+    CutLine(LineEdit());
 }
 
 void TextField::Paste()
 {
-    if (QLineEdit* e = LineEdit())
-        e->paste();
+    PasteLine(LineEdit());
 }
 
 void TextField::Clear()
 {
-    QLineEdit* e = LineEdit();
-    if (e && e->hasSelectedText() && !e->isReadOnly())
-        e->insert(QString());
+    ClearLineSelection(LineEdit());
 }
 
 void TextField::Undo()
 {
-    if (QLineEdit* e = LineEdit())
-        e->undo();
+    UndoLine(LineEdit());
 }
 
 void TextField::SelectAll()
 {
     SetSelStart(0);
     SetSelLength(int(Text().size()));
-}
-
-void TextField::OnTextChange()
-{
-    RaiseEvent(TextChange);
 }
 
 void TextField::OnSelChange()
@@ -364,31 +300,19 @@ void TextField::OnEnableMenuItems()
 
 void TextField::EnableEditMenuItems()
 {
-    QLineEdit* e = LineEdit();
-    EditMenuState state;
-    state.selected = e && e->hasSelectedText();
-    state.writable = e && !e->isReadOnly();
+    EditMenuState state = LineEditMenuState(LineEdit());
     state.hasText = !Text().isEmpty();
-    state.canUndo = e && !mRefuseOutside && e->isUndoAvailable();
+    // Undo is refused in a field that takes no outside text.
+    state.canUndo = state.canUndo && !mRefuseOutside;
     state.EnableItems();
 }
 
 bool TextField::ApplySetting(const QString& key, const QVariant& value)
 {
-    if (key == QLatin1String("LimitText") || key == QLatin1String("MaximumCharactersAllowed")) {
-        SetLimitText(value.toInt());
+    if (ApplyTextSetting(*this, key, value))
         return true;
-    }
-    if (key == QLatin1String("LimitBytes")) {
-        SetLimitBytes(value.toInt());
-        return true;
-    }
     if (key == QLatin1String("ReadOnly")) {
         SetReadOnly(value.toBool());
-        return true;
-    }
-    if (key == QLatin1String("Text")) {
-        SetText(value.toString());
         return true;
     }
     static const char* const ignored[] = {"Border", "UseFocusRing", "Format", "Password",
@@ -398,15 +322,6 @@ bool TextField::ApplySetting(const QString& key, const QVariant& value)
         if (key == QLatin1String(k))
             return true;
     return Control::ApplySetting(key, value);
-}
-
-void TextField::textChangedByWidget()
-{
-    const QString text = Text();
-    if (text == mLastText)
-        return;
-    mLastText = text;
-    OnTextChange();
 }
 
 void TextField::selectionMaybeChanged()

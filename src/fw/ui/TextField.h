@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fw/ui/Control.h"
 #include "fw/ui/DragItem.h"
+#include "fw/ui/TextControl.h"
 
 #include <QString>
 #include <Qt>
@@ -35,7 +35,7 @@ class Utf8LimitValidator;
 // from code (and the contextual menu built by the control): the X11
 // selection paste, drops (DropObject is still raised), input-method text,
 // keyboard paste and the widget's undo and redo are refused.
-class TextField : public Control {
+class TextField : public TextControl {
 public:
     TextField();
     ~TextField() override;
@@ -58,13 +58,9 @@ public:
     std::optional<Qt::CursorShape> MouseCursor() const { return mCursor; }
     void SetMouseCursor(std::optional<Qt::CursorShape> cursor);
 
-    // The most characters the field takes; 0 for no limit.
-    int LimitText() const { return mLimit; }
     void SetLimitText(int limit);
-    // The most UTF-8 bytes the user can type, paste or drop into the field,
-    // never cutting a character; 0 for no limit. Text set from code is
-    // taken whole (it may come from a file and must not be lost).
-    int LimitBytes() const { return mLimitBytes; }
+    // Bytes the user can type, paste or drop; text set from code may come
+    // from a file and must not be lost.
     void SetLimitBytes(int bytes);
     bool ReadOnly() const { return mReadOnly; }
     void SetReadOnly(bool on);
@@ -84,11 +80,9 @@ public:
     virtual void SelectAll();
 
     // Events that the window binds.
-    std::function<void()> TextChange;
     std::function<void()> SelChange;
     std::function<void(const DragItem& item, int action)> DropObject;
 
-    virtual void OnTextChange();
     virtual void OnSelChange();
     virtual void OnDropObject(const DragItem& item, int action);
     void OnEnableMenuItems() override;
@@ -110,7 +104,6 @@ protected:
 
 private:
     friend class TextFieldEdit;
-    void textChangedByWidget();
     void selectionMaybeChanged();
     bool handleContextMenu(int x, int y);
     bool handleDrop(QEvent* event);
@@ -118,11 +111,7 @@ private:
 
     QString mText; // before the widget exists
     std::optional<Qt::CursorShape> mCursor;
-    int mLimit = 0;
-    int mLimitBytes = 0;
     Utf8LimitValidator* mValidator = nullptr;
-    // The text at the last TextChange: a refused edit changes nothing.
-    QString mLastText;
     bool mReadOnly = false;
     bool mRefuseOutside = false;
     int mLastSelStart = 0;

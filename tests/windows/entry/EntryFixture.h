@@ -1,0 +1,120 @@
+#pragma once
+
+// A data document on a fixed clock, the application, a parent window and
+// scripted modal runs: what every entry-window test starts from.
+
+#include "DocFixture.h"
+#include "GuiTestSupport.h"
+#include "UiTestServices.h"
+
+#include "fw/core/Date.h"
+#include "fw/core/MemoryBlock.h"
+#include "fw/ui/Application.h"
+#include "model/HRVJobList.h"
+#include "model/HRVNoteBlock.h"
+#include "model/HRVNoteList.h"
+#include "windows/entry/TimeCardWindow.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace entrytest {
+
+class EntryFixture : public ::testing::Test {
+protected:
+    EntryFixture()
+    {
+        fx.doc = fx.createAndOpen();
+        parent = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(), std::vector<fw::ControlRecord>{});
+    }
+    ~EntryFixture() override
+    {
+        for (auto& w : windows)
+            if (w->IsOpen())
+                w->Close();
+        windows.clear();
+        if (parent && parent->IsOpen())
+            parent->Close();
+        parent.reset();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // An editor loaded as the main window loads it.
+    std::shared_ptr<TimeCardWindow> editor(const HRVTimeCardPtr& card)
+    {
+        auto w = fw::New<TimeCardWindow>();
+        w->Owner = parent.get();
+        w->CancelClicked = block;
+        w->editTimeCard(card);
+        windows.push_back(w);
+        return w;
+    }
+
+    // Shows the window modally within the parent; step runs inside the run.
+    void runModal(const std::shared_ptr<TimeCardWindow>& w, hrvtest::ScriptedModals::Step step)
+    {
+        modals.steps.push_back([step](fw::Window& win) {
+            QApplication::setActiveWindow(win.Frame());
+            step(win);
+        });
+        w->ShowModalWithin(parent.get());
+    }
+
+    static double at(int y, int mo, int d, int h, int mi, int s = 0)
+    {
+        return fw::Date(y, mo, d, h, mi, s).TotalSeconds();
+    }
+
+    HRVJobPtr job(const QString& label, double rate = 0, bool overtime = false, bool disabled = false)
+    {
+        auto j = fx.doc->NewJob();
+        j->Label = label;
+        j->LastRate = rate;
+        j->CalculateOvertime = overtime;
+        j->Disabled = disabled;
+        j->LastStart.SetTotalSeconds(at(2024, 1, 2, 8, 15));
+        j->LastEnd.SetTotalSeconds(at(2024, 1, 2, 16, 45));
+        j->LastUnpaid = 1800;
+        EXPECT_TRUE(j->DoCommit());
+        return j;
+    }
+
+    // The key goes to the widget that has Qt's focus in the window.
+    static void key(fw::Window& w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : w.Frame(), k, mods);
+    }
+    static void type(fw::Window& w, const QString& text)
+    {
+        QWidget* target = QApplication::focusWidget();
+        typeInto(target ? target : w.Frame(), text);
+    }
+    // Each character as a key press of its own, also beyond ASCII.
+    static void typeInto(QWidget* target, const QString& text)
+    {
+        for (QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(target, &release);
+        }
+    }
+
+    fw::Application app;
+    hrvtest::DocFixture fx;
+    hrvtest::CountingBeep beeps;
+    hrvtest::ScriptedModals modals;
+    fw::MemoryBlock block{6};
+    std::shared_ptr<hrvtest::TableWindow> parent;
+    std::vector<std::shared_ptr<fw::Window>> windows;
+};
+
+} // namespace entrytest
