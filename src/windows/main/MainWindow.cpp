@@ -26,6 +26,9 @@
 #include "program/ProgramResources.h"
 #include "store/Journal.h"
 #include "store/UserDefaults.h"
+#include "store/HRVDocumentManager.h"
+#include "windows/entry/QuickEntryWindow.h"
+#include "windows/entry/TimeCardWindow.h"
 #include "windows/jobs/JobListWindow.h"
 #include "windows/main/HRVCalendarMatching.h"
 
@@ -587,17 +590,20 @@ bool MainWindow::CalendarView_ConstructContextualMenu(fw::MenuItem& base, int x,
         return false;
     // Each entry carries its own date; choosing it calls the handler with it.
     const fw::Date forDay = *day;
-    fw::MenuItem* newTime = base.AppendNew<fw::MenuItem>(
-        QString(), QStringLiteral("New Time for ") + forDay.LongDate() + QStringLiteral("..."));
+    const QString newTimeText =
+        QStringLiteral("New Time for ") + forDay.LongDate() + QStringLiteral("...");
+    fw::MenuItem* newTime = base.AppendNew<fw::MenuItem>(newTimeText, newTimeText);
     newTime->Action = [this, forDay] { return DoEditCardForDateMenuHandler(forDay); };
     base.AppendNew<fw::MenuItem>(QString(), QStringLiteral("-"));
     const fw::Date now;
     fw::MenuItem* current =
-        base.AppendNew<fw::MenuItem>(QString(), QStringLiteral("Show Current Month"));
+        base.AppendNew<fw::MenuItem>(QStringLiteral("Show Current Month"),
+                                     QStringLiteral("Show Current Month"));
     current->Action = [this, now] { return ShowCurrentMonthMenuHandler(now); };
     const fw::Date selected = CalendarView().GetSelectionRunDate();
     fw::MenuItem* shown =
-        base.AppendNew<fw::MenuItem>(QString(), QStringLiteral("Show Selected Month"));
+        base.AppendNew<fw::MenuItem>(QStringLiteral("Show Selected Month"),
+                                     QStringLiteral("Show Selected Month"));
     shown->Action = [this, selected] { return ShowCurrentMonthMenuHandler(selected); };
     return true;
 }
@@ -632,8 +638,9 @@ bool MainWindow::TimeList_ConstructContextualMenu(fw::MenuItem& base, int, int)
 {
     if (!mDocument || !mDocument->GetTimeCard(TimeList().GetSelectedID()))
         return false;
-    base.AppendNew<fw::MenuItem>(QString(), QStringLiteral("Edit Item"));
-    base.AppendNew<fw::MenuItem>(QString(), QStringLiteral("Delete Item"));
+    // Named as they read, so that a choice can be found by name.
+    base.AppendNew<fw::MenuItem>(QStringLiteral("Edit Item"), QStringLiteral("Edit Item"));
+    base.AppendNew<fw::MenuItem>(QStringLiteral("Delete Item"), QStringLiteral("Delete Item"));
     return true;
 }
 
@@ -793,15 +800,46 @@ void MainWindow::DoNewTime(qint64 job, const fw::Date* date)
     DoEditCard(entry);
 }
 
-bool MainWindow::DoEditCard(const std::shared_ptr<HRVTimeCard>&)
+bool MainWindow::DoEditCard(const std::shared_ptr<HRVTimeCard>& card)
 {
-    // The time-card editor is not part of this build yet: nothing is
-    // recorded, as after Cancel.
-    return false;
+    if (!mDocument || !card)
+        return false;
+    fw::MemoryBlock block = HRVDocumentManager::HRVNewMemoryBlock(6);
+    block.writeBoolean(0, false);
+    auto showEditor = [&] {
+        auto editor = fw::New<TimeCardWindow>();
+        editor->Owner = this;
+        editor->CancelClicked = block;
+        editor->editTimeCard(card);
+        editor->ShowModalWithin(this);
+    };
+    showEditor();
+    if (block.readBoolean(1) && mDocument) {
+        const qint32 jobID = block.readInt32(2);
+        EditJobs(jobID, false);
+        card->Job = block.readInt32(2);
+        if (mDocument)
+            showEditor();
+    }
+    // Meanwhile another window may have closed this one: its document is
+    // gone, and the entry's block may be too.
+    if (block.readBoolean(0) || !mDocument)
+        return false;
+    AfterEntryRefresh(*card);
+    return true;
 }
 
 bool MainWindow::_FileQuickEntry_Action()
 {
+    if (!mDocument)
+        return true;
+    auto quick = fw::New<QuickEntryWindow>();
+    quick->setDocument(mDocument);
+    const HRVJobPtr job = mDocument->GetJobList()->jobByIDMatch(JobFilter());
+    const HRVTimeCardPtr entry = quick->DoQuickEntry(this, job);
+    if (!entry || !mDocument)
+        return true;
+    AfterEntryRefresh(*entry);
     return true;
 }
 
