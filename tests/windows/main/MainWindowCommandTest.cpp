@@ -218,3 +218,31 @@ TEST_F(MainWindowTest, PrintAndExportNeedAJob)
     EXPECT_EQ(fx.messages.texts, (QStringList{"You don't have any data to print or export.",
                                              "You don't have any data to print or export."}));
 }
+
+TEST_F(MainWindowTest, ATimerWhoseFirstCommitFailsIsDeletedAsARefusedStart)
+{
+    makeSample();
+    MainWindow& w = open();
+    hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
+    hrvtest::ScriptedAlerts alerts;
+    alerts.answers = {true};
+    // How many writes a start takes, then the same start with its last
+    // write (the timer's own commit) failing.
+    fw::IOFaults::Reset();
+    w.TimerBtn_Action();
+    const int writes = fw::IOFaults::WritesSeen();
+    ASSERT_GT(writes, 1);
+    w.CancelTimerBtn_Action();
+    ASSERT_EQ(fx.doc->GetTCTimer(), nullptr);
+
+    fw::IOFaults::Reset();
+    fw::IOFaults::FailWrite(writes);
+    w.TimerBtn_Action();
+    fw::IOFaults::Reset();
+    EXPECT_EQ(fx.doc->GetTCTimer(), nullptr);
+    EXPECT_EQ(w.TimerBtn().Caption(), "Start Timer");
+    EXPECT_FALSE(w.CancelTimerBtn().Visible());
+    closeWindow();
+    fx.doc = fx.reopen();
+    EXPECT_EQ(fx.doc->GetTCTimer(), nullptr);
+}

@@ -147,7 +147,9 @@ TEST_F(MainWindowTest, MonthAndYearViewsTakeWholeMonthsAndYears)
     }
     // The Year view's title, and the header written at once.
     EXPECT_EQ(w.StatisticsLabel().Text(), "Annual Summary");
-    EXPECT_EQ(fx.reopen()->SelectedTab(), 3);
+    closeWindow();
+    fx.doc = fx.reopen();
+    EXPECT_EQ(fx.doc->SelectedTab(), 3);
 }
 
 TEST_F(MainWindowTest, TwoRefreshesLeaveWhatOneLeaves)
