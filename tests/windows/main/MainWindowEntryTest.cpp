@@ -223,3 +223,64 @@ TEST_F(MainWindowTest, TimerStartCancelledInTheEditorLeavesAFreeBlock)
     EXPECT_GT(fx.fileSize(), size); // the appended entry, now a free block
     EXPECT_EQ(w.TimerBtn().Caption(), "Start Timer");
 }
+
+TEST_F(MainWindowTest, AStopWhoseCommitFailsLeavesTheTimerRunning)
+{
+    makeSample();
+    MainWindow& w = open();
+    w.JobMenu().SelectByID(acme->ID());
+    hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
+    hrvtest::ScriptedModals modals;
+    // A stop that succeeds, counted; then the same stop with its last write
+    // (the entry's own commit) failing.
+    w.TimerBtn_Action();
+    modals.steps = {record()};
+    fw::IOFaults::Reset();
+    w.TimerBtn_Action();
+    const int writes = fw::IOFaults::WritesSeen();
+    ASSERT_EQ(fx.doc->GetTCTimer(), nullptr);
+
+    w.TimerBtn_Action();
+    const qint64 id = fx.doc->GetTCTimer()->ID();
+    modals.steps = {record()};
+    fw::IOFaults::Reset();
+    fw::IOFaults::FailWrite(writes);
+    w.TimerBtn_Action();
+    fw::IOFaults::Reset();
+    ASSERT_NE(fx.doc->GetTCTimer(), nullptr);
+    EXPECT_EQ(fx.doc->GetTCTimer()->ID(), id);
+    EXPECT_EQ(fx.doc->GetTimeCard(id), nullptr);
+    EXPECT_EQ(w.TimerBtn().Caption(), "Stop Timer");
+    closeWindow();
+    fx.doc = fx.reopen();
+    ASSERT_NE(fx.doc->GetTCTimer(), nullptr);
+    EXPECT_EQ(fx.doc->GetTCTimer()->ID(), id);
+}
+
+TEST_F(MainWindowTest, AWindowClosedWhileAnEditorIsUpDoesNothingMore)
+{
+    makeSample();
+    MainWindow& w = open();
+    hrvtest::ScriptedModals modals;
+    auto closeMainThenCancel = [&](fw::Window& editor) {
+        w.Close();
+        editor.Close();
+    };
+    modals.steps = {closeMainThenCancel};
+    w.TimerBtn_Action();
+    EXPECT_EQ(w.Document(), nullptr);
+    EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join("|").toStdString();
+    fx.doc.reset();
+}
+
+TEST_F(MainWindowTest, AWindowClosedWhileTheJobListIsUpDoesNothingMore)
+{
+    makeSample();
+    MainWindow& w = open();
+    hrvtest::ScriptedModals modals;
+    modals.steps = {[&](fw::Window&) { w.Close(); }};
+    w._EditEditJobs_Action();
+    EXPECT_EQ(w.Document(), nullptr);
+    EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join("|").toStdString();
+    fx.doc.reset();
+}
