@@ -31,7 +31,7 @@ public:
     // Both set for a range of days (from not on a later day than to), both
     // null for every date. Only the calendar day is read, except by the
     // options window's own check.
-    std::shared_ptr<fw::Date> RangeFrom;
-    std::shared_ptr<fw::Date> RangeTo;
+    fw::DatePtr RangeFrom;
+    fw::DatePtr RangeTo;
     QString ReportTitle;
 };

@@ -17,6 +17,8 @@
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Label.h"
 #include "help/HelpWindow.h"
+#include "print/PrintOptionsWindow.h"
+#include "print/StatisticsWindow.h"
 #include "windows/main/MainWindow.h"
 
 #include <QCheckBox>
@@ -65,6 +67,17 @@ const std::vector<WindowMaker>& windowMakers()
                      return w->shared_from_this();
              return nullptr;
          }},
+        {"PrintOptionsWindow",
+         [](App&) -> std::shared_ptr<fw::Window> {
+             auto w = fw::New<PrintOptionsWindow>();
+             w->PrintOptions = std::make_shared<HRVPrintOptions>();
+             w->PrintOptions->JobList = std::make_shared<HRVJobList>();
+             w->PrintOptions->JobID = -1;
+             w->PrintOptions->ReportTitle = "Untitled Report";
+             w->Event_Activate();
+             return w;
+         }},
+        {"StatisticsWindow", [](App&) -> std::shared_ptr<fw::Window> { return StatisticsWindow(); }},
     };
     return makers;
 }

@@ -4,6 +4,8 @@
 #include "TestSupport.h"
 #include "UiTestServices.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -91,6 +93,10 @@ TEST(PrintToPdf, AReportOfHundredsOfEntriesReachesThePaperWhole)
     EXPECT_EQ(doc.Header, header) << "one array object";
     ASSERT_TRUE(doc.Print());
     EXPECT_TRUE(messages.texts.isEmpty());
+    // HRV_SAVE_RENDERS=<folder> keeps the report for a person to look at.
+    const QString keep = qEnvironmentVariable("HRV_SAVE_RENDERS");
+    if (!keep.isEmpty())
+        QFile::copy(dir.file("report.pdf"), QDir(keep).filePath("report.pdf"));
 
     const QString info = run("pdfinfo", {dir.file("report.pdf")});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(recordedPages))))
