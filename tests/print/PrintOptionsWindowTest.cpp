@@ -8,6 +8,7 @@
 #include "fw/core/Date.h"
 
 #include <QDir>
+#include <QKeyEvent>
 #include <QPixmap>
 #include <QWidget>
 
@@ -146,6 +147,20 @@ TEST_F(PrintOptionsWindowTest, OkChecksTheRangeInOrder)
             EXPECT_TRUE(w->IsOpen());
         }
     }
+}
+
+TEST_F(PrintOptionsWindowTest, ReturnInADateFieldStoresTheTypedDateBeforeTheChecks)
+{
+    hrvtest::RecordedMessages messages;
+    w->PrintMode().SetValue(1);
+    type(w->EditRangeFrom(), shortDate(2024, 3, 1));
+    type(w->EditRangeTo(), shortDate(2024, 3, 9));
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    w->HandleFrameKey(&ret);
+    EXPECT_TRUE(messages.texts.isEmpty());
+    EXPECT_FALSE(w->IsOpen());
+    ASSERT_NE(options->RangeTo, nullptr);
+    EXPECT_EQ(options->RangeTo->SQLDate(), "2024-03-09");
 }
 
 TEST_F(PrintOptionsWindowTest, SameDayWithALaterFromTimeIsAccepted)
