@@ -25,30 +25,41 @@ PrintLayoutTextBlock& deref(const PrintBlock& block)
 void PrintLayoutColumn::appendItems(const PrintBlockArray& items)
 {
     Clipping = false;
+    // A caller may hand in one of this column's own arrays.
+    PrintBlockArray own;
+    const PrintBlockArray* body = &items;
+    if (&items == &BlockOverflow || &items == &TextBlock || &items == &Header) {
+        own = items;
+        body = &own;
+    }
     BlockOverflow.clear();
+    const PrintBlockArray header = Header;
     PrintBlockArray left;
     std::int64_t y = 18;
     bool over = false;
     const std::int64_t width = blockWidth(Width);
-    auto place = [&](const PrintBlock& block) {
-        std::int64_t h = 0;
-        deref(block).measure(h, width);
-        if (over || y + h > Height) {
-            over = true;
-            left.push_back(block);
-        } else {
-            TextBlock.push_back(block);
-            y = y + h + 7;
+    // Once one block has not fitted, the rest go over in order without
+    // being measured: nothing on this page depends on their heights, and a
+    // long report would otherwise measure every remaining block per page.
+    auto place = [&](const PrintBlockArray& blocks) {
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            if (!over) {
+                std::int64_t h = 0;
+                deref(blocks[i]).measure(h, width);
+                fw::BackgroundTask();
+                if (y + h <= Height) {
+                    TextBlock.push_back(blocks[i]);
+                    y = y + h + 7;
+                    continue;
+                }
+                over = true;
+            }
+            left.insert(left.end(), blocks.begin() + std::ptrdiff_t(i), blocks.end());
+            return;
         }
-        fw::BackgroundTask();
     };
-    // Copies first: a caller may hand in this column's own arrays.
-    const PrintBlockArray header = Header;
-    for (const PrintBlock& block : header)
-        place(block);
-    const PrintBlockArray body = items;
-    for (const PrintBlock& block : body)
-        place(block);
+    place(header);
+    place(*body);
     mNextTop = y;
     if (!over)
         return;
@@ -57,7 +68,7 @@ void PrintLayoutColumn::appendItems(const PrintBlockArray& items)
         return;
     }
     Clipping = true;
-    BlockOverflow.insert(BlockOverflow.end(), left.begin(), left.end());
+    BlockOverflow = std::move(left);
 }
 
 void PrintLayoutColumn::Paint(fw::Graphics* g, std::int64_t x, std::int64_t y)
