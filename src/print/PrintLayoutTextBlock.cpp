@@ -60,14 +60,22 @@ void PrintLayoutTextBlock::resolve()
 
 void PrintLayoutTextBlock::measure(std::int64_t& height, std::int64_t width)
 {
-    QImage picture(1, 1, QImage::Format_ARGB32);
+    // One 1 x 1 picture measures every block; it never depends on a printer.
+    static QImage picture(1, 1, QImage::Format_ARGB32);
     fw::Graphics g(&picture);
     applyFont(g);
     resolve();
     if (LeftMargin == -1)
         LeftMargin = trunc64(2.0 * g.TextHeight());
     const std::int64_t wrap = width - LeftMargin - 10;
+    Measured& m = mMeasured;
+    if (m.height >= 0 && m.wrap == wrap && m.size == TextSize && m.bold == Bold && m.font == TextFont
+        && m.text == Text) {
+        height = m.height;
+        return;
+    }
     height = trunc64(g.TextHeight() - g.TextAscent() + g.StringHeight(Text, double(wrap)));
+    m = {Text, TextFont, TextSize, wrap, Bold, height};
 }
 
 void PrintLayoutTextBlock::Paint(fw::Graphics* g, std::int64_t x, std::int64_t y,

@@ -70,4 +70,15 @@ public:
 protected:
     // Alignment 0 becomes 1; AlignMargin's LeftMargin is taken over.
     void resolve();
+
+private:
+    // The last measure's inputs and result: a column measures each block
+    // to fit it and again to paint it.
+    struct Measured {
+        QString text, font;
+        std::int64_t size = 0, wrap = 0;
+        bool bold = false;
+        std::int64_t height = -1;
+    };
+    Measured mMeasured;
 };
