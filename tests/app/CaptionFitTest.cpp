@@ -24,6 +24,8 @@
 #include "windows/entry/CalSelectWindow.h"
 #include "windows/entry/QuickEntryWindow.h"
 #include "windows/entry/TimeCardWindow.h"
+#include "print/PrintOptionsWindow.h"
+#include "print/StatisticsWindow.h"
 #include "windows/main/MainWindow.h"
 
 #include <QCheckBox>
@@ -122,6 +124,17 @@ const std::vector<WindowMaker>& windowMakers()
              w->Show();
              return w;
          }},
+        {"PrintOptionsWindow",
+         [](App&) -> std::shared_ptr<fw::Window> {
+             auto w = fw::New<PrintOptionsWindow>();
+             w->PrintOptions = std::make_shared<HRVPrintOptions>();
+             w->PrintOptions->JobList = std::make_shared<HRVJobList>();
+             w->PrintOptions->JobID = -1;
+             w->PrintOptions->ReportTitle = "Untitled Report";
+             w->Event_Activate();
+             return w;
+         }},
+        {"StatisticsWindow", [](App&) -> std::shared_ptr<fw::Window> { return StatisticsWindow(); }},
     };
     return makers;
 }

@@ -10,6 +10,7 @@
 #include "fw/ui/Application.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/MenuItem.h"
+#include "fw/ui/RecordingGraphics.h"
 #include "fw/ui/Services.h"
 #include "fw/ui/Window.h"
 
@@ -169,6 +170,77 @@ public:
 
 private:
     fw::PdfPrinter mPdf;
+    fw::ServiceScope<fw::PrinterService> mScope{*this};
+};
+
+// Print jobs go to a recording page surface; what the job drew is kept
+// here when the surface is released. `cancel` answers the dialog with
+// Cancel; `refusePage` n makes the printer refuse page n (counted from 1,
+// so 2 refuses the first NextPage); `failAtEnd` makes the job end in error.
+class RecordingPrinting final : public fw::PrinterService {
+public:
+    explicit RecordingPrinting(double width = 576, double height = 756)
+        : width(width), height(height)
+    {
+    }
+    std::unique_ptr<fw::Graphics> Open() override
+    {
+        ++opened;
+        if (cancel)
+            return nullptr;
+        return std::make_unique<Surface>(*this);
+    }
+    QStringList Texts(int page = -1) const
+    {
+        QStringList out;
+        for (const auto& op : ops)
+            if (op.kind == fw::RecordingGraphics::Op::Text && (page < 0 || op.page == page))
+                out << op.text;
+        return out;
+    }
+
+    double width, height;
+    bool cancel = false;
+    int refusePage = 0;
+    bool failAtEnd = false;
+    int opened = 0;
+    int pages = 0;
+    std::vector<fw::RecordingGraphics::Op> ops;
+
+private:
+    class Surface final : public fw::RecordingGraphics {
+    public:
+        explicit Surface(RecordingPrinting& owner)
+            : RecordingGraphics(owner.width, owner.height), mOwner(owner)
+        {
+        }
+        ~Surface() override
+        {
+            mOwner.ops = Ops();
+            mOwner.pages = PageCount();
+        }
+        bool NextPage() override
+        {
+            if (mOwner.refusePage > 0 && CurrentPage() + 2 == mOwner.refusePage) {
+                mRefused = true;
+                return false;
+            }
+            return RecordingGraphics::NextPage();
+        }
+        bool EndJob(QString* why) override
+        {
+            if (!mRefused && !mOwner.failAtEnd)
+                return true;
+            if (why)
+                *why = QStringLiteral("Test Printer: the printer refused a page");
+            return false;
+        }
+
+    private:
+        RecordingPrinting& mOwner;
+        bool mRefused = false;
+    };
+
     fw::ServiceScope<fw::PrinterService> mScope{*this};
 };
 

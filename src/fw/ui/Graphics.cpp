@@ -66,6 +66,8 @@ QPainter* Graphics::Painter()
 {
     if (mPainter)
         return mPainter;
+    if (mClosed)
+        return nullptr;
     // A picture of no size has nothing to draw on.
     if (!mDevice || mDevice->width() <= 0 || mDevice->height() <= 0)
         return nullptr;
@@ -85,8 +87,16 @@ void Graphics::Suspend()
         mOwnPainter->end();
 }
 
+void Graphics::Close()
+{
+    Suspend();
+    mClosed = true;
+}
+
 QPaintDevice* Graphics::metricsDevice() const
 {
+    if (mMetricsDevice)
+        return mMetricsDevice;
     if (mDevice)
         return mDevice;
     if (mPainter)
@@ -185,7 +195,7 @@ void Graphics::FillPolygon(std::initializer_list<double> xy)
     FillPolygon(poly);
 }
 
-QStringList Graphics::breakLines(const QString& text, double wrap) const
+QStringList Graphics::BreakLines(const QString& text, double wrap) const
 {
     QStringList out;
     const QStringList paragraphs = fw::SplitLines(text);
@@ -220,7 +230,7 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrap)
     p->setFont(CurrentFont());
     p->setPen(QColor(mForeColor));
     double lineHeight = TextHeight();
-    const QStringList lines = breakLines(text, wrap);
+    const QStringList lines = BreakLines(text, wrap);
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
         while (line.endsWith(QLatin1Char(' ')) && wrap > 0)
@@ -237,7 +247,7 @@ double Graphics::StringWidth(const QString& text) const
 
 double Graphics::StringHeight(const QString& text, double wrap) const
 {
-    return breakLines(text, wrap).size() * TextHeight();
+    return BreakLines(text, wrap).size() * TextHeight();
 }
 
 // Vertical measures are whole units, so lines of text stay on pixel rows.

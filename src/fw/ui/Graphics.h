@@ -57,18 +57,24 @@ public:
     int PenHeight() const { return mPenHeight; }
     void SetPenHeight(int h) { mPenHeight = h < 1 ? 1 : h; }
 
+    // The drawing calls are virtual so that a surface can record them
+    // instead of painting (RecordingGraphics).
     // Lines include both end points.
-    void DrawLine(double x1, double y1, double x2, double y2);
+    virtual void DrawLine(double x1, double y1, double x2, double y2);
     // The outline lies inside the rectangle x .. x + width - 1.
-    void DrawRect(double x, double y, double width, double height);
-    void FillRect(double x, double y, double width, double height);
+    virtual void DrawRect(double x, double y, double width, double height);
+    virtual void FillRect(double x, double y, double width, double height);
     void FillPolygon(const QPolygonF& points);
     // Flat list of vertices: x1, y1, x2, y2, ...
     void FillPolygon(std::initializer_list<double> xy);
 
     // wrap > 0 breaks lines at that width; line breaks in the text always
     // start a new line, each TextHeight below the one before.
-    void DrawString(const QString& text, double x, double y, double wrap = 0);
+    virtual void DrawString(const QString& text, double x, double y, double wrap = 0);
+    // The lines DrawString makes of a text in the current font: every line
+    // end starts a line, and wrap > 0 breaks at that width. A wrapped line
+    // keeps its trailing blanks.
+    QStringList BreakLines(const QString& text, double wrap) const;
     double StringWidth(const QString& text) const;
     // Number of lines (as DrawString breaks them) times TextHeight.
     double StringHeight(const QString& text, double wrap) const;
@@ -92,8 +98,18 @@ public:
         DrawPicture(picture.get(), x, y, dw, dh, sx, sy, sw, sh);
     }
 
-    // Printing surfaces move to a fresh page; others do nothing.
-    virtual void NextPage() {}
+    // Printing surfaces move to a fresh page and answer false when the
+    // printer refused it; others do nothing.
+    virtual bool NextPage() { return true; }
+    // Printing surfaces end their job here (or when released) and answer
+    // whether every page reached the printer or file; on failure `why` gets
+    // the printer or file and, where the system gives one, the reason.
+    // Other surfaces answer true.
+    virtual bool EndJob(QString* why = nullptr)
+    {
+        (void)why;
+        return true;
+    }
 
     // The font that text is drawn and measured in right now.
     QFont CurrentFont() const;
@@ -109,9 +125,23 @@ public:
                              bool italic = false, bool underline = false);
     static double DefaultTextSize(const QString& name);
 
+protected:
+    // Text is measured on this device instead of the one drawn on, so a
+    // page measures exactly like the measuring picture.
+    void SetMetricsDevice(QPaintDevice* device) { mMetricsDevice = device; }
+    void SetSize(double width, double height)
+    {
+        mWidth = width;
+        mHeight = height;
+    }
+    // Ends the painter this surface began and begins no other.
+    void Close();
+
 private:
     QPaintDevice* metricsDevice() const;
-    QStringList breakLines(const QString& text, double wrap) const;
+
+    QPaintDevice* mMetricsDevice = nullptr;
+    bool mClosed = false;
 
     QPaintDevice* mDevice = nullptr;
     std::unique_ptr<QPainter> mOwnPainter;

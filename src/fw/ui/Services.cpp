@@ -85,8 +85,12 @@ class DialogPrinter final : public PrinterService {
 public:
     std::unique_ptr<Graphics> Open() override
     {
+        // Fresh settings for every job: the program keeps no printer
+        // settings. Every page prints, so no range or selection is offered.
         auto printer = std::make_unique<QPrinter>();
-        QPrintDialog dialog(printer.get());
+        QPrintDialog dialog(printer.get(), nullptr);
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize
+                          | QAbstractPrintDialog::PrintCollateCopies);
         if (dialog.exec() != QDialog::Accepted)
             return nullptr;
         return std::make_unique<PrinterGraphics>(std::move(printer));
@@ -129,6 +133,10 @@ std::unique_ptr<Graphics> PdfPrinter::Open()
     auto printer = std::make_unique<QPrinter>();
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(mPath);
+    // A fixed paper, so that tests and the benchmark lay out the same pages
+    // on every machine: Letter, a quarter inch from each edge.
+    printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                       QMarginsF(18, 18, 18, 18), QPageLayout::Point));
     return std::make_unique<PrinterGraphics>(std::move(printer));
 }
 

@@ -91,7 +91,8 @@ public:
 };
 
 // Stands in for the printer where no dialog can be shown: every job is
-// written to one PDF file, replaced by the next job.
+// written to one PDF file, replaced by the next job, on Letter paper with a
+// printable area of 576 x 756 points.
 class PdfPrinter : public PrinterService {
 public:
     explicit PdfPrinter(const QString& path) : mPath(path) {}

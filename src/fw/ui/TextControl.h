@@ -20,6 +20,8 @@ namespace fw {
 // TextChangedByWidget, which lets only a real change through.
 class TextControl : public Control {
 public:
+    TextControl() { DeclareEvent("TextChange", TextChange); }
+
     // The most characters the control takes; 0 for no limit.
     int LimitText() const { return mLimit.maxChars; }
     // The most UTF-8 bytes the user can put in, never cutting a character;

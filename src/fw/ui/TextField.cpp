@@ -112,7 +112,6 @@ private:
 
 TextField::TextField()
 {
-    DeclareEvent("TextChange", TextChange);
     DeclareEvent("SelChange", SelChange);
     DeclareEvent("DropObject", DropObject);
     // Formatted fields take no outside text: Paste and Undo only beep.

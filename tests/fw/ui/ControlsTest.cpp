@@ -4,6 +4,7 @@
 #include "fw/ui/Application.h"
 #include "fw/ui/Canvas.h"
 #include "fw/ui/CheckBox.h"
+#include "fw/ui/ComboBox.h"
 #include "fw/ui/FileType.h"
 #include "fw/ui/ImageWell.h"
 #include "fw/ui/Keys.h"
@@ -13,6 +14,7 @@
 #include "fw/ui/PopupMenu.h"
 #include "fw/ui/RadioButton.h"
 #include "fw/ui/Services.h"
+#include "fw/ui/TextArea.h"
 #include "fw/ui/TextField.h"
 #include "fw/ui/Window.h"
 
@@ -235,6 +237,8 @@ TEST(Controls, IsEventImplementedAnswersWhetherTheNamedEventHasAHandler)
     fw::Canvas canvas;
     fw::CheckBox check;
     fw::PagePanel panel;
+    fw::TextArea area;
+    fw::ComboBox combo;
     struct Case {
         const char* what;
         fw::Control& control;
@@ -251,6 +255,8 @@ TEST(Controls, IsEventImplementedAnswersWhetherTheNamedEventHasAHandler)
         {"a canvas's paint", canvas, "Paint", [&] { canvas.Paint = [](fw::Graphics&) {}; }},
         {"a button's action", check, "Action", [&] { check.Action = [] {}; }},
         {"a panel's change", panel, "Change", [&] { panel.Change = [] {}; }},
+        {"a text area's change", area, "TextChange", [&] { area.TextChange = [] {}; }},
+        {"a combo box's change", combo, "TextChange", [&] { combo.TextChange = [] {}; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,86 @@
+#include "fw/ui/RecordingGraphics.h"
+
+namespace fw {
+
+RecordingGraphics::RecordingGraphics(double width, double height)
+    : Graphics(nullptr, width, height), mMetrics(1, 1, QImage::Format_ARGB32)
+{
+    SetMetricsDevice(&mMetrics);
+}
+
+RecordingGraphics::Op RecordingGraphics::make(Op::Kind kind) const
+{
+    Op op;
+    op.kind = kind;
+    op.page = mPage;
+    op.font = TextFont();
+    op.size = TextSize();
+    op.bold = Bold();
+    op.color = ForeColor();
+    op.pen = PenHeight();
+    return op;
+}
+
+void RecordingGraphics::DrawLine(double x1, double y1, double x2, double y2)
+{
+    Op op = make(Op::Line);
+    op.x = x1;
+    op.y = y1;
+    op.w = x2;
+    op.h = y2;
+    record(op);
+}
+
+void RecordingGraphics::DrawRect(double x, double y, double width, double height)
+{
+    Op op = make(Op::Outline);
+    op.x = x;
+    op.y = y;
+    op.w = width;
+    op.h = height;
+    record(op);
+}
+
+void RecordingGraphics::FillRect(double x, double y, double width, double height)
+{
+    Op op = make(Op::Fill);
+    op.x = x;
+    op.y = y;
+    op.w = width;
+    op.h = height;
+    record(op);
+}
+
+void RecordingGraphics::DrawString(const QString& text, double x, double y, double wrap)
+{
+    Op op = make(Op::Text);
+    op.x = x;
+    op.y = y;
+    op.wrap = wrap;
+    op.text = text;
+    record(op);
+}
+
+bool RecordingGraphics::NextPage()
+{
+    ++mPage;
+    record(make(Op::Page));
+    return true;
+}
+
+QStringList RecordingGraphics::Texts(int page) const
+{
+    QStringList out;
+    for (const Op& op : mOps)
+        if (op.kind == Op::Text && (page < 0 || op.page == page))
+            out << op.text;
+    return out;
+}
+
+void RecordingGraphics::Clear()
+{
+    mOps.clear();
+    mPage = 0;
+}
+
+} // namespace fw
