@@ -23,6 +23,10 @@
 #include "model/HRVTimeDateMatchList.h"
 #include "model/HRVTimerBlock.h"
 #include "model/OvertimeEngine.h"
+#include "print/HRVPrintOptions.h"
+#include "print/PrintDocument.h"
+#include "print/PrintLayoutTextBlock.h"
+#include "print/PrintOptionsWindow.h"
 #include "program/ProgramResources.h"
 #include "store/Journal.h"
 #include "store/UserDefaults.h"
@@ -920,14 +924,110 @@ void MainWindow::UpdateTimerButtom()
 
 // --- Print and export ------------------------------------------------------------
 
-void MainWindow::DoPrintRange(bool)
+void MainWindow::DoPrintRange(bool exportFile)
 {
     if (!mDocument)
         return;
+    const QString nothing = QStringLiteral("You don't have any data to print or export.");
     if (JobMenu().RowCount() == 0) {
-        fw::MsgBox(QStringLiteral("You don't have any data to print or export."));
+        fw::MsgBox(nothing);
         return;
     }
+    auto options = std::make_shared<HRVPrintOptions>();
+    options->JobList = mDocument->GetJobList();
+    options->JobID = JobFilter();
+    options->ReportTitle = QStringLiteral("Untitled Report");
+    options->Export = exportFile;
+    auto window = fw::New<PrintOptionsWindow>();
+    window->PrintOptions = options;
+    window->ShowModal();
+    if (options->AbortPrint || !mDocument)
+        return;
+
+    const std::shared_ptr<HRVJobList> jobs = mDocument->GetJobList();
+    const std::shared_ptr<HRVNoteList> notes = mDocument->GetNoteList();
+    std::shared_ptr<HRVTimeList> list;
+    if (options->RangeFrom) {
+        auto range = std::make_shared<HRVTimeDateMatchList>();
+        range->Job = options->JobID;
+        range->FromDay = options->RangeFrom->Day();
+        range->FromMonth = options->RangeFrom->Month();
+        range->FromYear = options->RangeFrom->Year();
+        const fw::Date& to = options->RangeTo ? *options->RangeTo : *options->RangeFrom;
+        range->ToDay = to.Day();
+        range->ToMonth = to.Month();
+        range->ToYear = to.Year();
+        list = range;
+    } else {
+        auto all = std::make_shared<HRVJobMatchList>();
+        all->Job = options->JobID;
+        list = all;
+    }
+    mDocument->MatchForList(*list);
+    if (list->Count() == 0) {
+        fw::MsgBox(nothing);
+        return;
+    }
+    if (options->Export) {
+        DoExportToFile(*options, *list);
+        return;
+    }
+
+    const QString tab = QStringLiteral("\t");
+    const QString stops = QStringLiteral("0, 200, 275, 350, 425, 475");
+    auto block = [](const QString& text, const char* font) {
+        auto b = std::make_shared<PrintLayoutTextBlock>();
+        b->Text = text;
+        b->TextFont = QString::fromLatin1(font);
+        b->TextSize = 0;
+        b->Scale = 1.0;
+        return b;
+    };
+    PrintDocument doc;
+    doc.Header = options->PrintHeader;
+    auto title = block(options->ReportTitle, "System");
+    title->Bold = true;
+    doc.Header->insert(doc.Header->begin(), title);
+    if (options->RangeFrom) {
+        const fw::Date& to = options->RangeTo ? *options->RangeTo : *options->RangeFrom;
+        doc.Header->push_back(block(QStringLiteral("From Date: ") + tab
+                                        + options->RangeFrom->ShortDate() + QStringLiteral("    ")
+                                        + tab + QStringLiteral("To Date: ") + tab + to.ShortDate()
+                                        + tab + tab + tab,
+                                    "System"));
+    }
+    auto heads = block(QStringLiteral("Job\tDate\tBegin\tEnd\tHrs\tPay\tNotes"), "System");
+    heads->Bold = true;
+    heads->Tabs = stops;
+    doc.Header->push_back(heads);
+    for (qint64 i = 0; i < list->Count(); ++i) {
+        const HRVTimeCardPtr e = list->Item(i);
+        const HRVJobPtr job = jobs->jobByIDMatch(e->Job);
+        auto row = block((job ? job->Label : QStringLiteral("<unknown>")) + tab
+                             + e->StartTime.ShortDate() + tab + e->StartTime.ShortTime() + tab
+                             + e->EndTime.ShortTime() + tab
+                             + fw::Format(e->totalHours(), QStringLiteral("#0.00")) + tab
+                             + fw::Format(e->totalPay(), QStringLiteral("\\$###,##0.00")) + tab,
+                         "System");
+        row->Tabs = stops;
+        doc.appendTextBlock(row);
+        if (const HRVNoteBlockPtr note = notes->noteByIDMatch(e->Note)) {
+            auto noteRow = block(QStringLiteral("     ") + note->Text, "SmallSystem");
+            noteRow->Tabs = stops;
+            doc.appendTextBlock(noteRow);
+        }
+        fw::BackgroundTask();
+    }
+    auto totals = block(QStringLiteral("Totals:") + tab + tab + tab + tab
+                            + fw::Format(list->TotalHours(), QStringLiteral("#0.00")) + tab
+                            + fw::Format(list->TotalPay(), QStringLiteral("\\$###,##0.00")) + tab,
+                        "SmallSystem");
+    totals->Tabs = stops;
+    totals->Background = fw::RGB(200, 200, 200);
+    doc.appendTextBlock(totals);
+    mLastPrint = doc.Header;
+    mLastPrintBody = doc.textBlocks();
+    doc.Print();
 }
 
 QString MainWindow::ExportFileName(const QString& reportTitle)
@@ -962,14 +1062,14 @@ bool MainWindow::IsFileHeldOpen(const QString& path)
     return same(prefs.NativePath()) || same(Journal::FileFor(prefs).NativePath());
 }
 
-void MainWindow::DoExportToFile(const QString& reportTitle, const HRVTimeList& list)
+void MainWindow::DoExportToFile(const HRVPrintOptions& options, const HRVTimeList& list)
 {
     if (!mDocument)
         return;
     fw::SaveLocationRequest request;
     request.title = QStringLiteral("Horavel Export");
     request.prompt = QStringLiteral("Text Spreadsheet export");
-    request.suggestedName = ExportFileName(reportTitle);
+    request.suggestedName = ExportFileName(options.ReportTitle);
     request.actionCaption = QStringLiteral("Save");
     request.cancelCaption = QStringLiteral("Cancel");
     request.filter = QStringLiteral("TextSpreadsheet");

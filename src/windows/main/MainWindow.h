@@ -13,6 +13,7 @@
 #include "controls/drawn/ICToolbar.h"
 #include "controls/lists/HRVTimeCardListBox.h"
 #include "controls/lists/JobPopupMenu.h"
+#include "print/PrintLayoutTextBlock.h"
 #include "windows/main/MonthSelectorBtn.h"
 
 #include <QtGlobal>
@@ -20,6 +21,7 @@
 #include <memory>
 
 class HRVDocument;
+class HRVPrintOptions;
 class HRVTimeCard;
 class HRVTimeList;
 
@@ -115,7 +117,7 @@ public:
     void DoDeleteCard(qint64 id);
     bool DoEditCard(const std::shared_ptr<HRVTimeCard>& card);
     bool DoEditCardForDateMenuHandler(const fw::Date& date);
-    void DoExportToFile(const QString& reportTitle, const HRVTimeList& list);
+    void DoExportToFile(const HRVPrintOptions& options, const HRVTimeList& list);
     void DoNewTime(qint64 job, const fw::Date* date);
     void DoPrintRange(bool exportFile);
     void EditJobs(qint64 jobID, bool flag);
@@ -124,6 +126,10 @@ public:
     bool ShowCurrentMonthMenuHandler(const fw::Date& date);
     void ShowSelectedView();
     void UpdateTimerButtom();
+
+    // The last report's header and body blocks, as handed to the printer.
+    const PrintBlockList& LastPrintHeader() const { return mLastPrint; }
+    const PrintBlockArray& LastPrintBody() const { return mLastPrintBody; }
 
     // How many refreshes ran; tests count them per command.
     int RefreshCount() const { return mRefreshCount; }
@@ -153,4 +159,6 @@ private:
     bool mJobMenuFromCode = false;
     bool mJobMenuChanged = false;
     int mRefreshCount = 0;
+    PrintBlockList mLastPrint;
+    PrintBlockArray mLastPrintBody;
 };

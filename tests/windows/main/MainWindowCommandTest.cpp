@@ -4,6 +4,8 @@
 #include "model/HRVJobList.h"
 #include "model/HRVNoteBlock.h"
 #include "model/HRVTimerBlock.h"
+#include "print/HRVPrintOptions.h"
+#include "print/PrintOptionsWindow.h"
 #include "windows/jobs/JobListWindow.h"
 
 #include <QDir>
@@ -26,7 +28,9 @@ protected:
     {
         EveryEntry list;
         fx.doc->MatchForList(list);
-        w.DoExportToFile(title, list);
+        HRVPrintOptions options;
+        options.ReportTitle = title;
+        w.DoExportToFile(options, list);
     }
 
     hrvtest::ScriptedSaveLocation save;
@@ -245,4 +249,44 @@ TEST_F(MainWindowTest, ATimerWhoseFirstCommitFailsIsDeletedAsARefusedStart)
     closeWindow();
     fx.doc = fx.reopen();
     EXPECT_EQ(fx.doc->GetTCTimer(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheReportHoldsHeadsRowsNotesAndTotals)
+{
+    makeSample();
+    fx.addEntry(acme->ID(), at(2024, 5, 1, 8), at(2024, 5, 1, 15, 30), 0, 100, 484.5);
+    auto note = fx.doc->NewNote();
+    note->Text = "kick-off";
+    ASSERT_TRUE(note->DoCommit());
+    HRVTimeCardPtr withNote = fx.allEntries()->Item(0);
+    withNote->Note = note->ID();
+    ASSERT_TRUE(withNote->DoCommit());
+    MainWindow& w = open();
+    w.JobMenu().SelectByID(acme->ID());
+    hrvtest::ScriptedModals modals;
+    hrvtest::PdfPrinting printer(QDir(QFileInfo(fx.path()).absolutePath()).filePath("r.pdf"));
+    printer.cancel = true;
+    modals.steps = {[](fw::Window& win) {
+        win.OnActivate(); // the window loads the record when it comes to the front
+        dynamic_cast<PrintOptionsWindow&>(win).DefaultBtn().Push();
+    }};
+    w._FilePrint_Action();
+    EXPECT_EQ(printer.opened, 1);
+    ASSERT_TRUE(w.LastPrintHeader());
+    const PrintBlockArray& head = *w.LastPrintHeader();
+    ASSERT_EQ(head.size(), 2u); // all dates: title and heads
+    EXPECT_EQ(head[0]->Text, "Untitled Report");
+    EXPECT_TRUE(head[0]->Bold);
+    EXPECT_EQ(head[1]->Text, "Job\tDate\tBegin\tEnd\tHrs\tPay\tNotes");
+    EXPECT_EQ(head[1]->Tabs, "0, 200, 275, 350, 425, 475");
+    const PrintBlockArray& body = w.LastPrintBody();
+    // Acme's four entries, one note row, the totals.
+    ASSERT_EQ(body.size(), 6u);
+    EXPECT_EQ(body[1]->Text, "     kick-off");
+    EXPECT_EQ(body[1]->TextFont, "SmallSystem");
+    EXPECT_TRUE(body[5]->Text.startsWith("Totals:\t\t\t\t"));
+    EXPECT_TRUE(body[5]->Text.contains("\t$1,"));
+    EXPECT_TRUE(body.back()->Background == fw::RGB(200, 200, 200));
+    const QString last = body[4]->Text;
+    EXPECT_TRUE(last.contains("\t7.50\t$1,234.50\t")) << last.toStdString();
 }
