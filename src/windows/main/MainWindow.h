@@ -134,8 +134,9 @@ public:
     // How many refreshes ran; tests count them per command.
     int RefreshCount() const { return mRefreshCount; }
 
-    // Where the export would write: false (and a message shown) when the
-    // file is one that Horavel holds open. Public for the tests.
+    // Whether path names a file that Horavel holds open (an open main
+    // window's data file, the preferences file, or their journals), compared
+    // as canonical paths: the export must not rename over it.
     static bool IsFileHeldOpen(const QString& path);
     // The export's suggested file name for a report title.
     static QString ExportFileName(const QString& reportTitle);
