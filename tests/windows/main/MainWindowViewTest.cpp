@@ -354,4 +354,9 @@ TEST_F(MainWindowTest, RendersWithEntries)
     EXPECT_EQ(img.width(), 560);
     if (const QByteArray dir = qgetenv("HRV_SAVE_RENDERS"); !dir.isEmpty())
         img.save(QString::fromLocal8Bit(dir) + "/MainWindow.png");
+    w.ViewByMenu().SetSelectedRowIndex(2);
+    const QImage month = w.Frame()->grab().toImage();
+    EXPECT_EQ(month.width(), 560);
+    if (const QByteArray dir = qgetenv("HRV_SAVE_RENDERS"); !dir.isEmpty())
+        month.save(QString::fromLocal8Bit(dir) + "/MainWindowMonth.png");
 }
