@@ -129,6 +129,9 @@ Application::~Application()
     mWindows.clear();
     mFront = nullptr;
     windows.clear();
+    auto closed = std::move(mClosedWindows);
+    mClosedWindows.clear();
+    closed.clear();
     if (QCoreApplication::instance())
         delete mMenuFrame.data();
     if (gApp == this)
@@ -385,11 +388,18 @@ void Application::WindowClosed(Window* window)
     auto it = std::find_if(mWindows.begin(), mWindows.end(),
                            [&](const auto& w) { return w.get() == window; });
     if (it != mWindows.end()) {
-        // Released once the handler that closed it has returned.
-        std::shared_ptr<Window> keep = *it;
+        // Released once the handler that closed it has returned, and at the
+        // latest when the application object goes: a window released while
+        // Qt tears down its posted events would deadlock in its destructor.
+        mClosedWindows.push_back(*it);
         mWindows.erase(it);
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [keep] {}, Qt::QueuedConnection);
+            this,
+            [this] {
+                auto closed = std::move(mClosedWindows);
+                mClosedWindows.clear();
+            },
+            Qt::QueuedConnection);
     }
     if (mFront == window)
         mFront = nullptr;

@@ -130,6 +130,8 @@ protected:
 
 private:
     std::vector<std::shared_ptr<fw::Window>> mWindows;
+    // Closed windows waiting to be released after the handler that closed them.
+    std::vector<std::shared_ptr<fw::Window>> mClosedWindows;
     fw::Window* mFront = nullptr;
     fw::MenuBar* mMenuBar = nullptr;
     QPointer<QWidget> mMenuFrame;
