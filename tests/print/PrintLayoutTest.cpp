@@ -51,15 +51,6 @@ std::shared_ptr<PrintLayoutColumn> column(std::int64_t width, std::int64_t heigh
     return c;
 }
 
-std::vector<Op> ofKind(const fw::RecordingGraphics& g, Op::Kind kind)
-{
-    std::vector<Op> out;
-    for (const Op& op : g.Ops())
-        if (op.kind == kind)
-            out.push_back(op);
-    return out;
-}
-
 } // namespace
 
 TEST(PrintLayoutColumn, FillsA700HighPageAt18Plus27k)
@@ -77,7 +68,7 @@ TEST(PrintLayoutColumn, FillsA700HighPageAt18Plus27k)
 
     fw::RecordingGraphics page(612, 700);
     col->Paint(&page, 18, 18);
-    const auto fills = ofKind(page, Op::Fill);
+    const auto fills = page.OpsOf(Op::Fill);
     ASSERT_EQ(fills.size(), 25u);
     for (std::size_t k = 0; k < fills.size(); ++k)
         EXPECT_EQ(fills[k].y, 18 + 27 * double(k)) << k;
@@ -139,7 +130,7 @@ TEST(PrintLayout, SizesColumnsFromThePageAndAnswersTheClippingOne)
     EXPECT_TRUE(two.isClipping());
     EXPECT_EQ(two.getClippingColumn(), two.Column[1]);
     two.Draw(&page);
-    const auto fills = ofKind(page, Op::Fill);
+    const auto fills = page.OpsOf(Op::Fill);
     ASSERT_EQ(fills.size(), 2u);
     EXPECT_EQ(fills[0].x, 18);
     EXPECT_EQ(fills[1].x, 324);
@@ -174,7 +165,7 @@ TEST(PrintLayoutColumn, DrawsTheTitleSquareOncePerColumnSize)
     g.SetTextFont("System");
     g.SetBold(true);
     const double side = std::trunc(g.TextHeight() - g.TextAscent() + g.TextHeight());
-    const auto squares = ofKind(page, Op::Outline);
+    const auto squares = page.OpsOf(Op::Outline);
     ASSERT_EQ(squares.size(), 2u);
     EXPECT_EQ(squares[0].x, 18);
     EXPECT_EQ(squares[0].y, 19);
@@ -192,7 +183,7 @@ TEST(PrintLayoutColumn, RulesNotesLinesBelowTheLastBlock)
     col->appendItems({});
     fw::RecordingGraphics page(612, 700);
     col->Paint(&page, 18, 18);
-    const auto lines = ofKind(page, Op::Line);
+    const auto lines = page.OpsOf(Op::Line);
     ASSERT_EQ(lines.size(), 26u);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].y, 43 + 26 * double(i));
@@ -206,7 +197,7 @@ TEST(PrintLayoutColumn, RulesNotesLinesBelowTheLastBlock)
     plain->appendItems({fixed("a", 20)});
     fw::RecordingGraphics page2(612, 700);
     plain->Paint(&page2, 18, 18);
-    EXPECT_TRUE(ofKind(page2, Op::Line).empty());
+    EXPECT_TRUE(page2.OpsOf(Op::Line).empty());
 }
 
 TEST(PrintLayoutColumn, OverflowColumnTakesTheBlocksLeftOver)

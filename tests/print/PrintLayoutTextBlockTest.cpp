@@ -33,15 +33,6 @@ PrintBlock block(const QString& text, const QString& tabs = QString(), std::int6
     return b;
 }
 
-std::vector<Op> ofKind(const fw::RecordingGraphics& g, Op::Kind kind)
-{
-    std::vector<Op> out;
-    for (const Op& op : g.Ops())
-        if (op.kind == kind)
-            out.push_back(op);
-    return out;
-}
-
 } // namespace
 
 TEST(PrintLayoutTextBlock, StartsWithItsDefaults)
@@ -184,7 +175,7 @@ TEST(PrintLayoutTextBlock, PaintsByTabStopsOrAlignment)
         b->Background = fw::RGB(200, 200, 200);
         fw::RecordingGraphics page;
         b->Paint(&page, c.x, y, c.width);
-        const auto fills = ofKind(page, Op::Fill);
+        const auto fills = page.OpsOf(Op::Fill);
         ASSERT_EQ(fills.size(), c.fills.size());
         for (std::size_t i = 0; i < fills.size(); ++i) {
             EXPECT_DOUBLE_EQ(fills[i].x, c.fills[i].x);
@@ -193,7 +184,7 @@ TEST(PrintLayoutTextBlock, PaintsByTabStopsOrAlignment)
             EXPECT_DOUBLE_EQ(fills[i].h, th + 7);
             EXPECT_EQ(fills[i].color, fw::RGB(200, 200, 200));
         }
-        const auto texts = ofKind(page, Op::Text);
+        const auto texts = page.OpsOf(Op::Text);
         ASSERT_EQ(texts.size(), c.texts.size());
         for (std::size_t i = 0; i < texts.size(); ++i) {
             EXPECT_EQ(texts[i].text, c.texts[i].text);

@@ -42,6 +42,15 @@ public:
     bool NextPage() override;
 
     const std::vector<Op>& Ops() const { return mOps; }
+    // The recorded calls of one kind, in order.
+    std::vector<Op> OpsOf(Op::Kind kind) const
+    {
+        std::vector<Op> out;
+        for (const Op& op : mOps)
+            if (op.kind == kind)
+                out.push_back(op);
+        return out;
+    }
     int PageCount() const { return mPage + 1; }
     int CurrentPage() const { return mPage; }
     // The texts drawn, in order; page -1 means every page.
