@@ -1,0 +1,113 @@
+// The main window on generated data files (10 jobs over 10 years, made on
+// first use by BenchData): opening a file to a filled window, and the
+// refresh after a change of view. Goals: a filled window within 300 ms of
+// opening at 100,000 entries; a month refresh within 16 ms at 100,000.
+#include "BenchData.h"
+
+#include "controls/drawn/DrawnControls.h"
+#include "controls/fields/FieldControls.h"
+#include "controls/lists/ListControls.h"
+#include "fw/core/FolderItem.h"
+#include "fw/core/ServiceScope.h"
+#include "fw/ui/Application.h"
+#include "fw/ui/PopupMenu.h"
+#include "fw/ui/Services.h"
+#include "fw/ui/StandardControls.h"
+#include "model/HRVDocument.h"
+#include "windows/main/MainWindow.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+class Resources final : public fw::ResourcesService {
+public:
+    QString Folder() override { return QStringLiteral(HRV_RESOURCES_DIR); }
+
+private:
+    fw::ServiceScope<fw::ResourcesService> mScope{*this};
+};
+
+HRVDocumentPtr openData(benchmark::State& state)
+{
+    const QString path = benchdata::CachedDataFile(state.range(0));
+    auto doc = std::make_shared<HRVDocument>();
+    if (path.isEmpty() || !doc->Open(fw::FolderItem(path))) {
+        state.SkipWithError("could not open the data file");
+        return nullptr;
+    }
+    return doc;
+}
+
+std::shared_ptr<MainWindow> openWindow(const HRVDocumentPtr& doc)
+{
+    auto w = fw::New<MainWindow>();
+    w->OpenFile(doc);
+    return w;
+}
+
+// Opening the file, the window shown with its list filled and summary written.
+void BM_OpenToFilledWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        HRVDocumentPtr doc = openData(state);
+        if (!doc)
+            return;
+        auto w = openWindow(doc);
+        QApplication::processEvents();
+        state.PauseTiming();
+        w->Close();
+        w.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The refresh after a change of view: row 0 Days (a calendar day), 2 Month.
+void refresh(benchmark::State& state, int viewRow)
+{
+    HRVDocumentPtr doc = openData(state);
+    if (!doc)
+        return;
+    auto w = openWindow(doc);
+    w->ViewByMenu().SetListIndex(viewRow);
+    for (auto _ : state)
+        w->ShowSelectedView();
+    w->Close();
+}
+
+void BM_DayRefresh(benchmark::State& state) { refresh(state, 0); }
+void BM_MonthRefresh(benchmark::State& state) { refresh(state, 2); }
+
+BENCHMARK(BM_OpenToFilledWindow)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DayRefresh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MonthRefresh)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qt(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    int rc = 0;
+    {
+        fw::Application app;
+        Resources resources;
+        fw::RegisterStandardControls();
+        RegisterDrawnControls();
+        RegisterListControls();
+        RegisterFieldControls();
+        benchmark::Initialize(&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments(argc, argv))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
+    return rc;
+}
