@@ -2,6 +2,9 @@
 // quits through File > Quit from the event loop and must return from main
 // normally: a hang at teardown fails by the test's timeout.
 
+#include "CoreTestServices.h"
+#include "UiTestServices.h"
+
 #include "app/App.h"
 #include "app/FileTypes.h"
 #include "controls/drawn/DrawnControls.h"
@@ -32,42 +35,6 @@
 
 namespace {
 
-class Folders final : public fw::StandardFolders {
-public:
-    explicit Folders(const QString& root) : mRoot(root) {}
-    fw::FolderItem Folder(Kind kind) override
-    {
-        const QString name = kind == Kind::Documents     ? "docs"
-                             : kind == Kind::Preferences ? "prefs"
-                             : kind == Kind::Desktop     ? "desktop"
-                                                         : "prog/bin";
-        QDir(mRoot).mkpath(name);
-        return fw::FolderItem(QDir(mRoot).filePath(name));
-    }
-
-private:
-    QString mRoot;
-    fw::ServiceScope<fw::StandardFolders> mScope{*this};
-};
-
-class Lock final : public fw::LockFolder {
-public:
-    explicit Lock(const QString& path) : mPath(path) {}
-    QString Path() override { return mPath; }
-
-private:
-    QString mPath;
-    fw::ServiceScope<fw::LockFolder> mScope{*this};
-};
-
-class Resources final : public fw::ResourcesService {
-public:
-    QString Folder() override { return QStringLiteral(HRV_RESOURCES_DIR); }
-
-private:
-    fw::ServiceScope<fw::ResourcesService> mScope{*this};
-};
-
 MainWindow* mainWindow(fw::Application& app)
 {
     for (int i = 0; i < app.WindowCount(); ++i)
@@ -81,17 +48,23 @@ MainWindow* mainWindow(fw::Application& app)
 int main(int argc, char** argv)
 {
     QTemporaryDir tmp;
-    Folders folders(tmp.path());
-    Lock lock(tmp.path());
-    QDir(tmp.path()).mkpath("docs");
-    const QString data = QDir(tmp.path()).filePath("docs/Horavel Data");
+    QDir root(tmp.path());
+    for (const char* d : {"docs", "prefs", "desktop", "prog/bin"})
+        root.mkpath(QString::fromLatin1(d));
+    using K = fw::StandardFolders::Kind;
+    hrvtest::FixedFolders folders({{K::Documents, fw::FolderItem(root.filePath("docs"))},
+                                   {K::Preferences, fw::FolderItem(root.filePath("prefs"))},
+                                   {K::Desktop, fw::FolderItem(root.filePath("desktop"))},
+                                   {K::Program, fw::FolderItem(root.filePath("prog/bin"))}});
+    hrvtest::FixedLockFolder lock(tmp.path());
+    const QString data = root.filePath("docs/Horavel Data");
 
     int rc = 0;
     bool listed = false;
     {
         fw::GuiApplication qtApp(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
-        Resources resources;
+        hrvtest::FixedResources resources(QStringLiteral(HRV_RESOURCES_DIR));
         fw::RegisterStandardControls();
         RegisterDrawnControls();
         RegisterListControls();

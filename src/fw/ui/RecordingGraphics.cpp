@@ -21,34 +21,30 @@ RecordingGraphics::Op RecordingGraphics::make(Op::Kind kind) const
     return op;
 }
 
+void RecordingGraphics::recordBox(Op::Kind kind, double x, double y, double w, double h)
+{
+    Op op = make(kind);
+    op.x = x;
+    op.y = y;
+    op.w = w;
+    op.h = h;
+    record(op);
+}
+
+// A line keeps its end point in w and h.
 void RecordingGraphics::DrawLine(double x1, double y1, double x2, double y2)
 {
-    Op op = make(Op::Line);
-    op.x = x1;
-    op.y = y1;
-    op.w = x2;
-    op.h = y2;
-    record(op);
+    recordBox(Op::Line, x1, y1, x2, y2);
 }
 
 void RecordingGraphics::DrawRect(double x, double y, double width, double height)
 {
-    Op op = make(Op::Outline);
-    op.x = x;
-    op.y = y;
-    op.w = width;
-    op.h = height;
-    record(op);
+    recordBox(Op::Outline, x, y, width, height);
 }
 
 void RecordingGraphics::FillRect(double x, double y, double width, double height)
 {
-    Op op = make(Op::Fill);
-    op.x = x;
-    op.y = y;
-    op.w = width;
-    op.h = height;
-    record(op);
+    recordBox(Op::Fill, x, y, width, height);
 }
 
 void RecordingGraphics::DrawString(const QString& text, double x, double y, double wrap)

@@ -59,6 +59,7 @@ public:
 
 protected:
     Op make(Op::Kind kind) const;
+    void recordBox(Op::Kind kind, double x, double y, double w, double h);
     void record(const Op& op) { mOps.push_back(op); }
 
 private:
