@@ -17,6 +17,7 @@
 #include "windows/main/MainWindow.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
@@ -33,15 +34,19 @@ private:
     fw::ServiceScope<fw::ResourcesService> mScope{*this};
 };
 
-HRVDocumentPtr openData(benchmark::State& state)
+HRVDocumentPtr openPath(benchmark::State& state, const QString& path)
 {
-    const QString path = benchdata::CachedDataFile(state.range(0));
     auto doc = std::make_shared<HRVDocument>();
     if (path.isEmpty() || !doc->Open(fw::FolderItem(path))) {
         state.SkipWithError("could not open the data file");
         return nullptr;
     }
     return doc;
+}
+
+HRVDocumentPtr openData(benchmark::State& state)
+{
+    return openPath(state, benchdata::CachedDataFile(state.range(0)));
 }
 
 std::shared_ptr<MainWindow> openWindow(const HRVDocumentPtr& doc)
@@ -51,21 +56,56 @@ std::shared_ptr<MainWindow> openWindow(const HRVDocumentPtr& doc)
     return w;
 }
 
+// A copy of the cached file that was last closed in the Month view (the
+// month of the newest entries), as a person reopens it.
+QString fileClosedInMonthView(benchmark::State& state)
+{
+    const QString cached = benchdata::CachedDataFile(state.range(0));
+    const QString path = benchdata::FastFolder() + QStringLiteral("/month-view-%1.hrv").arg(state.range(0));
+    QFile::remove(path);
+    if (cached.isEmpty() || !QFile::copy(cached, path))
+        return QString();
+    HRVDocumentPtr doc = openPath(state, path);
+    if (!doc)
+        return QString();
+    auto w = openWindow(doc);
+    w->ViewByMenu().SetListIndex(2);
+    w->Close();
+    w.reset();
+    doc.reset();
+    QApplication::processEvents();
+    return path;
+}
+
 // Opening the file, the window shown with its list filled and summary written.
 void BM_OpenToFilledWindow(benchmark::State& state)
 {
+    const QString path = fileClosedInMonthView(state);
+    if (path.isEmpty()) {
+        state.SkipWithError("could not prepare the data file");
+        return;
+    }
+    qint64 listed = 0;
+    int view = -1;
     for (auto _ : state) {
-        HRVDocumentPtr doc = openData(state);
+        HRVDocumentPtr doc = openPath(state, path);
         if (!doc)
             return;
         auto w = openWindow(doc);
         QApplication::processEvents();
         state.PauseTiming();
+        listed = w->TimeList().ListCount();
+        view = w->ViewByMenu().SelectedRowIndex();
         w->Close();
         w.reset();
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    // The view it opened in (2 = Month) and the rows it listed.
+    state.counters["view"] = view;
+    state.counters["listed"] = double(listed);
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
 }
 
 // The refresh after a change of view: row 0 Days (a calendar day), 2 Month.

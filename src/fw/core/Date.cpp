@@ -99,13 +99,20 @@ Date Date::FromTotalSeconds(double totalSeconds)
     return d;
 }
 
+std::int64_t Date::DayNumber() const
+{
+    double s = std::isfinite(mSeconds) ? mSeconds : 0.0;
+    s = std::clamp(s, -kSecondsLimit, kSecondsLimit);
+    return floorDiv(static_cast<std::int64_t>(std::floor(s)), 86400);
+}
+
 Date::Fields Date::split() const
 {
     double s = std::isfinite(mSeconds) ? mSeconds : 0.0;
     s = std::clamp(s, -kSecondsLimit, kSecondsLimit);
     const double whole = std::floor(s);
     const auto secs = static_cast<std::int64_t>(whole);
-    const std::int64_t days = floorDiv(secs, 86400);
+    const std::int64_t days = DayNumber();
     const std::int64_t inDay = secs - days * 86400;
     const Civil c = CivilFromDays(days);
     return {c.year, c.month, c.day, inDay / 3600, (inDay / 60) % 60, inDay % 60, s - whole};

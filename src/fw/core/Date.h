@@ -66,6 +66,9 @@ public:
     QString LongTime() const;
     QString SQLDate() const;      // "yyyy-MM-dd"
     QString SQLDateTime() const;  // "yyyy-MM-dd HH:mm:ss"
+    // The day the date falls on, as days from 1970-01-01: two dates share
+    // a day number exactly when they share their SQLDate.
+    std::int64_t DayNumber() const;
 
     // Days from 1970-01-01 to the given civil date (any integers; month and
     // day out of range carry over), and back.

@@ -3,15 +3,39 @@
 #include "controls/drawn/ICCalendarControl.h"
 #include "model/HRVJob.h"
 
+#include <algorithm>
+#include <typeinfo>
+
+void HRVCalendarMatching::initWithDictionaryList(BlockMap& table)
+{
+    mDays.clear();
+    if (Calendar) {
+        for (const fw::Date& d : Calendar->SelectedDatesCopy().Values())
+            mDays.push_back(d.DayNumber());
+        std::sort(mDays.begin(), mDays.end());
+    }
+    if (typeid(*this) == typeid(HRVCalendarMatching))
+        fillWith(table, [this](HRVTimeCard& card) { return matches(card); });
+    else
+        HRVTimeList::initWithDictionaryList(table);
+}
+
 bool HRVCalendarMatching::DoesMatch(HRVTimeCard& card)
+{
+    return matches(card);
+}
+
+bool HRVCalendarMatching::matches(HRVTimeCard& card) const
 {
     // The job ID first: with one job chosen, other jobs cost no look-up.
     if (jobCode != -1 && card.Job != jobCode)
         return false;
-    const std::shared_ptr<HRVJob> job = card.jobObject();
-    if (!job || job->Disabled)
-        return false;
     if (!Calendar)
         return false;
-    return Calendar->isDateSelected(card.StartTime);
+    // The day before the job look-up: a week out of years of entries leaves
+    // nearly all of them out here.
+    if (!std::binary_search(mDays.begin(), mDays.end(), card.StartTime.DayNumber()))
+        return false;
+    const std::shared_ptr<HRVJob> job = card.jobObject();
+    return job && !job->Disabled;
 }

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QtGlobal>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "controls/drawn/ICCalendarControl.h"
 
@@ -19,8 +21,19 @@ public:
     QPointer<ICCalendarControl> Calendar;
     qint64 jobCode = 0;
 
+    // Takes the calendar's selected days once, then fills (testing inline
+    // when no subclass can have replaced the test).
+    void initWithDictionaryList(BlockMap& table) override;
+
 protected:
     bool DoesMatch(HRVTimeCard& card) override;
+
+private:
+    bool matches(HRVTimeCard& card) const;
+
+    // The selected days as day numbers, sorted: a few numbers compared per
+    // entry instead of a date text built and looked up for every entry.
+    std::vector<std::int64_t> mDays;
 };
 
 using HRVCalendarMatchingPtr = std::shared_ptr<HRVCalendarMatching>;

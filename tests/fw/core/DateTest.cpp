@@ -249,6 +249,27 @@ TEST(Date, DamagedTotalSecondsGiveFieldsWithoutCrashing)
     EXPECT_TRUE(std::isfinite(d.TotalSeconds()));
 }
 
+TEST(Date, DayNumbersAgreeWithTheDayOfTheSqlDate)
+{
+    // Neighbouring moments around day boundaries, fractions, negative days
+    // and damaged values: same day number exactly when the same SQLDate.
+    const double moments[] = {0.0, -0.5, 86399.0, 86399.5, 86400.0, -86400.0, -86400.5,
+                              Date(2024, 3, 13, 23, 59, 59).TotalSeconds() + 0.75,
+                              Date(2024, 3, 14).TotalSeconds(), Date(-1, 12, 31).TotalSeconds(),
+                              Date(0, 1, 1).TotalSeconds() - 1, std::nan(""), HUGE_VAL, -HUGE_VAL,
+                              1e300, -1e300};
+    for (const double a : moments) {
+        for (const double b : moments) {
+            const Date da = Date::FromTotalSeconds(a);
+            const Date db = Date::FromTotalSeconds(b);
+            EXPECT_EQ(da.DayNumber() == db.DayNumber(), da.SQLDate() == db.SQLDate())
+                << da.SQLDateTime().toStdString() << " / " << db.SQLDateTime().toStdString();
+        }
+    }
+    EXPECT_EQ(Date(1970, 1, 2).DayNumber(), 1);
+    EXPECT_EQ(Date::FromTotalSeconds(-0.5).DayNumber(), -1);
+}
+
 TEST(Date, TextsUseTheLocaleWithAFourDigitYear)
 {
     const Date d(2004, 1, 2, 15, 4, 5);

@@ -241,8 +241,11 @@ TEST_F(MainWindowTest, SummaryTitlesAndTotals)
 TEST_F(MainWindowTest, CalendarFilterKeepsSelectedDaysOfLiveJobs)
 {
     makeSample();
-    // Starts late on the 13th and ends on the 14th; starts on the 11th.
+    // Starts late on the 13th and ends on the 14th; starts on the 11th;
+    // the last half second of the 12th and the first moment of the 15th.
     fx.addEntry(acme->ID(), at(2024, 3, 13, 23, 30), at(2024, 3, 14, 1), 0, 1);
+    fx.addEntry(acme->ID(), at(2024, 3, 13) - 0.5, at(2024, 3, 13, 1), 0, 1);
+    fx.addEntry(acme->ID(), at(2024, 3, 15), at(2024, 3, 15, 1), 0, 1);
     fx.addEntry(acme->ID(), at(2024, 3, 11, 23), at(2024, 3, 12, 1), 0, 1);
     fx.addEntry(99999, at(2024, 3, 13, 10), at(2024, 3, 13, 11), 0, 1);
     MainWindow& w = open();
@@ -258,8 +261,9 @@ TEST_F(MainWindowTest, CalendarFilterKeepsSelectedDaysOfLiveJobs)
     const Case cases[] = {
         {"all jobs, 13th", true, -1, {13}, 2},
         {"Acme, 13th and 14th", true, 0, {13, 14}, 3},
+        {"Acme, 12th and 15th", true, 0, {12, 15}, 3},
         {"disabled job, its own ID", true, 1, {14}, 0},
-        {"all jobs, separate days 12 and 14", true, -1, {12, 14}, 3},
+        {"all jobs, separate days 12 and 14", true, -1, {12, 14}, 4},
         {"no day selected", true, -1, {}, 0},
         {"no calendar", false, -1, {14}, 0},
     };
