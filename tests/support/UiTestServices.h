@@ -47,15 +47,17 @@ public:
         openFilters << filter;
         return next(openAnswers);
     }
-    QString SaveAs(const QString& suggestedName, const QString& filter) override
+    QString SaveAs(const fw::SaveLocationRequest& request) override
     {
-        saveNames << suggestedName;
-        saveFilters << filter;
+        saveNames << request.suggestedName;
+        saveFilters << request.filter;
+        saveRequests.push_back(request);
         return next(saveAnswers);
     }
     std::deque<QString> openAnswers; // empty: cancelled
     std::deque<QString> saveAnswers;
     QStringList openFilters, saveNames, saveFilters;
+    std::vector<fw::SaveLocationRequest> saveRequests;
 
 private:
     static QString next(std::deque<QString>& q)

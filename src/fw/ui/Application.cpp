@@ -54,11 +54,7 @@ protected:
 // The store asks where to save a backup through this; the save dialog answers.
 class DialogSaveLocations final : public SaveLocationService {
 public:
-    FolderItem AskSaveLocation(const SaveLocationRequest& r) override
-    {
-        QString suggested = r.folder.isNull() ? r.suggestedName : r.folder.Child(r.suggestedName).NativePath();
-        return SaveAsDialog(suggested, r.filter);
-    }
+    FolderItem AskSaveLocation(const SaveLocationRequest& r) override { return SaveAsDialog(r); }
 };
 
 // fw::RequestQuit from code below the window layer asks the application.

@@ -3,6 +3,7 @@
 #include "fw/core/MessageService.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/PrinterGraphics.h"
+#include "fw/ui/Window.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -48,10 +49,40 @@ public:
         return QDir::toNativeSeparators(
             QFileDialog::getOpenFileName(nullptr, QString(), QString(), FileTypeFilter(filter)));
     }
-    QString SaveAs(const QString& suggestedName, const QString& filter) override
+    QString SaveAs(const SaveLocationRequest& r) override
     {
-        return QDir::toNativeSeparators(QFileDialog::getSaveFileName(
-            nullptr, QString(), suggestedName, FileTypeFilter(filter)));
+        QWidget* parent = windowOf(r.parent);
+        QFileDialog dialog(parent, r.title);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        const QString types = FileTypeFilter(r.filter);
+        if (!types.isEmpty())
+            dialog.setNameFilter(types);
+        if (!r.folder.isNull())
+            dialog.setDirectory(r.folder.NativePath());
+        if (!r.suggestedName.isEmpty())
+            dialog.selectFile(r.suggestedName);
+        if (!r.prompt.isEmpty())
+            dialog.setLabelText(QFileDialog::FileName, r.prompt);
+        if (!r.actionCaption.isEmpty())
+            dialog.setLabelText(QFileDialog::Accept, r.actionCaption);
+        if (!r.cancelCaption.isEmpty())
+            dialog.setLabelText(QFileDialog::Reject, r.cancelCaption);
+        dialog.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
+    }
+
+private:
+    // The top-level widget of a window-layer window or a plain widget.
+    static QWidget* windowOf(QObject* owner)
+    {
+        if (auto* w = dynamic_cast<Window*>(owner))
+            return w->Frame() ? w->Frame()->window() : nullptr;
+        if (auto* widget = qobject_cast<QWidget*>(owner))
+            return widget->window();
+        return nullptr;
     }
 };
 
@@ -160,7 +191,15 @@ FolderItem GetOpenFolderItem(const QString& filter)
 
 FolderItem SaveAsDialog(const QString& suggestedName, const QString& filter)
 {
-    return FolderItem(FileDialogService::Current().SaveAs(suggestedName, filter));
+    SaveLocationRequest r;
+    r.suggestedName = suggestedName;
+    r.filter = filter;
+    return SaveAsDialog(r);
+}
+
+FolderItem SaveAsDialog(const SaveLocationRequest& request)
+{
+    return FolderItem(FileDialogService::Current().SaveAs(request));
 }
 
 void ShowURL(const QString& url) { UrlService::Current().ShowURL(url); }

@@ -8,6 +8,7 @@
 // tests/fw/ui/UiTestServices.h, which install themselves while they live.
 
 #include "fw/core/FolderItem.h"
+#include "fw/core/SaveLocationService.h"
 #include "fw/core/Service.h"
 
 #include <QImage>
@@ -44,7 +45,10 @@ public:
 class FileDialogService : public Service<FileDialogService> {
 public:
     virtual QString GetOpenFile(const QString& filter) = 0;
-    virtual QString SaveAs(const QString& suggestedName, const QString& filter) = 0;
+    // The standard one shows the request's title, prompt (as the name
+    // field's label) and button captions, modal within request.parent's
+    // window when there is one; an empty path when cancelled.
+    virtual QString SaveAs(const SaveLocationRequest& request) = 0;
     static FileDialogService& Standard(); // QFileDialog
 };
 
@@ -120,6 +124,7 @@ bool TwoButtonAlert(const QString& text, const QString& explanation,
 // A nil FolderItem when the user cancelled.
 FolderItem GetOpenFolderItem(const QString& filter = QString());
 FolderItem SaveAsDialog(const QString& suggestedName, const QString& filter = QString());
+FolderItem SaveAsDialog(const SaveLocationRequest& request);
 void ShowURL(const QString& url);
 void Beep();
 bool ShiftKey();

@@ -1,12 +1,19 @@
 #include "TestSupport.h"
 #include "UiTestServices.h"
 
+#include "fw/core/SaveLocationService.h"
 #include "fw/core/ServiceScope.h"
+#include "fw/ui/Application.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/PrinterGraphics.h"
 #include "fw/ui/Services.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -140,4 +147,78 @@ TEST(Services, PrintingToThePdfStandInWritesOnePagePerNextPage)
     printing.cancel = true;
     EXPECT_EQ(fw::OpenPrinterDialog(), nullptr);
     EXPECT_EQ(printing.opened, 2);
+}
+
+TEST(Services, TheSaveDialogShowsTheRequestsCaptionsModalWithinItsWindow)
+{
+    hrvtest::TempFolder dir;
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    fw::SaveLocationRequest r;
+    r.title = QStringLiteral("Horavel Export");
+    r.prompt = QStringLiteral("Text Spreadsheet export");
+    r.actionCaption = QStringLiteral("Save");
+    r.cancelCaption = QStringLiteral("Cancel");
+    r.suggestedName = QStringLiteral("Report.txt");
+    r.folder = fw::FolderItem(dir.path());
+    r.parent = &owner;
+
+    struct Seen {
+        QString title, nameLabel, accept, reject, name;
+        QWidget* parent = nullptr;
+        Qt::WindowModality modality = Qt::NonModal;
+    };
+    // Reads the dialog as it stands, then accepts it or cancels it.
+    const auto run = [&](bool accept, Seen& seen) {
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            seen = {d->windowTitle(), d->labelText(QFileDialog::FileName),
+                    d->labelText(QFileDialog::Accept), d->labelText(QFileDialog::Reject),
+                    d->selectedFiles().value(0), d->parentWidget(), d->windowModality()};
+            QMetaObject::invokeMethod(d, accept ? "accept" : "reject");
+        });
+        return fw::SaveAsDialog(r);
+    };
+
+    Seen seen;
+    EXPECT_TRUE(run(false, seen).isNull());
+    EXPECT_EQ(seen.title, r.title);
+    EXPECT_EQ(seen.nameLabel, r.prompt);
+    EXPECT_EQ(seen.accept, r.actionCaption);
+    EXPECT_EQ(seen.reject, r.cancelCaption);
+    EXPECT_EQ(seen.parent, &owner);
+    EXPECT_EQ(seen.modality, Qt::WindowModal);
+    EXPECT_EQ(QFileInfo(seen.name).absoluteFilePath(), QFileInfo(dir.file("Report.txt")).absoluteFilePath());
+
+    const fw::FolderItem chosen = run(true, seen);
+    EXPECT_EQ(QFileInfo(chosen.NativePath()).absoluteFilePath(),
+              QFileInfo(dir.file("Report.txt")).absoluteFilePath());
+}
+
+TEST(Services, TheApplicationsSaveLocationsHandTheWholeRequestToTheDialog)
+{
+    fw::Application app;
+    hrvtest::ScriptedFileDialogs files;
+    files.saveAnswers.push_back(QStringLiteral("/tmp/chosen.txt"));
+    QObject owner;
+    fw::SaveLocationRequest r;
+    r.title = QStringLiteral("Horavel Export");
+    r.prompt = QStringLiteral("Text Spreadsheet export");
+    r.actionCaption = QStringLiteral("Save");
+    r.cancelCaption = QStringLiteral("Cancel");
+    r.suggestedName = QStringLiteral("Report.txt");
+    r.filter = QStringLiteral("TextSpreadsheet");
+    r.parent = &owner;
+    EXPECT_EQ(fw::AskSaveLocation(r).NativePath(), QStringLiteral("/tmp/chosen.txt"));
+    ASSERT_EQ(files.saveRequests.size(), 1u);
+    const fw::SaveLocationRequest& seen = files.saveRequests[0];
+    EXPECT_EQ(seen.title, r.title);
+    EXPECT_EQ(seen.prompt, r.prompt);
+    EXPECT_EQ(seen.actionCaption, r.actionCaption);
+    EXPECT_EQ(seen.cancelCaption, r.cancelCaption);
+    EXPECT_EQ(seen.suggestedName, r.suggestedName);
+    EXPECT_EQ(seen.filter, r.filter);
+    EXPECT_EQ(seen.parent, &owner);
 }
