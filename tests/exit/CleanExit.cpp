@@ -20,6 +20,7 @@
 #include "fw/ui/Services.h"
 #include "fw/ui/StandardControls.h"
 #include "model/HRVDocument.h"
+#include "model/HRVExpandedSettingsBlock.h"
 #include "model/HRVJob.h"
 #include "model/HRVTimeCard.h"
 #include "windows/main/MainWindow.h"
@@ -61,6 +62,10 @@ int main(int argc, char** argv)
 
     int rc = 0;
     bool listed = false;
+    qint64 shownYear = 0;
+    qint64 acmeID = 0;
+    qint64 selectedDays = 0;
+    QString firstSelected;
     {
         fw::GuiApplication qtApp(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
@@ -92,6 +97,18 @@ int main(int argc, char** argv)
                 }
                 w->ShowSelectedView();
                 listed = true;
+                // Month view, March of the year shown, Acme chosen: what the
+                // window must write as it closes.
+                w->JobMenu().RefreshList(w->Document()->GetJobList());
+                w->JobMenu().SelectByID(job->ID());
+                w->ViewByMenu().SetListIndex(2);
+                w->MonthSelectorBtn_Action(w->MonthSelectorBtn(3));
+                shownYear = w->MonthYearStatic().Text().toLongLong();
+                acmeID = job->ID();
+                // Days stay selected across view changes, so this is more than
+                // March's 31.
+                selectedDays = w->CalendarView().GetSelectionRunLength();
+                firstSelected = w->CalendarView().GetSelectionRunDate().SQLDate();
                 fw::FindMenuItem(QStringLiteral("FileQuit"))->QtAction()->trigger();
             });
             rc = app.Run();
@@ -101,6 +118,28 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the data file was not opened with its entries listed\n");
         return 1;
     }
-    std::printf("returned from the event loop and tore down cleanly\n");
+    // The view as it was at the quit, read back from the file.
+    {
+        HRVDocument doc;
+        if (!doc.Open(fw::FolderItem(data))) {
+            std::fprintf(stderr, "the data file did not open again after the quit\n");
+            return 1;
+        }
+        const HRVExpandedSettingsBlock& s = *doc.ExpandedSettings;
+        const QString march = fw::Date(shownYear, 3, 1).SQLDate();
+        if (doc.SelectedTab() != 2 || s.LastJobSelected != acmeID || firstSelected > march
+            || s.LastSelDate.SQLDate() != firstSelected || selectedDays < 31
+            || s.LastDateRunLength != selectedDays) {
+            std::fprintf(stderr, "the view settings were not written at the quit: tab %lld, job %lld "
+                                 "(want %lld), date %s (want %s), run %lld (want %lld)\n",
+                         (long long)doc.SelectedTab(), (long long)s.LastJobSelected,
+                         (long long)acmeID, qPrintable(s.LastSelDate.SQLDate()),
+                         qPrintable(firstSelected), (long long)s.LastDateRunLength,
+                         (long long)selectedDays);
+            return 1;
+        }
+        doc.Close();
+    }
+    std::printf("returned from the event loop, tore down cleanly and wrote its view\n");
     return rc;
 }
