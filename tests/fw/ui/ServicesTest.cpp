@@ -149,18 +149,28 @@ TEST(Services, PrintingToThePdfStandInWritesOnePagePerNextPage)
     EXPECT_EQ(printing.opened, 2);
 }
 
-TEST(Services, TheSaveDialogShowsTheRequestsCaptionsModalWithinItsWindow)
+namespace {
+
+fw::SaveLocationRequest exportRequest()
 {
-    hrvtest::TempFolder dir;
-    QWidget owner;
-    owner.resize(300, 200);
-    owner.show();
     fw::SaveLocationRequest r;
     r.title = QStringLiteral("Horavel Export");
     r.prompt = QStringLiteral("Text Spreadsheet export");
     r.actionCaption = QStringLiteral("Save");
     r.cancelCaption = QStringLiteral("Cancel");
     r.suggestedName = QStringLiteral("Report.txt");
+    return r;
+}
+
+} // namespace
+
+TEST(Services, TheSaveDialogShowsTheRequestsCaptionsModalWithinItsWindow)
+{
+    hrvtest::TempFolder dir;
+    QWidget owner;
+    owner.resize(300, 200);
+    owner.show();
+    fw::SaveLocationRequest r = exportRequest();
     r.folder = fw::FolderItem(dir.path());
     r.parent = &owner;
 
@@ -203,12 +213,7 @@ TEST(Services, TheApplicationsSaveLocationsHandTheWholeRequestToTheDialog)
     hrvtest::ScriptedFileDialogs files;
     files.saveAnswers.push_back(QStringLiteral("/tmp/chosen.txt"));
     QObject owner;
-    fw::SaveLocationRequest r;
-    r.title = QStringLiteral("Horavel Export");
-    r.prompt = QStringLiteral("Text Spreadsheet export");
-    r.actionCaption = QStringLiteral("Save");
-    r.cancelCaption = QStringLiteral("Cancel");
-    r.suggestedName = QStringLiteral("Report.txt");
+    fw::SaveLocationRequest r = exportRequest();
     r.filter = QStringLiteral("TextSpreadsheet");
     r.parent = &owner;
     EXPECT_EQ(fw::AskSaveLocation(r).NativePath(), QStringLiteral("/tmp/chosen.txt"));
