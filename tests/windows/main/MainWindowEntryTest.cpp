@@ -5,6 +5,9 @@
 #include "model/HRVTimerBlock.h"
 #include "windows/entry/QuickEntryWindow.h"
 #include "windows/entry/TimeCardWindow.h"
+#include "windows/jobs/JobListWindow.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -283,4 +286,70 @@ TEST_F(MainWindowTest, AWindowClosedWhileTheJobListIsUpDoesNothingMore)
     EXPECT_EQ(w.Document(), nullptr);
     EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join("|").toStdString();
     fx.doc.reset();
+}
+
+TEST_F(MainWindowTest, ANewJobReportedByTheEditorIsEditedThenTheEntryEditedAgain)
+{
+    for (bool recordSecond : {true, false}) {
+        SCOPED_TRACE(recordSecond ? "second editor records" : "second editor cancels");
+        makeSample();
+        MainWindow& w = open();
+        w.JobMenu().SelectByID(acme->ID());
+        hrvtest::ScriptedModals modals;
+        qint64 made = 0;
+        QString secondJob;
+        const QByteArray before = hrvtest::readFile(fx.path());
+        modals.steps = {
+            // Stands in for the editor's job set-up: it made a job and
+            // reports it through the result block, as cancelled.
+            [&](fw::Window& win) {
+                auto& editor = dynamic_cast<TimeCardWindow&>(win);
+                HRVJobPtr job = fx.doc->NewJob();
+                job->Label = "Gamma";
+                ASSERT_TRUE(job->DoCommit());
+                made = job->ID();
+                editor.CancelClicked.writeBoolean(0, true);
+                editor.CancelClicked.writeBoolean(1, true);
+                editor.CancelClicked.writeInt32(2, qint32(made));
+                editor.Close();
+            },
+            // The job list opens on the new job.
+            [&](fw::Window& win) {
+                auto& jobs = dynamic_cast<JobListWindow&>(win);
+                ASSERT_NE(jobs.SelectedJob(), nullptr);
+                EXPECT_EQ(jobs.SelectedJob()->ID(), made);
+                jobs.PushButton1().Push(); // Save
+            },
+            // The same entry again, now on the new job; byte 1 still reads
+            // true, and no third editor follows.
+            [&](fw::Window& win) {
+                auto& editor = dynamic_cast<TimeCardWindow&>(win);
+                secondJob = editor.EditJob().Text();
+                EXPECT_TRUE(editor.CancelClicked.readBoolean(1));
+                if (recordSecond)
+                    editor.RecordBtn().Push();
+                else
+                    editor.CancelBtn().Push();
+            },
+        };
+        w._FileEnterNewTime_Action();
+        EXPECT_EQ(modals.titles, (QStringList{"Edit Time Card", "Job List", "Edit Time Card"}));
+        EXPECT_EQ(secondJob, "Gamma");
+        // The job pop-up was rebuilt after the job list: the new job is offered.
+        EXPECT_NE(std::find(w.JobMenu().IDList().begin(), w.JobMenu().IDList().end(), made),
+                  w.JobMenu().IDList().end());
+        const HRVTimeListPtr all = fx.allEntries();
+        if (recordSecond) {
+            const HRVTimeCardPtr entry = all->Item(all->Count() - 1);
+            EXPECT_EQ(entry->Job, made);
+            // The filter showed one job: it follows the entry to the new one.
+            EXPECT_EQ(w.JobMenu().GetSelectedID(), made);
+            EXPECT_EQ(w.TimeList().GetSelectedID(), entry->ID());
+        } else {
+            EXPECT_EQ(all->Count(), 6);
+            EXPECT_EQ(w.JobMenu().GetSelectedID(), acme->ID());
+        }
+        EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join("|").toStdString();
+        closeWindow();
+    }
 }
