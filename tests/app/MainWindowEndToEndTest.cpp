@@ -15,6 +15,7 @@
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimeList.h"
 #include "model/HRVTimerBlock.h"
+#include "windows/entry/QuickEntryWindow.h"
 #include "windows/entry/TimeCardWindow.h"
 #include "windows/jobs/JobListWindow.h"
 
@@ -92,10 +93,12 @@ protected:
         return path;
     }
 
-    // Launches the program on the sample file; its one main window.
+    // Launches the program on the sample file (made on the first launch);
+    // its one main window.
     MainWindow& launch()
     {
-        path = makeSampleFile();
+        if (path.isEmpty())
+            path = makeSampleFile();
         start({path});
         EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
         auto windows = mainWindows();
@@ -451,6 +454,61 @@ TEST_F(MainWindowEndToEnd, TheToolbarIsEnabledOnlyWhileTheWindowIsInFront)
     EXPECT_EQ(app->FrontWindow(), &w);
     EXPECT_TRUE(w.MainToolbar().Enabled());
     EXPECT_TRUE(w.MainToolbar().Item(0)->Enabled);
+}
+
+TEST_F(MainWindowEndToEnd, QuickEntryThroughItsShortcutSavedAndCancelled)
+{
+    MainWindow& w = launch();
+    chooseJobFilter(w, beta);
+    QString preset;
+    modals.steps = {[&](fw::Window& win) {
+        auto& q = dynamic_cast<QuickEntryWindow&>(win);
+        preset = q.jobField().Text();
+        q.actionButton().Push(); // 15 minutes ending now
+    }};
+    QTest::keyClick(w.Frame(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(modals.titles, QStringList{"Quick Entry"});
+    EXPECT_EQ(preset, "Beta");
+    const HRVTimeCardPtr made = lastEntry(w);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Job, beta);
+    EXPECT_EQ(w.TimeList().GetSelectedID(), made->ID());
+    EXPECT_EQ(w.TotalHoursLabel().Text(), "Total Hours: 1.75");
+
+    const qint64 size = QFileInfo(path).size();
+    modals.steps = {[](fw::Window& win) {
+        dynamic_cast<QuickEntryWindow&>(win).cancelButton().Push();
+    }};
+    ASSERT_TRUE(chooseMenu(w, "File", "Quick Entry..."));
+    EXPECT_EQ(modals.titles.size(), 2);
+    EXPECT_EQ(QFileInfo(path).size(), size);
+    EXPECT_EQ(w.TimeList().GetSelectedID(), made->ID());
+}
+
+TEST_F(MainWindowEndToEnd, TheViewClosedWithTheCloseShortcutComesBackAtTheNextLaunch)
+{
+    MainWindow* w = &launch();
+    chooseJobFilter(*w, acme);
+    w->ViewByMenu().Combo()->setCurrentIndex(0); // Days
+    QTest::mouseClick(w->CalendarView().Widget(), Qt::LeftButton, {}, calendarCell(*w, 3, 12));
+    ASSERT_EQ(w->CalendarView().GetSelectionRunLength(), 1);
+    ASSERT_EQ(w->CalendarView().GetSelectionRunDate().Day(), 12);
+    ASSERT_EQ(listed(*w).size(), 1);
+
+    QTest::keyClick(w->Frame(), Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(mainWindows().empty());
+    EXPECT_TRUE(app->QuitRequested()); // the last window closed
+    app.reset();
+
+    w = &launch();
+    EXPECT_EQ(w->ViewByMenu().SelectedRowIndex(), 0);
+    EXPECT_EQ(w->CalendarView().GetSelectionRunLength(), 1);
+    EXPECT_EQ(w->CalendarView().GetSelectionRunDate().Day(), 12);
+    EXPECT_EQ(w->JobMenu().GetSelectedID(), acme);
+    EXPECT_EQ(listed(*w), QStringList{"Acme 9:00 AM"});
+    EXPECT_EQ(w->StatisticsLabel().Text(), "Daily Summary");
+    EXPECT_EQ(w->TotalHoursLabel().Text(), "Total Hours: 7.50");
+    EXPECT_EQ(w->TotalPayLabel().Text(), "Total Pay: $150.00");
 }
 
 } // namespace

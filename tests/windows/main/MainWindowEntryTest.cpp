@@ -353,3 +353,71 @@ TEST_F(MainWindowTest, ANewJobReportedByTheEditorIsEditedThenTheEntryEditedAgain
         closeWindow();
     }
 }
+
+TEST_F(MainWindowTest, EachCommandRefreshesOnceAndOnceMoreWhenTheFilterMoves)
+{
+    makeSample();
+    MainWindow& w = open();
+    hrvtest::ScriptedModals modals;
+    hrvtest::ScriptedAlerts alerts;
+    auto editorRecordsAs = [](const char* job) {
+        return [job](fw::Window& win) {
+            auto& editor = dynamic_cast<TimeCardWindow&>(win);
+            editor.EditJob().SetText(QString::fromLatin1(job));
+            editor.RecordBtn().Push();
+        };
+    };
+    auto firstRowEdited = [&](hrvtest::ScriptedModals::Step step) {
+        w.TimeList().SetSelectedRowIndex(0);
+        modals.steps = {step};
+        w.TimeList_DoubleClick();
+    };
+
+    // Steps in order; each starts where the one before left the window.
+    struct Step {
+        const char* name;
+        std::function<void()> command;
+        int refreshes;
+    };
+    const Step steps[] = {
+        {"job filter on Acme", [&] { w.JobMenu().SelectByID(acme->ID()); }, 1},
+        {"Days view", [&] { w.ViewByMenu().SetSelectedRowIndex(0); }, 1},
+        {"new entry recorded", [&] {
+             modals.steps = {editorRecordsAs("Acme")};
+             w._FileEnterNewTime_Action();
+         }, 1},
+        {"edit cancelled", [&] { firstRowEdited(cancel()); }, 0},
+        // The filter follows the entry to Beta: one refresh more.
+        {"entry moved to Beta", [&] { firstRowEdited(editorRecordsAs("Beta")); }, 2},
+        {"quick entry saved", [&] {
+             modals.steps = {[](fw::Window& win) {
+                 dynamic_cast<QuickEntryWindow&>(win).actionButton().Push();
+             }};
+             w._FileQuickEntry_Action();
+         }, 1},
+        {"quick entry cancelled", [&] { w._FileQuickEntry_Action(); }, 0},
+        {"timer started with Ctrl", [&] {
+             hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
+             w.TimerBtn_Action();
+         }, 0},
+        // The editor's refresh still sees the timer; the stop's own follows.
+        {"timer stopped and recorded", [&] {
+             modals.steps = {record()};
+             w.TimerBtn_Action();
+         }, 2},
+        {"delete cancelled", [&] {
+             alerts.answers = {false};
+             w._EditDelete_Action();
+         }, 0},
+        {"Month view", [&] { w.ViewByMenu().SetSelectedRowIndex(2); }, 1},
+        {"May pressed", [&] { w.MonthSelectorBtn(5).OnAction(); }, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const int before = w.RefreshCount();
+        s.command();
+        EXPECT_EQ(w.RefreshCount() - before, s.refreshes);
+    }
+    EXPECT_EQ(w.JobMenu().GetSelectedID(), beta->ID());
+    EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join("|").toStdString();
+}

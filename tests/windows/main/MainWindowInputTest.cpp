@@ -8,6 +8,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 #include <QTreeView>
 
@@ -230,5 +231,34 @@ TEST_F(MainWindowTest, ADoubleClickEditsOnlyTheRowUnderIt)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(modals.titles, QStringList{"Edit Time Card"});
     EXPECT_EQ(loaded, w.TimeList().Cell(1, 0));
+    EXPECT_EQ(w.TimeList().SelectedRowIndex(), 1);
+}
+
+TEST_F(MainWindowTest, APressOnTheHeaderNeitherSelectsNorSortsAndTheFirstRowTakesItsOwn)
+{
+    makeSample();
+    MainWindow& w = open();
+    w.Show();
+    QTreeView* view = w.TimeList().View();
+    const QStringList before = listedJobs();
+    ASSERT_EQ(before.size(), 2);
+
+    // Presses reach the window in the whole control's coordinates, header
+    // band included: the top pixels of the first row lie below the band.
+    QWidget* header = view->header()->viewport();
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(30, header->height() / 2));
+    EXPECT_EQ(w.TimeList().SelectedRowIndex(), -1);
+    EXPECT_EQ(listedJobs(), before);
+    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() - 30, header->height() / 2));
+    EXPECT_EQ(w.TimeList().SelectedRowIndex(), -1);
+    EXPECT_EQ(listedJobs(), before);
+
+    const int topOfFirstRow =
+        view->viewport()->mapTo(w.TimeList().Widget(), QPoint(0, 1)).y();
+    ASSERT_GE(topOfFirstRow, 18);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(30, 1));
+    EXPECT_EQ(w.TimeList().SelectedRowIndex(), 0);
+    const QRect second = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(w.TimeList().SelectedRowIndex(), 1);
 }
