@@ -403,6 +403,14 @@ TEST_F(MainWindowEndToEnd, EditJobsAndDeleteThroughTheEditMenu)
     EXPECT_EQ(w.TimeList().Cell(0, 0), "Acme Corp");
     EXPECT_EQ(w.TimeList().GetSelectedID(), id);
 
+    // The window takes no keys: Delete and Backspace in the list delete nothing.
+    w.TimeList().SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_TRUE(alerts.asked.empty());
+    EXPECT_NE(doc(w).GetTimeCard(id), nullptr);
+    EXPECT_EQ(w.TimeList().GetSelectedID(), id);
+
     // Delete answered "Cancel", then "Delete".
     alerts.answers = {false};
     ASSERT_TRUE(chooseMenu(w, "Edit", "Delete"));
