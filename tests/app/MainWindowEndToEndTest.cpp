@@ -7,8 +7,6 @@
 #include "CoreTestServices.h"
 #include "DocFixture.h"
 
-#include "app/AboutWindow.h"
-#include "app/MainMenu.h"
 #include "controls/drawn/ICToolbarItem.h"
 #include "fw/ui/ListBox.h"
 #include "model/HRVJob.h"
