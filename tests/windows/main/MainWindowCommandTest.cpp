@@ -9,6 +9,7 @@
 #include "windows/jobs/JobListWindow.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -289,4 +290,93 @@ TEST_F(MainWindowTest, TheReportHoldsHeadsRowsNotesAndTotals)
     EXPECT_TRUE(body.back()->Background == fw::RGB(200, 200, 200));
     const QString last = body[4]->Text;
     EXPECT_TRUE(last.contains("\t7.50\t$1,234.50\t")) << last.toStdString();
+}
+
+TEST_F(MainWindowExportTest, TheOptionsWindowsChoicesDecideWhatIsPrintedOrExported)
+{
+    makeSample();
+    MainWindow& w = open();
+    w.JobMenu().SelectByID(acme->ID()); // Acme: 12, 13 and 14 March 2024
+    hrvtest::ScriptedModals modals;
+    hrvtest::PdfPrinting printer(QDir(QFileInfo(fx.path()).absolutePath()).filePath("r.pdf"));
+    printer.cancel = true;
+    save.answer = fw::FolderItem(target());
+    const QString none = "You don't have any data to print or export.";
+
+    struct Case {
+        const char* name;
+        bool exportCommand;   // File > Export... rather than File > Print...
+        bool cancel;          // the options window's Cancel
+        bool exportChosen;    // "Export to file" ticked in the window
+        int fromDay, toDay;   // a range of March 2024 days; 0: all dates
+        int printedRows;      // -1: nothing printed
+        int exportedLines;    // -1: nothing exported (header line included)
+        const char* message;
+    };
+    const Case cases[] = {
+        {"print, all dates", false, false, false, 0, 0, 3, -1, nullptr},
+        {"print, 13 to 14 March", false, false, false, 13, 14, 2, -1, nullptr},
+        {"print, export chosen in the window", false, false, true, 0, 0, -1, 4, nullptr},
+        {"export, 12 March only", true, false, false, 12, 12, -1, 2, nullptr},
+        {"print, a range without entries", false, false, false, 20, 25, -1, -1, "none"},
+        {"print cancelled", false, true, false, 0, 0, -1, -1, nullptr},
+        {"export cancelled", true, true, false, 0, 0, -1, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(target());
+        fx.messages.texts.clear();
+        const int opened = printer.opened;
+        const size_t asked = save.requests.size();
+        bool loadedExport = !c.exportCommand;
+        modals.steps = {[&](fw::Window& win) {
+            auto& o = dynamic_cast<PrintOptionsWindow&>(win);
+            o.OnActivate(); // the window loads the record when it comes to the front
+            loadedExport = o.ExportOption().Value();
+            if (c.cancel) {
+                o.CancelBtn().Push();
+                return;
+            }
+            if (c.exportChosen)
+                o.ExportOption().SetValue(true);
+            if (c.fromDay) {
+                o.PrintMode().SetValue(1);
+                o.EditRangeFrom().SetFocus();
+                o.EditRangeFrom().SetText(fw::Date(2024, 3, c.fromDay).ShortDate());
+                o.EditRangeTo().SetFocus();
+                o.EditRangeTo().SetText(fw::Date(2024, 3, c.toDay).ShortDate());
+            }
+            o.DefaultBtn().Push();
+        }};
+        if (c.exportCommand)
+            w._FileExport_Action();
+        else
+            w._FilePrint_Action();
+        EXPECT_EQ(modals.titles.size(), 1);
+        modals.titles.clear();
+        EXPECT_EQ(loadedExport, c.exportCommand);
+        EXPECT_EQ(fx.messages.texts, c.message ? QStringList{none} : QStringList{});
+
+        EXPECT_EQ(printer.opened - opened, c.printedRows < 0 ? 0 : 1);
+        if (c.printedRows >= 0) {
+            const PrintBlockArray& head = *w.LastPrintHeader();
+            // Title, the range line when there is a range, the column heads.
+            ASSERT_EQ(head.size(), c.fromDay ? 3u : 2u);
+            if (c.fromDay)
+                EXPECT_EQ(head[1]->Text, "From Date: \t" + fw::Date(2024, 3, c.fromDay).ShortDate()
+                                             + "    \tTo Date: \t"
+                                             + fw::Date(2024, 3, c.toDay).ShortDate() + "\t\t\t");
+            // One row per entry, then the totals (Acme's entries have no notes).
+            EXPECT_EQ(int(w.LastPrintBody().size()), c.printedRows + 1);
+        }
+
+        EXPECT_EQ(save.requests.size() - asked, c.exportedLines < 0 ? 0u : 1u);
+        if (c.exportedLines >= 0) {
+            const QByteArray written = hrvtest::readFile(target());
+            EXPECT_EQ(written.count('\n'), c.exportedLines);
+            EXPECT_TRUE(written.startsWith("Job\tDate\tBegin\tEnd\tHours\tPay\tNotes\n"));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(target()));
+        }
+    }
 }

@@ -5,6 +5,9 @@
 #include "model/HRVTimerBlock.h"
 #include "windows/entry/QuickEntryWindow.h"
 #include "windows/entry/TimeCardWindow.h"
+#include "windows/jobs/JobListWindow.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -283,4 +286,138 @@ TEST_F(MainWindowTest, AWindowClosedWhileTheJobListIsUpDoesNothingMore)
     EXPECT_EQ(w.Document(), nullptr);
     EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join("|").toStdString();
     fx.doc.reset();
+}
+
+TEST_F(MainWindowTest, ANewJobReportedByTheEditorIsEditedThenTheEntryEditedAgain)
+{
+    for (bool recordSecond : {true, false}) {
+        SCOPED_TRACE(recordSecond ? "second editor records" : "second editor cancels");
+        makeSample();
+        MainWindow& w = open();
+        w.JobMenu().SelectByID(acme->ID());
+        hrvtest::ScriptedModals modals;
+        qint64 made = 0;
+        QString secondJob;
+        const QByteArray before = hrvtest::readFile(fx.path());
+        modals.steps = {
+            // Stands in for the editor's job set-up: it made a job and
+            // reports it through the result block, as cancelled.
+            [&](fw::Window& win) {
+                auto& editor = dynamic_cast<TimeCardWindow&>(win);
+                HRVJobPtr job = fx.doc->NewJob();
+                job->Label = "Gamma";
+                ASSERT_TRUE(job->DoCommit());
+                made = job->ID();
+                editor.CancelClicked.writeBoolean(0, true);
+                editor.CancelClicked.writeBoolean(1, true);
+                editor.CancelClicked.writeInt32(2, qint32(made));
+                editor.Close();
+            },
+            // The job list opens on the new job.
+            [&](fw::Window& win) {
+                auto& jobs = dynamic_cast<JobListWindow&>(win);
+                ASSERT_NE(jobs.SelectedJob(), nullptr);
+                EXPECT_EQ(jobs.SelectedJob()->ID(), made);
+                jobs.PushButton1().Push(); // Save
+            },
+            // The same entry again, now on the new job; byte 1 still reads
+            // true, and no third editor follows.
+            [&](fw::Window& win) {
+                auto& editor = dynamic_cast<TimeCardWindow&>(win);
+                secondJob = editor.EditJob().Text();
+                EXPECT_TRUE(editor.CancelClicked.readBoolean(1));
+                if (recordSecond)
+                    editor.RecordBtn().Push();
+                else
+                    editor.CancelBtn().Push();
+            },
+        };
+        w._FileEnterNewTime_Action();
+        EXPECT_EQ(modals.titles, (QStringList{"Edit Time Card", "Job List", "Edit Time Card"}));
+        EXPECT_EQ(secondJob, "Gamma");
+        // The job pop-up was rebuilt after the job list: the new job is offered.
+        EXPECT_NE(std::find(w.JobMenu().IDList().begin(), w.JobMenu().IDList().end(), made),
+                  w.JobMenu().IDList().end());
+        const HRVTimeListPtr all = fx.allEntries();
+        if (recordSecond) {
+            const HRVTimeCardPtr entry = all->Item(all->Count() - 1);
+            EXPECT_EQ(entry->Job, made);
+            // The filter showed one job: it follows the entry to the new one.
+            EXPECT_EQ(w.JobMenu().GetSelectedID(), made);
+            EXPECT_EQ(w.TimeList().GetSelectedID(), entry->ID());
+        } else {
+            EXPECT_EQ(all->Count(), 6);
+            EXPECT_EQ(w.JobMenu().GetSelectedID(), acme->ID());
+        }
+        EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join("|").toStdString();
+        closeWindow();
+    }
+}
+
+TEST_F(MainWindowTest, EachCommandRefreshesOnceAndOnceMoreWhenTheFilterMoves)
+{
+    makeSample();
+    MainWindow& w = open();
+    hrvtest::ScriptedModals modals;
+    hrvtest::ScriptedAlerts alerts;
+    auto editorRecordsAs = [](const char* job) {
+        return [job](fw::Window& win) {
+            auto& editor = dynamic_cast<TimeCardWindow&>(win);
+            editor.EditJob().SetText(QString::fromLatin1(job));
+            editor.RecordBtn().Push();
+        };
+    };
+    auto firstRowEdited = [&](hrvtest::ScriptedModals::Step step) {
+        w.TimeList().SetSelectedRowIndex(0);
+        modals.steps = {step};
+        w.TimeList_DoubleClick();
+    };
+
+    // Steps in order; each starts where the one before left the window.
+    struct Step {
+        const char* name;
+        std::function<void()> command;
+        int refreshes;
+    };
+    const Step steps[] = {
+        {"job filter on Acme", [&] { w.JobMenu().SelectByID(acme->ID()); }, 1},
+        {"Days view", [&] { w.ViewByMenu().SetSelectedRowIndex(0); }, 1},
+        {"new entry recorded", [&] {
+             modals.steps = {editorRecordsAs("Acme")};
+             w._FileEnterNewTime_Action();
+         }, 1},
+        {"edit cancelled", [&] { firstRowEdited(cancel()); }, 0},
+        // The filter follows the entry to Beta: one refresh more.
+        {"entry moved to Beta", [&] { firstRowEdited(editorRecordsAs("Beta")); }, 2},
+        {"quick entry saved", [&] {
+             modals.steps = {[](fw::Window& win) {
+                 dynamic_cast<QuickEntryWindow&>(win).actionButton().Push();
+             }};
+             w._FileQuickEntry_Action();
+         }, 1},
+        {"quick entry cancelled", [&] { w._FileQuickEntry_Action(); }, 0},
+        {"timer started with Ctrl", [&] {
+             hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
+             w.TimerBtn_Action();
+         }, 0},
+        // The editor's refresh still sees the timer; the stop's own follows.
+        {"timer stopped and recorded", [&] {
+             modals.steps = {record()};
+             w.TimerBtn_Action();
+         }, 2},
+        {"delete cancelled", [&] {
+             alerts.answers = {false};
+             w._EditDelete_Action();
+         }, 0},
+        {"Month view", [&] { w.ViewByMenu().SetSelectedRowIndex(2); }, 1},
+        {"May pressed", [&] { w.MonthSelectorBtn(5).OnAction(); }, 1},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        const int before = w.RefreshCount();
+        s.command();
+        EXPECT_EQ(w.RefreshCount() - before, s.refreshes);
+    }
+    EXPECT_EQ(w.JobMenu().GetSelectedID(), beta->ID());
+    EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join("|").toStdString();
 }
