@@ -64,8 +64,6 @@ int main(int argc, char** argv)
     bool listed = false;
     qint64 shownYear = 0;
     qint64 acmeID = 0;
-    qint64 selectedDays = 0;
-    QString firstSelected;
     {
         fw::GuiApplication qtApp(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
@@ -105,10 +103,6 @@ int main(int argc, char** argv)
                 w->MonthSelectorBtn_Action(w->MonthSelectorBtn(3));
                 shownYear = w->MonthYearStatic().Text().toLongLong();
                 acmeID = job->ID();
-                // Days stay selected across view changes, so this is more than
-                // March's 31.
-                selectedDays = w->CalendarView().GetSelectionRunLength();
-                firstSelected = w->CalendarView().GetSelectionRunDate().SQLDate();
                 fw::FindMenuItem(QStringLiteral("FileQuit"))->QtAction()->trigger();
             });
             rc = app.Run();
@@ -127,15 +121,13 @@ int main(int argc, char** argv)
         }
         const HRVExpandedSettingsBlock& s = *doc.ExpandedSettings;
         const QString march = fw::Date(shownYear, 3, 1).SQLDate();
-        if (doc.SelectedTab() != 2 || s.LastJobSelected != acmeID || firstSelected > march
-            || s.LastSelDate.SQLDate() != firstSelected || selectedDays < 31
-            || s.LastDateRunLength != selectedDays) {
+        if (doc.SelectedTab() != 2 || s.LastJobSelected != acmeID
+            || s.LastSelDate.SQLDate() != march || s.LastDateRunLength != 31) {
             std::fprintf(stderr, "the view settings were not written at the quit: tab %lld, job %lld "
-                                 "(want %lld), date %s (want %s), run %lld (want %lld)\n",
+                                 "(want %lld), date %s (want %s), run %lld (want 31)\n",
                          (long long)doc.SelectedTab(), (long long)s.LastJobSelected,
                          (long long)acmeID, qPrintable(s.LastSelDate.SQLDate()),
-                         qPrintable(firstSelected), (long long)s.LastDateRunLength,
-                         (long long)selectedDays);
+                         qPrintable(march), (long long)s.LastDateRunLength);
             return 1;
         }
         doc.Close();

@@ -521,6 +521,20 @@ bool MainWindow::OnCancelClose(bool)
     HRVExpandedSettingsBlock& s = *mDocument->ExpandedSettings;
     s.LastDateRunLength = calendar.GetSelectionRunLength();
     s.LastSelDate.SetTotalSeconds(calendar.GetSelectionRunDate().TotalSeconds());
+    // The calendar keeps every day the views have selected, so its earliest
+    // day can lie months or years before the month or year shown: those
+    // views store what they show.
+    const int view = ViewByMenu().SelectedRowIndex();
+    if (view == 2) {
+        const qint64 y = wholeNumberOf(MonthYearStatic().Text());
+        const int m = FindSelectedMonthBtn();
+        s.LastSelDate.SetTotalSeconds(fw::Date(y, m, 1).TotalSeconds());
+        s.LastDateRunLength = fw::Date(y, m + 1, 0).Day();
+    } else if (view == 3) {
+        const qint64 y = wholeNumberOf(YearLabel().Text());
+        s.LastSelDate.SetTotalSeconds(fw::Date(y, 1, 1).TotalSeconds());
+        s.LastDateRunLength = fw::Date(y, 12, 31).DayOfYear();
+    }
     s.LastJobSelected = JobFilter();
     // A refused write has been reported by the store; the window closes all
     // the same.

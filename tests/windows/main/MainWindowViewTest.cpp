@@ -211,6 +211,47 @@ TEST_F(MainWindowTest, TheViewComesBackAsItWasClosed)
     }
 }
 
+TEST_F(MainWindowTest, MonthAndYearViewsReopenOnTheMonthAndYearLastShown)
+{
+    // Days stay selected as the views move on (the week of 14 March first),
+    // so the earliest selected day is not the month or year shown.
+    struct Case {
+        const char* name;
+        int view;
+        int yearSteps;  // year arrow clicks up
+        int month;      // pressed in the Month view; 0 none
+        QString yearBack;
+        int monthBack;
+        int listedBack;
+    };
+    const Case cases[] = {
+        {"Month, May of the year shown", 2, 0, 5, "2024", 5, 1},
+        {"Month, February a year on", 2, 1, 2, "2025", 2, 1},
+        {"Year, a year on", 3, 1, 0, "2025", 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeSample();
+        fx.addEntry(acme->ID(), at(2024, 5, 20, 9), at(2024, 5, 20, 10), 0, 10);
+        fx.addEntry(acme->ID(), at(2025, 2, 3, 9), at(2025, 2, 3, 10), 0, 10);
+        fx.addEntry(beta->ID(), at(2025, 7, 8, 9), at(2025, 7, 8, 10), 0, 10);
+        MainWindow* w = &open();
+        w->ViewByMenu().SetSelectedRowIndex(c.view);
+        for (int i = 0; i < c.yearSteps; ++i)
+            c.view == 2 ? w->LittleArrows1_Up() : w->LittleArrows2_Up();
+        if (c.month)
+            w->MonthSelectorBtn_Action(w->MonthSelectorBtn(c.month));
+        w = &reopen();
+        EXPECT_EQ(w->ViewByMenu().SelectedRowIndex(), c.view);
+        EXPECT_EQ(w->YearLabel().Text(), c.yearBack);
+        if (c.monthBack)
+            EXPECT_EQ(w->FindSelectedMonthBtn(), c.monthBack);
+        EXPECT_EQ(w->TimeList().ListCount(), c.listedBack);
+        closeWindow();
+        fx.doc.reset();
+    }
+}
+
 TEST_F(MainWindowTest, AStoredRunOfAHundredYearsOrMoreRestoresOneDay)
 {
     makeSample();
