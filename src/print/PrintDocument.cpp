@@ -143,7 +143,7 @@ bool PrintDocument::Print()
                 col.Header = *Header;
             if (offer == 0)
                 offer = std::size_t(std::max<std::int64_t>(col.Height, 0) / 7 + 2);
-            taken = std::min(offer, total - next);
+            taken = std::min(offer - std::min(offer, carried.size()), total - next);
             PrintBlockArray items;
             items.reserve(carried.size() + taken);
             items.insert(items.end(), carried.begin(), carried.end());
