@@ -69,6 +69,9 @@ struct Graphics::FontInfo {
     double overhang = 1;
     // The widest advance among the plain characters.
     double widest = 0;
+    // The distance of the layout's tab stops on the metrics device, 0 when
+    // they are not evenly spaced from the line's start.
+    double tabStop = 0;
 };
 
 Graphics::FontInfo::FontInfo(const QString& name_, double size_, bool bold_, bool italic_,
@@ -95,6 +98,29 @@ Graphics::FontInfo::FontInfo(const QString& name_, double size_, bool bold_, boo
         widest = std::max(widest, metrics.horizontalAdvance(ch));
     }
     overhang = reach + 1;
+
+    // Where the layout puts text after one and two tabs, and after a tab
+    // that follows a word.
+    auto after = [&](const QString& text) {
+        QTextLayout layout(text, bound, device);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        double x = -1;
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            x = line.cursorToX(text.size() - 1);
+        }
+        layout.endLayout();
+        return x;
+    };
+    const double stop = after(QStringLiteral("\tX"));
+    if (stop > 0 && after(QStringLiteral("\t\tX")) == 2 * stop
+        && (metrics.horizontalAdvance(QStringLiteral("ii")) >= stop
+            || after(QStringLiteral("ii\tX")) == stop))
+        tabStop = stop;
 }
 
 namespace {
@@ -344,24 +370,67 @@ void Graphics::FillPolygon(std::initializer_list<double> xy)
     FillPolygon(poly);
 }
 
+namespace {
+
+// An upper bound of a plain text's width: its length alone, without shaping
+// it, when that is enough (each character takes at most the widest
+// advance, and kerning moves a pair by far less than that again), else its
+// advance.
+double widthAtMost(QStringView text, const QFontMetricsF& metrics, double widest, double enough)
+{
+    const double bound = double(text.size()) * 2 * widest;
+    return bound <= enough ? bound : metrics.horizontalAdvance(text.toString());
+}
+
+} // namespace
+
 bool Graphics::FitsOnOneLine(const QString& text, double wrap) const
 {
     const FontInfo& fi = fontInfo();
+    bool tabs = false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u == u'\r' || u == u'\n')
             return false;
-        if (wrap > 0 && (u > 0xFF || !fi.plain.test(u)))
+        if (wrap <= 0)
+            continue;
+        if (u == u'\t' && fi.tabStop > 0)
+            tabs = true;
+        else if (u > 0xFF || !fi.plain.test(u))
             return false;
     }
     if (wrap <= 0 || text.isEmpty())
         return true;
-    // A short text fits by its length alone, without shaping it: each
-    // character takes at most the widest advance, and kerning moves a pair
-    // by far less than that again.
-    if (double(text.size()) * 2 * fi.widest + fi.overhang <= wrap)
-        return true;
-    return fi.metrics.horizontalAdvance(text) + fi.overhang <= wrap;
+    const double room = wrap - fi.overhang;
+    if (!tabs)
+        return widthAtMost(text, fi.metrics, fi.widest, room) <= room;
+    // Each tab moves on to the next stop; words between tabs are laid out
+    // apart. A word is shaped only when its length alone leaves open which
+    // stop comes next or whether it ends within the line. Tabs after the
+    // last word hang past the end like blanks, unless they alone are wider
+    // than the line.
+    const double stop = fi.tabStop;
+    double x = 0, lastWord = 0;
+    for (qsizetype start = 0;;) {
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
+        const QStringView word = QStringView(text).mid(start, tab < 0 ? -1 : tab - start);
+        double end = x;
+        if (!word.isEmpty()) {
+            lastWord = x;
+            end = x + double(word.size()) * 2 * fi.widest;
+            const bool sameCell = std::floor((end + 0.1) / stop) == std::floor(x / stop);
+            if (end > room || (tab >= 0 && !sameCell))
+                end = x + fi.metrics.horizontalAdvance(word.toString());
+            if (end > room)
+                return false;
+        }
+        if (tab < 0)
+            break;
+        // A little late rather than early at a stop.
+        x = (std::floor((end + 0.1) / stop) + 1) * stop;
+        start = tab + 1;
+    }
+    return x - lastWord < wrap;
 }
 
 QStringList Graphics::BreakLines(const QString& text, double wrap) const

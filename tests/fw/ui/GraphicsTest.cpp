@@ -203,6 +203,10 @@ TEST(Graphics, LineBreaksMatchTheTextLayoutAtEveryWidth)
         QString::fromUtf8("outside Latin-1: \u0192 \u2014 \u4e2d"),
         "tab\tstops\t1.00\t",
         "Totals:\t\t\t\t80000.00\t$1,200,000.00\t",
+        "Job 11\t03/14/2024\t9:00 AM\t5:00 PM\t8.00\t$120.00\t",
+        "\tleading tab and a last word",
+        "\t\t\t",
+        "\t\t\t\t\t\t\t\t\t\tmany",
         "line\nbreak\r\nand more",
     };
     QImage device(1, 1, QImage::Format_ARGB32);
@@ -215,7 +219,7 @@ TEST(Graphics, LineBreaksMatchTheTextLayoutAtEveryWidth)
         const double th = g.TextHeight();
         for (const QString& text : texts) {
             const double w = g.StringWidth(text);
-            std::vector<double> wraps = {0, 3, w / 2, 2 * w, 1000};
+            std::vector<double> wraps = {0, 3, w / 2, 2 * w, 80, 160, 240, 520, 530, 1000};
             for (double d : {-2.0, -1.0, -0.5, -0.01, 0.0, 0.01, 0.5, 1.0, 1.5, 2.0, 3.0, 5.0})
                 wraps.push_back(w + d);
             for (double wrap : wraps) {
@@ -241,6 +245,7 @@ TEST(Graphics, LineBreaksMatchTheTextLayoutAtEveryWidth)
     Graphics g(&device);
     EXPECT_TRUE(g.FitsOnOneLine("03/14/2024", 530));
     EXPECT_TRUE(g.FitsOnOneLine("     Worked on the quarterly figures, item 1234", 520));
+    EXPECT_TRUE(g.FitsOnOneLine("Job 11\t03/14/2024\t9:00 AM\t5:00 PM\t8.00\t$120.00\t", 520));
     EXPECT_TRUE(g.FitsOnOneLine("tab\tstops", 0));
     EXPECT_FALSE(g.FitsOnOneLine("line\nbreak", 0));
 }
