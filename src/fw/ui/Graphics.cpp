@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPaintDevice>
 #include <QTextLayout>
 
@@ -72,6 +73,25 @@ struct Graphics::FontInfo {
     // The distance of the layout's tab stops on the metrics device, 0 when
     // they are not evenly spaced from the line's start.
     double tabStop = 0;
+
+    // The advance of a short word between tabs. A report's rows repeat
+    // their words (job names, dates, times, hours), and shaping them again
+    // costs more than the rest of fitting a row.
+    double wordWidth(QStringView word) const
+    {
+        if (word.size() > 24)
+            return metrics.horizontalAdvance(word.toString());
+        const QString key = word.toString();
+        const auto found = words.constFind(key);
+        if (found != words.constEnd())
+            return *found;
+        if (words.size() >= 512)
+            words.clear();
+        const double w = metrics.horizontalAdvance(key);
+        words.insert(key, w);
+        return w;
+    }
+    mutable QHash<QString, double> words;
 };
 
 Graphics::FontInfo::FontInfo(const QString& name_, double size_, bool bold_, bool italic_,
@@ -420,7 +440,7 @@ bool Graphics::FitsOnOneLine(const QString& text, double wrap) const
             end = x + double(word.size()) * 2 * fi.widest;
             const bool sameCell = std::floor((end + 0.1) / stop) == std::floor(x / stop);
             if (end > room || (tab >= 0 && !sameCell))
-                end = x + fi.metrics.horizontalAdvance(word.toString());
+                end = x + fi.wordWidth(word);
             if (end > room)
                 return false;
         }
