@@ -15,6 +15,7 @@
 #include "fw/ui/Services.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -26,6 +27,10 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -46,10 +51,28 @@ void buildReport(PrintDocument& doc, int entries)
 {
     doc.Header->push_back(row("Untitled Report", "System", true, QString()));
     doc.Header->push_back(row("Job\tDate\tBegin\tEnd\tHrs\tPay\tNotes", "System", true, kTabs));
+    // Rows as a time card gives them: four entries a day, times, hours and
+    // pay that vary, so that few rows repeat another's words.
+    auto time = [](int minutes) {
+        const int h = minutes / 60 % 24;
+        return QStringLiteral("%1:%2 %3")
+            .arg(h % 12 == 0 ? 12 : h % 12)
+            .arg(minutes % 60, 2, 10, QLatin1Char('0'))
+            .arg(h < 12 ? "AM" : "PM");
+    };
+    const QDate first(2019, 1, 1);
     for (int i = 0; i < entries; ++i) {
-        doc.appendTextBlock(row(QStringLiteral("Job %1\t03/14/2024\t9:00 AM\t5:00 PM\t8.00\t$120.00\t")
-                                    .arg(i % 12),
-                                "System", false, kTabs));
+        const int begin = 7 * 60 + (i * 35) % 300;
+        const int quarters = 2 + (i * 7) % 30;
+        const double hours = quarters / 4.0;
+        const QString text = QStringLiteral("Job %1\t%2\t%3\t%4\t%5\t$%6\t")
+                                 .arg(i % 12)
+                                 .arg(first.addDays(i / 4).toString(QStringLiteral("MM/dd/yyyy")))
+                                 .arg(time(begin))
+                                 .arg(time(begin + quarters * 15))
+                                 .arg(hours, 0, 'f', 2)
+                                 .arg(hours * 17.5, 0, 'f', 2);
+        doc.appendTextBlock(row(text, "System", false, kTabs));
         if (i % 2 == 0)
             doc.appendTextBlock(row(QStringLiteral("     Worked on the quarterly figures, item %1").arg(i),
                                     "SmallSystem", false, kTabs));
@@ -236,6 +259,11 @@ void BM_PrintPeakRise(benchmark::State& state)
         state.PauseTiming();
         auto doc = std::make_unique<PrintDocument>();
         buildReport(*doc, int(state.range(0)));
+#if defined(__GLIBC__)
+        // What earlier runs freed goes back to the system, so that both
+        // sizes start from their live memory alone.
+        malloc_trim(0);
+#endif
         const bool reset = resetPeak();
         const double before = statusKiB("VmRSS");
         state.ResumeTiming();
