@@ -130,8 +130,10 @@ bool PrintDocument::Print()
     for (;;) {
         std::unique_ptr<PrintLayout> layout;
         std::size_t taken = 0;
-        // Every block takes 7 besides its height; should blocks of no
-        // height all fit, the page is laid out again with more.
+        // A block takes its height and 7 more, so no more than Height / 7 + 1
+        // blocks fit on a page; should every block offered fit all the same
+        // (one that measures less than nothing), the page is laid out again
+        // with twice as many.
         std::size_t offer = 0;
         for (;;) {
             layout = std::make_unique<PrintLayout>();

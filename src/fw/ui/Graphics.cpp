@@ -426,31 +426,34 @@ bool Graphics::FitsOnOneLine(const QString& text, double wrap) const
         return widthAtMost(text, fi.metrics, fi.widest, room) <= room;
     // Each tab moves on to the next stop; words between tabs are laid out
     // apart. A word is shaped only when its length alone leaves open which
-    // stop comes next or whether it ends within the line. Tabs after the
-    // last word hang past the end like blanks, unless they alone are wider
-    // than the line.
+    // stop comes next or whether it ends within the line. Positions err
+    // late, never early. Tabs after the last word hang past the end like
+    // blanks, unless they and the word's blanks alone are wider than the
+    // line; each of them moves on by a stop at most.
     const double stop = fi.tabStop;
-    double x = 0, lastWord = 0;
+    double x = 0, lastWidth = 0;
+    int tabsAfter = 0;
     for (qsizetype start = 0;;) {
         const qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
         const QStringView word = QStringView(text).mid(start, tab < 0 ? -1 : tab - start);
         double end = x;
         if (!word.isEmpty()) {
-            lastWord = x;
             end = x + double(word.size()) * 2 * fi.widest;
             const bool sameCell = std::floor((end + 0.1) / stop) == std::floor(x / stop);
             if (end > room || (tab >= 0 && !sameCell))
                 end = x + fi.wordWidth(word);
             if (end > room)
                 return false;
+            lastWidth = end - x;
+            tabsAfter = 0;
         }
         if (tab < 0)
             break;
-        // A little late rather than early at a stop.
         x = (std::floor((end + 0.1) / stop) + 1) * stop;
+        ++tabsAfter;
         start = tab + 1;
     }
-    return x - lastWord < wrap;
+    return lastWidth + tabsAfter * stop < wrap;
 }
 
 QStringList Graphics::BreakLines(const QString& text, double wrap) const
