@@ -120,20 +120,43 @@ bool PrintDocument::Print()
         throw fw::NilObjectException("Print: no header");
 
     bool withHeader = true;
-    // Only the previous page's layout is kept: its overflow is this page's body.
-    std::unique_ptr<PrintLayout> previous;
+    // The body still to print is what the last page left over, then the
+    // document's blocks from `next` on. A page is offered only as many
+    // blocks as can fit on it, so a page costs the same however long the
+    // report is and nothing of a page is kept once it is drawn.
+    PrintBlockArray carried;
+    std::size_t next = 0;
+    const std::size_t total = mTextBlockList.size();
     for (;;) {
-        auto layout = std::make_unique<PrintLayout>();
-        layout->Column.push_back(std::make_shared<PrintLayoutColumn>());
-        layout->setScale(1.0);
-        layout->setupColumnsForDraw(page.get());
+        std::unique_ptr<PrintLayout> layout;
+        std::size_t taken = 0;
+        // A block takes its height and 7 more, so no more than Height / 7 + 1
+        // blocks fit on a page; should every block offered fit all the same
+        // (one that measures less than nothing), the page is laid out again
+        // with twice as many.
+        std::size_t offer = 0;
+        for (;;) {
+            layout = std::make_unique<PrintLayout>();
+            layout->Column.push_back(std::make_shared<PrintLayoutColumn>());
+            layout->setScale(1.0);
+            layout->setupColumnsForDraw(page.get());
+            PrintLayoutColumn& col = *layout->Column[0];
+            if (withHeader)
+                col.Header = *Header;
+            if (offer == 0)
+                offer = std::size_t(std::max<std::int64_t>(col.Height, 0) / 7 + 2);
+            taken = std::min(offer - std::min(offer, carried.size()), total - next);
+            PrintBlockArray items;
+            items.reserve(carried.size() + taken);
+            items.insert(items.end(), carried.begin(), carried.end());
+            items.insert(items.end(), mTextBlockList.begin() + std::ptrdiff_t(next),
+                         mTextBlockList.begin() + std::ptrdiff_t(next + taken));
+            col.appendItems(items);
+            if (col.Clipping || next + taken == total)
+                break;
+            offer *= 2;
+        }
         PrintLayoutColumn& col = *layout->Column[0];
-        if (withHeader)
-            col.Header = *Header;
-        if (!previous)
-            col.appendItems(mTextBlockList);
-        else
-            col.appendItems(previous->getClippingColumn()->BlockOverflow);
 
         if (col.Clipping && col.TextBlock.size() <= col.Header.size()) {
             // Nothing of the body went on this page.
@@ -154,8 +177,10 @@ bool PrintDocument::Print()
             }
         }
         layout->Draw(page.get());
-        previous = std::move(layout);
-        if (!previous->isClipping())
+        carried = std::move(col.BlockOverflow);
+        next += taken;
+        layout.reset();
+        if (carried.empty() && next == total)
             break;
         if (!page->NextPage())
             break;

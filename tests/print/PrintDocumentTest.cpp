@@ -119,6 +119,38 @@ TEST(PrintDocument, RepeatsTheHeaderOnEveryPageAndPrintsEveryRowOnce)
     }
 }
 
+namespace {
+
+// Claims less than no height, so that far more of it fit on a page than of
+// any block with text.
+class ShrinkingBlock final : public PrintLayoutTextBlock {
+public:
+    void measure(std::int64_t& height, std::int64_t) override { height = -6; }
+};
+
+} // namespace
+
+TEST(PrintDocument, APageTakesEveryBlockThatFitsHoweverMany)
+{
+    hrvtest::RecordingPrinting printer;
+    PrintDocument doc;
+    doc.AutoBreakup = false;
+    QStringList all;
+    for (int i = 0; i < 1000; ++i) {
+        auto b = std::make_shared<ShrinkingBlock>();
+        b->Text = QString::number(i);
+        b->TextFont = "System";
+        doc.appendTextBlock(b);
+        all << b->Text;
+    }
+    EXPECT_TRUE(doc.Print());
+    // Block k sits at 18 + k and ends 6 above that: blocks 0 to 744 fit
+    // within 756.
+    ASSERT_EQ(printer.pages, 2);
+    EXPECT_EQ(printer.Texts(0).size(), 745);
+    EXPECT_EQ(printer.Texts(), all);
+}
+
 TEST(PrintDocument, BlocksTallerThanAPageAndAHugeTitleStillEnd)
 {
     const QString note = QString("note words that wrap ").repeated(600);

@@ -7,10 +7,14 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPaintDevice>
 #include <QTextLayout>
 
+#include <bitset>
+#include <functional>
 #include <cmath>
+#include <vector>
 
 namespace fw {
 
@@ -42,6 +46,197 @@ constexpr double kSystemSize = 12;
 constexpr double kSmallSystemSize = 10;
 
 } // namespace
+
+struct Graphics::FontInfo {
+    FontInfo(const QString& name, double size, bool bold, bool italic, bool underline,
+             QPaintDevice* device, int dpi);
+
+    // What it was made for.
+    QString name;
+    double size;
+    bool bold, italic, underline;
+    int dpi; // of the metrics device; -1 without one
+
+    QFont resolved; // as ResolveFont answers it
+    QFont bound;    // at the metrics device's resolution, as its metrics see it
+    QFontMetricsF metrics;
+    double ascent = 0, descent = 0;
+    // Latin-1 characters that the font itself draws and that break nothing
+    // (no tab, control character or soft hyphen): a line of them is as wide
+    // as its advance.
+    std::bitset<256> plain;
+    // How far a glyph may reach past its advance, plus a unit for rounding:
+    // the line breaker counts that overhang at the end of a line.
+    double overhang = 1;
+    // The widest advance among the plain characters.
+    double widest = 0;
+    // The distance of the layout's tab stops on the metrics device, 0 when
+    // they are not evenly spaced from the line's start.
+    double tabStop = 0;
+
+    // The advance of a short word between tabs. A report's rows repeat
+    // their words (job names, dates, times, hours), and shaping them again
+    // costs more than the rest of fitting a row.
+    double wordWidth(QStringView word) const
+    {
+        if (word.size() > 24)
+            return metrics.horizontalAdvance(word.toString());
+        const QString key = word.toString();
+        const auto found = words.constFind(key);
+        if (found != words.constEnd())
+            return *found;
+        if (words.size() >= 512)
+            words.clear();
+        const double w = metrics.horizontalAdvance(key);
+        words.insert(key, w);
+        return w;
+    }
+    mutable QHash<QString, double> words;
+};
+
+Graphics::FontInfo::FontInfo(const QString& name_, double size_, bool bold_, bool italic_,
+                             bool underline_, QPaintDevice* device, int dpi_)
+    : name(name_), size(size_), bold(bold_), italic(italic_), underline(underline_), dpi(dpi_),
+      resolved(ResolveFont(name_, size_, bold_, italic_, underline_)),
+      bound(device ? QFont(resolved, device) : resolved),
+      metrics(bound, device)
+{
+    const QFontMetrics whole(bound, device);
+    ascent = whole.ascent();
+    descent = whole.descent();
+    double reach = std::max(0.0, -metrics.minRightBearing());
+    for (int c = 0x20; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c < 0xA0)
+            continue;
+        if (c == 0xAD)
+            continue;
+        const QChar ch(c);
+        if (!metrics.inFont(ch))
+            continue;
+        plain.set(std::size_t(c));
+        reach = std::max(reach, -metrics.rightBearing(ch));
+        widest = std::max(widest, metrics.horizontalAdvance(ch));
+    }
+    overhang = reach + 1;
+
+    // Where the layout puts text after one and two tabs, and after a tab
+    // that follows a word.
+    auto after = [&](const QString& text) {
+        QTextLayout layout(text, bound, device);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        double x = -1;
+        if (line.isValid()) {
+            line.setLineWidth(1e6);
+            x = line.cursorToX(text.size() - 1);
+        }
+        layout.endLayout();
+        return x;
+    };
+    const double stop = after(QStringLiteral("\tX"));
+    if (stop > 0 && after(QStringLiteral("\t\tX")) == 2 * stop
+        && (metrics.horizontalAdvance(QStringLiteral("ii")) >= stop
+            || after(QStringLiteral("ii\tX")) == stop))
+        tabStop = stop;
+}
+
+namespace {
+
+// Calls back when the application font changes; lives as long as the
+// application.
+class FontChangeFilter final : public QObject {
+public:
+    FontChangeFilter(QCoreApplication* app, std::function<void()> changed)
+        : QObject(app), mChanged(std::move(changed))
+    {
+        app->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ApplicationFontChange
+            && watched == QCoreApplication::instance())
+            mChanged();
+        return false;
+    }
+
+private:
+    std::function<void()> mChanged;
+};
+
+} // namespace
+
+// Every surface's fonts, made once per name, size, style and resolution.
+// Emptied when the application font changes (ResolveFont starts from it)
+// and when the application ends, before Qt's font caches go.
+struct Graphics::FontCache {
+    std::vector<std::unique_ptr<FontInfo>> fonts;
+    QFont application;
+    unsigned generation = 1;
+    bool watching = false; // the application's font and its end
+};
+
+Graphics::FontCache& Graphics::fontCache()
+{
+    static FontCache cache;
+    return cache;
+}
+
+void Graphics::forgetFonts()
+{
+    FontCache& cache = fontCache();
+    cache.fonts.clear();
+    cache.application = QFont();
+    ++cache.generation;
+}
+
+void Graphics::watchApplication()
+{
+    FontCache& cache = fontCache();
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (cache.watching || !app)
+        return;
+    cache.watching = true;
+    new FontChangeFilter(app, [] { forgetFonts(); });
+    qAddPostRoutine([] {
+        forgetFonts();
+        fontCache().watching = false;
+    });
+}
+
+const Graphics::FontInfo& Graphics::fontInfo() const
+{
+    FontCache& cache = fontCache();
+    if (mFontInfo && mFontGeneration == cache.generation)
+        return *mFontInfo;
+    watchApplication();
+    const QFont app = applicationFont();
+    if (!(app == cache.application)) {
+        forgetFonts();
+        cache.application = app;
+    }
+    QPaintDevice* device = metricsDevice();
+    const int dpi = device ? device->logicalDpiY() : -1;
+    const FontInfo* found = nullptr;
+    for (const auto& f : cache.fonts) {
+        if (f->size == mTextSize && f->bold == mBold && f->italic == mItalic
+            && f->underline == mUnderline && f->dpi == dpi && f->name == mTextFont) {
+            found = f.get();
+            break;
+        }
+    }
+    if (!found) {
+        cache.fonts.push_back(std::make_unique<FontInfo>(mTextFont, mTextSize, mBold, mItalic,
+                                                         mUnderline, device, dpi));
+        found = cache.fonts.back().get();
+    }
+    mFontInfo = found;
+    mFontGeneration = cache.generation;
+    return *found;
+}
 
 Graphics::Graphics(QPaintDevice* device)
     : mDevice(device),
@@ -129,7 +324,7 @@ QFont Graphics::ResolveFont(const QString& name, double size, bool bold, bool it
 
 QFont Graphics::CurrentFont() const
 {
-    return ResolveFont(mTextFont, mTextSize, mBold, mItalic, mUnderline);
+    return fontInfo().resolved;
 }
 
 void Graphics::DrawLine(double x1, double y1, double x2, double y2)
@@ -195,17 +390,87 @@ void Graphics::FillPolygon(std::initializer_list<double> xy)
     FillPolygon(poly);
 }
 
+namespace {
+
+// An upper bound of a plain text's width: its length alone, without shaping
+// it, when that is enough (each character takes at most the widest
+// advance, and kerning moves a pair by far less than that again), else its
+// advance.
+double widthAtMost(QStringView text, const QFontMetricsF& metrics, double widest, double enough)
+{
+    const double bound = double(text.size()) * 2 * widest;
+    return bound <= enough ? bound : metrics.horizontalAdvance(text.toString());
+}
+
+} // namespace
+
+bool Graphics::FitsOnOneLine(const QString& text, double wrap) const
+{
+    const FontInfo& fi = fontInfo();
+    bool tabs = false;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n')
+            return false;
+        if (wrap <= 0)
+            continue;
+        if (u == u'\t' && fi.tabStop > 0)
+            tabs = true;
+        else if (u > 0xFF || !fi.plain.test(u))
+            return false;
+    }
+    if (wrap <= 0 || text.isEmpty())
+        return true;
+    const double room = wrap - fi.overhang;
+    if (!tabs)
+        return widthAtMost(text, fi.metrics, fi.widest, room) <= room;
+    // Each tab moves on to the next stop; words between tabs are laid out
+    // apart. A word is shaped only when its length alone leaves open which
+    // stop comes next or whether it ends within the line. Positions err
+    // late, never early. Tabs after the last word hang past the end like
+    // blanks, unless they and the word's blanks alone are wider than the
+    // line; each of them moves on by a stop at most.
+    const double stop = fi.tabStop;
+    double x = 0, lastWidth = 0;
+    int tabsAfter = 0;
+    for (qsizetype start = 0;;) {
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'), start);
+        const QStringView word = QStringView(text).mid(start, tab < 0 ? -1 : tab - start);
+        double end = x;
+        if (!word.isEmpty()) {
+            end = x + double(word.size()) * 2 * fi.widest;
+            const bool sameCell = std::floor((end + 0.1) / stop) == std::floor(x / stop);
+            if (end > room || (tab >= 0 && !sameCell))
+                end = x + fi.wordWidth(word);
+            if (end > room)
+                return false;
+            lastWidth = end - x;
+            tabsAfter = 0;
+        }
+        if (tab < 0)
+            break;
+        x = (std::floor((end + 0.1) / stop) + 1) * stop;
+        ++tabsAfter;
+        start = tab + 1;
+    }
+    return lastWidth + tabsAfter * stop < wrap;
+}
+
 QStringList Graphics::BreakLines(const QString& text, double wrap) const
 {
+    // Laying a text out costs far more than measuring its width, and most
+    // texts fit.
+    if (FitsOnOneLine(text, wrap))
+        return {text};
     QStringList out;
     const QStringList paragraphs = fw::SplitLines(text);
-    QFont font = CurrentFont();
+    const FontInfo& fi = fontInfo();
     for (const QString& para : paragraphs) {
         if (wrap <= 0 || para.isEmpty()) {
             out << para;
             continue;
         }
-        QTextLayout layout(para, font, metricsDevice());
+        QTextLayout layout(para, fi.bound, metricsDevice());
         QTextOption opt;
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(opt);
@@ -227,9 +492,13 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrap)
     QPainter* p = Painter();
     if (!p || text.isEmpty())
         return;
-    p->setFont(CurrentFont());
+    const FontInfo& fi = fontInfo();
+    // Setting a painter's font makes it look the font up again, even when
+    // it is the one it has.
+    if (p->font() != fi.resolved)
+        p->setFont(fi.resolved);
     p->setPen(QColor(mForeColor));
-    double lineHeight = TextHeight();
+    const double lineHeight = TextHeight();
     const QStringList lines = BreakLines(text, wrap);
     for (int i = 0; i < lines.size(); ++i) {
         QString line = lines[i];
@@ -241,29 +510,30 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrap)
 
 double Graphics::StringWidth(const QString& text) const
 {
-    QFontMetricsF fm(CurrentFont(), metricsDevice());
-    return fm.horizontalAdvance(text);
+    return fontInfo().metrics.horizontalAdvance(text);
 }
 
 double Graphics::StringHeight(const QString& text, double wrap) const
 {
-    return BreakLines(text, wrap).size() * TextHeight();
+    const double lines = FitsOnOneLine(text, wrap) ? 1 : BreakLines(text, wrap).size();
+    return lines * TextHeight();
 }
 
 // Vertical measures are whole units, so lines of text stay on pixel rows.
 double Graphics::TextHeight() const
 {
-    return TextAscent() + TextDescent();
+    const FontInfo& fi = fontInfo();
+    return fi.ascent + fi.descent;
 }
 
 double Graphics::TextAscent() const
 {
-    return QFontMetrics(CurrentFont(), metricsDevice()).ascent();
+    return fontInfo().ascent;
 }
 
 double Graphics::TextDescent() const
 {
-    return QFontMetrics(CurrentFont(), metricsDevice()).descent();
+    return fontInfo().descent;
 }
 
 void Graphics::DrawPicture(const Picture* picture, double x, double y)

@@ -41,15 +41,35 @@ public:
     void SetForeColor(Color c) { mForeColor = c; }
 
     QString TextFont() const { return mTextFont; }
-    void SetTextFont(const QString& name) { mTextFont = name; }
+    void SetTextFont(const QString& name)
+    {
+        mTextFont = name;
+        fontChanged();
+    }
     double TextSize() const { return mTextSize; }
-    void SetTextSize(double size) { mTextSize = size; }
+    void SetTextSize(double size)
+    {
+        mTextSize = size;
+        fontChanged();
+    }
     bool Bold() const { return mBold; }
-    void SetBold(bool on) { mBold = on; }
+    void SetBold(bool on)
+    {
+        mBold = on;
+        fontChanged();
+    }
     bool Italic() const { return mItalic; }
-    void SetItalic(bool on) { mItalic = on; }
+    void SetItalic(bool on)
+    {
+        mItalic = on;
+        fontChanged();
+    }
     bool Underline() const { return mUnderline; }
-    void SetUnderline(bool on) { mUnderline = on; }
+    void SetUnderline(bool on)
+    {
+        mUnderline = on;
+        fontChanged();
+    }
 
     // Pen size for lines and outlines; below 1 counts as 1.
     int PenWidth() const { return mPenWidth; }
@@ -75,6 +95,11 @@ public:
     // end starts a line, and wrap > 0 breaks at that width. A wrapped line
     // keeps its trailing blanks.
     QStringList BreakLines(const QString& text, double wrap) const;
+    // Whether the text is one line as BreakLines breaks it, known without
+    // laying it out: no line end, and wrap <= 0 or plain characters whose
+    // width, with room for any glyph reaching past its advance, fits the
+    // wrap. False says nothing; BreakLines has the answer then.
+    bool FitsOnOneLine(const QString& text, double wrap) const;
     double StringWidth(const QString& text) const;
     // Number of lines (as DrawString breaks them) times TextHeight.
     double StringHeight(const QString& text, double wrap) const;
@@ -128,7 +153,11 @@ public:
 protected:
     // Text is measured on this device instead of the one drawn on, so a
     // page measures exactly like the measuring picture.
-    void SetMetricsDevice(QPaintDevice* device) { mMetricsDevice = device; }
+    void SetMetricsDevice(QPaintDevice* device)
+    {
+        mMetricsDevice = device;
+        fontChanged();
+    }
     void SetSize(double width, double height)
     {
         mWidth = width;
@@ -138,7 +167,17 @@ protected:
     void Close();
 
 private:
+    struct FontInfo;
+    struct FontCache;
+    static FontCache& fontCache();
+    static void forgetFonts();
+    static void watchApplication();
     QPaintDevice* metricsDevice() const;
+    // The current font's resolved QFont and metrics on the metrics device,
+    // shared by every surface: resolving a font and building its metrics
+    // cost more than most of the drawing calls that need them.
+    const FontInfo& fontInfo() const;
+    void fontChanged() { mFontInfo = nullptr; }
 
     QPaintDevice* mMetricsDevice = nullptr;
     bool mClosed = false;
@@ -157,6 +196,10 @@ private:
     bool mUnderline = false;
     int mPenWidth = 1;
     int mPenHeight = 1;
+
+    // The last fontInfo() answer and the cache generation it came from.
+    mutable const FontInfo* mFontInfo = nullptr;
+    mutable unsigned mFontGeneration = 0;
 };
 
 } // namespace fw

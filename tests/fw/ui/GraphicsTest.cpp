@@ -1,7 +1,12 @@
 #include "GuiTestSupport.h"
 
+#include "fw/core/TextFunctions.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/Picture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +141,131 @@ TEST(Graphics, StringHeightCountsLines)
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(g.StringHeight(c.text, c.wrap), c.lines * th) << c.text.toStdString();
+}
+
+namespace {
+
+// The lines QTextLayout makes of a text at a wrap width, as BreakLines
+// made them before it learned to skip the layout for texts that fit.
+QStringList laidOutLines(const QString& text, const QFont& font, QPaintDevice* device,
+                         double wrap)
+{
+    QStringList out;
+    for (const QString& para : fw::SplitLines(text)) {
+        if (wrap <= 0 || para.isEmpty()) {
+            out << para;
+            continue;
+        }
+        QTextLayout layout(para, font, device);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(opt);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(wrap);
+            out << para.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return out;
+}
+
+} // namespace
+
+// Texts that fit skip the layout; the lines and heights must be the ones
+// the layout gives, however close to the wrap width the text ends.
+TEST(Graphics, LineBreaksMatchTheTextLayoutAtEveryWidth)
+{
+    struct Font {
+        const char* name;
+        double size;
+        bool bold, italic;
+    };
+    const std::vector<Font> fonts = {
+        {"System", 0, false, false},
+        {"SmallSystem", 0, false, false},
+        {"System", 0, true, false},
+        {"System", 30, false, true}, // italic glyphs reach past their advance
+    };
+    const std::vector<QString> texts = {
+        "",
+        "a",
+        "f",
+        "word word word",
+        "03/14/2024",
+        "$1,200,000.00",
+        "     Worked on the quarterly figures, item 1234",
+        "Supercalifragilisticexpialidocious",
+        "fi ff ffi AVAVAV Wolf",
+        "trailing blanks   ",
+        QString::fromUtf8("\u00c0\u00e9\u00ee\u00f5\u00fc \u00df\u00e6 \u00bc\u00be"),
+        QString::fromUtf8("soft\u00adhyphen and no\u00a0break"),
+        QString::fromUtf8("outside Latin-1: \u0192 \u2014 \u4e2d"),
+        "tab\tstops\t1.00\t",
+        "Totals:\t\t\t\t80000.00\t$1,200,000.00\t",
+        "Job 11\t03/14/2024\t9:00 AM\t5:00 PM\t8.00\t$120.00\t",
+        "\tleading tab and a last word",
+        "\t\t\t",
+        "\t\t\t\t\t\t\t\t\t\tmany",
+        "line\nbreak\r\nand more",
+    };
+    QImage device(1, 1, QImage::Format_ARGB32);
+    for (const Font& f : fonts) {
+        Graphics g(&device);
+        g.SetTextFont(f.name);
+        g.SetTextSize(f.size);
+        g.SetBold(f.bold);
+        g.SetItalic(f.italic);
+        const double th = g.TextHeight();
+        for (const QString& text : texts) {
+            const double w = g.StringWidth(text);
+            std::vector<double> wraps = {0, 3, w / 2, 2 * w, 80, 160, 240, 520, 530, 1000};
+            for (double d : {-2.0, -1.0, -0.5, -0.01, 0.0, 0.01, 0.5, 1.0, 1.5, 2.0, 3.0, 5.0})
+                wraps.push_back(w + d);
+            for (double wrap : wraps) {
+                const QStringList expected = laidOutLines(text, g.CurrentFont(), &device, wrap);
+                const std::string what = QStringLiteral("%1 %2%3 \"%4\" at %5 (width %6)")
+                                             .arg(f.name)
+                                             .arg(f.bold ? "bold " : "")
+                                             .arg(f.italic ? "italic" : "")
+                                             .arg(text)
+                                             .arg(wrap)
+                                             .arg(w)
+                                             .toStdString();
+                EXPECT_EQ(g.BreakLines(text, wrap), expected) << what;
+                EXPECT_DOUBLE_EQ(g.StringHeight(text, wrap), expected.size() * th) << what;
+                if (g.FitsOnOneLine(text, wrap)) {
+                    EXPECT_EQ(expected, QStringList{text}) << what;
+                }
+            }
+        }
+    }
+    // The shortcut is taken where it matters: a field of a report row, a
+    // note, a text with no wrap.
+    Graphics g(&device);
+    EXPECT_TRUE(g.FitsOnOneLine("03/14/2024", 530));
+    EXPECT_TRUE(g.FitsOnOneLine("     Worked on the quarterly figures, item 1234", 520));
+    EXPECT_TRUE(g.FitsOnOneLine("Job 11\t03/14/2024\t9:00 AM\t5:00 PM\t8.00\t$120.00\t", 520));
+    EXPECT_TRUE(g.FitsOnOneLine("tab\tstops", 0));
+    EXPECT_FALSE(g.FitsOnOneLine("line\nbreak", 0));
+}
+
+// Fonts are resolved once and kept; a new application font must still
+// reach every measure and drawing.
+TEST(Graphics, MeasuresFollowTheApplicationFont)
+{
+    Picture pic(1, 1, 1);
+    Graphics& g = pic.Graphics();
+    const QFont before = QApplication::font();
+    const double plain = g.StringWidth("spaced out");
+    QFont spaced = before;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 4);
+    QApplication::setFont(spaced);
+    Graphics fresh(&pic.Image());
+    EXPECT_DOUBLE_EQ(fresh.StringWidth("spaced out"), plain + 10 * 4);
+    EXPECT_DOUBLE_EQ(g.StringWidth("spaced out"), plain + 10 * 4) << "a surface made before";
+    QApplication::setFont(before);
+    EXPECT_DOUBLE_EQ(g.StringWidth("spaced out"), plain);
 }
 
 TEST(Graphics, WrappedLinesAreOneTextHeightApart)
