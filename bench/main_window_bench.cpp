@@ -87,6 +87,7 @@ void BM_OpenToFilledWindow(benchmark::State& state)
     }
     qint64 listed = 0;
     int view = -1;
+    bool shown = false;
     for (auto _ : state) {
         HRVDocumentPtr doc = openPath(state, path);
         if (!doc)
@@ -96,6 +97,7 @@ void BM_OpenToFilledWindow(benchmark::State& state)
         state.PauseTiming();
         listed = w->TimeList().ListCount();
         view = w->ViewByMenu().SelectedRowIndex();
+        shown = w->Visible();
         w->Close();
         w.reset();
         QApplication::processEvents();
@@ -103,6 +105,7 @@ void BM_OpenToFilledWindow(benchmark::State& state)
     }
     // The view it opened in (2 = Month) and the rows it listed.
     state.counters["view"] = view;
+    state.counters["shown"] = shown;
     state.counters["listed"] = double(listed);
     QFile::remove(path);
     QFile::remove(path + QStringLiteral("-journal"));
