@@ -7,7 +7,6 @@
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/LineEditText.h"
-#include "fw/ui/TextSettings.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -242,8 +241,6 @@ void ComboBox::SetLayoutText(const QString& text)
 
 bool ComboBox::ApplySetting(const QString& key, const QVariant& value)
 {
-    if (ApplyTextSetting(*this, key, value))
-        return true;
     auto is = [&](const char* k) { return key == QLatin1String(k); };
     if (is("InitialValue")) {
         QStringList rows = SplitLines(value.toString());
@@ -260,7 +257,7 @@ bool ComboBox::ApplySetting(const QString& key, const QVariant& value)
     for (const char* k : ignored)
         if (is(k))
             return true;
-    return Control::ApplySetting(key, value);
+    return TextControl::ApplySetting(key, value);
 }
 
 bool ComboBox::eventFilter(QObject* watched, QEvent* event)

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 class QComboBox;
 class QLineEdit;
 
@@ -43,18 +41,18 @@ public:
     // The text of a row; fw::OutOfBoundsException outside the rows.
     QString List(int row) const;
 
-    QString Text() const;
-    void SetText(const QString& text);
-    int SelStart() const;
-    void SetSelStart(int start);
-    int SelLength() const;
-    void SetSelLength(int length);
-    QString SelText() const;
+    QString Text() const override;
+    void SetText(const QString& text) override;
+    int SelStart() const override;
+    void SetSelStart(int start) override;
+    int SelLength() const override;
+    void SetSelLength(int length) override;
+    QString SelText() const override;
 
     bool AutoComplete() const { return mAutoComplete; }
     void SetAutoComplete(bool on);
-    void SetLimitText(int limit);
-    void SetLimitBytes(int bytes);
+    void SetLimitText(int limit) override;
+    void SetLimitBytes(int bytes) override;
 
     void OnEnableMenuItems() override;
 

@@ -4,7 +4,6 @@
 #include "fw/ui/EditOperations.h"
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
-#include "fw/ui/TextSettings.h"
 
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
@@ -327,8 +326,6 @@ void TextArea::OnEnableMenuItems()
 
 bool TextArea::ApplySetting(const QString& key, const QVariant& value)
 {
-    if (ApplyTextSetting(*this, key, value))
-        return true;
     auto is = [&](const char* k) { return key == QLatin1String(k); };
     if (is("ReadOnly")) {
         SetReadOnly(value.toBool());
@@ -353,7 +350,7 @@ bool TextArea::ApplySetting(const QString& key, const QVariant& value)
         for (const char* k : ignored)
             if (is(k))
                 return true;
-        return Control::ApplySetting(key, value);
+        return TextControl::ApplySetting(key, value);
     }
     return true;
 }

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class QPlainTextEdit;
 
 namespace fw {
@@ -30,20 +28,20 @@ public:
     TextArea();
     ~TextArea() override;
 
-    QString Text() const;
-    void SetText(const QString& text);
-    int SelStart() const;
-    void SetSelStart(int start);
-    int SelLength() const;
-    void SetSelLength(int length);
-    QString SelText() const;
+    QString Text() const override;
+    void SetText(const QString& text) override;
+    int SelStart() const override;
+    void SetSelStart(int start) override;
+    int SelLength() const override;
+    void SetSelLength(int length) override;
+    QString SelText() const override;
     // Replaces the selection (or inserts at the caret), as typing would.
     void SetSelText(const QString& text);
 
     bool ReadOnly() const { return mReadOnly; }
     void SetReadOnly(bool on);
-    void SetLimitText(int limit);
-    void SetLimitBytes(int bytes);
+    void SetLimitText(int limit) override;
+    void SetLimitBytes(int bytes) override;
     // Shown at all times while on, as the area's frame.
     bool HasVerticalScrollbar() const { return mVScroll; }
     void SetHasVerticalScrollbar(bool on);
@@ -60,7 +58,6 @@ public:
 
     void OnEnableMenuItems() override;
 
-    void SetLayoutText(const QString& text) override { SetText(text); }
     bool ApplySetting(const QString& key, const QVariant& value) override;
 
     QPlainTextEdit* Editor() const;

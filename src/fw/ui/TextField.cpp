@@ -9,7 +9,6 @@
 #include "fw/ui/MenuItem.h"
 #include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
-#include "fw/ui/TextSettings.h"
 #include "fw/ui/Utf8LimitValidator.h"
 
 #include <QClipboard>
@@ -308,8 +307,6 @@ void TextField::EnableEditMenuItems()
 
 bool TextField::ApplySetting(const QString& key, const QVariant& value)
 {
-    if (ApplyTextSetting(*this, key, value))
-        return true;
     if (key == QLatin1String("ReadOnly")) {
         SetReadOnly(value.toBool());
         return true;
@@ -320,7 +317,7 @@ bool TextField::ApplySetting(const QString& key, const QVariant& value)
     for (const char* k : ignored)
         if (key == QLatin1String(k))
             return true;
-    return Control::ApplySetting(key, value);
+    return TextControl::ApplySetting(key, value);
 }
 
 void TextField::selectionMaybeChanged()

@@ -17,11 +17,8 @@ class Utf8LimitValidator;
 
 // A single-line text field ("TextField", "EditField" in layout tables).
 //
-// Positions and lengths count characters from 0. Setting SelStart puts the
-// caret there with nothing selected; setting SelLength then selects that
-// many characters from SelStart. TextChange fires once per actual change of
-// the text, from the user or from code; SelChange once per change of the
-// selection.
+// Text, selection and limits work as TextControl says; SelChange fires once
+// per change of the selection.
 //
 // The field serves the Edit menu's Cut, Copy, Paste, Clear, Select All and
 // Undo while it has the focus and enables them in the enabling pass;
@@ -40,13 +37,13 @@ public:
     TextField();
     ~TextField() override;
 
-    QString Text() const;
-    void SetText(const QString& text);
-    int SelStart() const;
-    void SetSelStart(int start);
-    int SelLength() const;
-    void SetSelLength(int length);
-    QString SelText() const;
+    QString Text() const override;
+    void SetText(const QString& text) override;
+    int SelStart() const override;
+    void SetSelStart(int start) override;
+    int SelLength() const override;
+    void SetSelLength(int length) override;
+    QString SelText() const override;
     // Replaces the selection (or inserts at the caret).
     void SetSelText(const QString& text);
 
@@ -58,10 +55,10 @@ public:
     std::optional<Qt::CursorShape> MouseCursor() const { return mCursor; }
     void SetMouseCursor(std::optional<Qt::CursorShape> cursor);
 
-    void SetLimitText(int limit);
+    void SetLimitText(int limit) override;
     // Bytes the user can type, paste or drop; text set from code may come
     // from a file and must not be lost.
-    void SetLimitBytes(int bytes);
+    void SetLimitBytes(int bytes) override;
     bool ReadOnly() const { return mReadOnly; }
     void SetReadOnly(bool on);
 
@@ -87,7 +84,6 @@ public:
     virtual void OnDropObject(const DragItem& item, int action);
     void OnEnableMenuItems() override;
 
-    void SetLayoutText(const QString& text) override { SetText(text); }
     bool ApplySetting(const QString& key, const QVariant& value) override;
 
     // The widget, for tests and for controls that place things beside it.
