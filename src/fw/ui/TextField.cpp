@@ -117,10 +117,10 @@ TextField::TextField()
     AddEditMenuHandlers(*this, {
         .cut = [this] { Cut(); },
         .copy = [this] { Copy(); },
-        .paste = [this] { mRefuseOutside ? beep() : Paste(); },
+        .paste = [this] { mRefuseOutside ? Beep() : Paste(); },
         .clear = [this] { Clear(); },
         .selectAll = [this] { SelectAll(); },
-        .undo = [this] { mRefuseOutside ? beep() : Undo(); },
+        .undo = [this] { mRefuseOutside ? Beep() : Undo(); },
     });
 }
 
@@ -372,11 +372,6 @@ bool TextField::handleDrop(QEvent* event)
         return true;
     }
     return false;
-}
-
-void TextField::beep()
-{
-    fw::Beep();
 }
 
 bool TextField::eventFilter(QObject* watched, QEvent* event)

@@ -103,7 +103,6 @@ private:
     void selectionMaybeChanged();
     bool handleContextMenu(int x, int y);
     bool handleDrop(QEvent* event);
-    void beep();
 
     QString mText; // before the widget exists
     std::optional<Qt::CursorShape> mCursor;
