@@ -17,6 +17,17 @@
 #include <algorithm>
 
 namespace fw {
+namespace {
+
+// Typing completes the text inline from the first row that begins with it,
+// whatever the letter case.
+void completeInline(QCompleter* completer)
+{
+    completer->setCompletionMode(QCompleter::InlineCompletion);
+    completer->setCaseSensitivity(Qt::CaseInsensitive);
+}
+
+} // namespace
 
 // The widget: a QComboBox that lets Return, Enter and Esc go on to the
 // window instead of keeping them.
@@ -84,10 +95,8 @@ QWidget* ComboBox::CreateWidget(QWidget* parent)
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCurrentIndex(-1);
     c->lineEdit()->clear();
-    if (QCompleter* completer = c->completer()) {
-        completer->setCompletionMode(QCompleter::InlineCompletion);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
-    }
+    if (QCompleter* completer = c->completer())
+        completeInline(completer);
     QObject::connect(c->lineEdit(), &QLineEdit::textChanged, this,
                      [this] { Guarded([this] { textChangedByWidget(); }); });
     return c;
@@ -215,8 +224,7 @@ void ComboBox::SetAutoComplete(bool on)
     }
     if (!c->completer()) {
         auto* completer = new QCompleter(c->model(), c);
-        completer->setCompletionMode(QCompleter::InlineCompletion);
-        completer->setCaseSensitivity(Qt::CaseInsensitive);
+        completeInline(completer);
         c->setCompleter(completer);
     }
 }
