@@ -174,7 +174,6 @@ private:
 // and when the application ends, before Qt's font caches go.
 struct Graphics::FontCache {
     std::vector<std::unique_ptr<FontInfo>> fonts;
-    QFont application;
     unsigned generation = 1;
     bool watching = false; // the application's font and its end
 };
@@ -189,7 +188,6 @@ void Graphics::forgetFonts()
 {
     FontCache& cache = fontCache();
     cache.fonts.clear();
-    cache.application = QFont();
     ++cache.generation;
 }
 
@@ -213,11 +211,6 @@ const Graphics::FontInfo& Graphics::fontInfo() const
     if (mFontInfo && mFontGeneration == cache.generation)
         return *mFontInfo;
     watchApplication();
-    const QFont app = applicationFont();
-    if (!(app == cache.application)) {
-        forgetFonts();
-        cache.application = app;
-    }
     QPaintDevice* device = metricsDevice();
     const int dpi = device ? device->logicalDpiY() : -1;
     const FontInfo* found = nullptr;
