@@ -5,7 +5,7 @@
 // reached through Interface::Current() or the convenience calls below, and
 // replaced only through fw::ServiceScope (fw/core/ServiceScope.h), which
 // puts the previous one back when it ends. Tests use the doubles of
-// tests/fw/ui/UiTestServices.h, which install themselves while they live.
+// tests/support/UiTestServices.h, which install themselves while they live.
 
 #include "fw/core/FolderItem.h"
 #include "fw/core/SaveLocationService.h"
