@@ -1,6 +1,5 @@
 #include "fw/ui/TextField.h"
 
-#include "fw/ui/Application.h"
 #include "fw/ui/EditMenuState.h"
 #include "fw/ui/EditOperations.h"
 #include "fw/ui/Guard.h"
@@ -11,11 +10,9 @@
 #include "fw/ui/Services.h"
 #include "fw/ui/Utf8LimitValidator.h"
 
-#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
