@@ -2,7 +2,6 @@
 #include "UiTestServices.h"
 
 #include "fw/core/SaveLocationService.h"
-#include "fw/core/ServiceScope.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/PrinterGraphics.h"

@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QMimeData>
 
 namespace {
