@@ -15,8 +15,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace hrvtest {
@@ -98,5 +100,38 @@ private:
     QString mPath;
     fw::ServiceScope<fw::LockFolder> mScope{*this};
 };
+
+// Two doubles of one service nest: each is in force while it lives and the
+// program's own call reaches it; when it goes, the one before it is back.
+// make(n) makes the outer (1) and the inner (2) double; reaches(double)
+// makes the call and answers whether that double took it.
+template <class Interface, class Make, class Reaches>
+void expectScopesNest(Make make, Reaches reaches)
+{
+    Interface* const before = &Interface::Current();
+    EXPECT_EQ(before, &Interface::Standard());
+    {
+        auto outer = make(1);
+        EXPECT_EQ(&Interface::Current(), outer.get());
+        EXPECT_TRUE(reaches(*outer));
+        {
+            auto inner = make(2);
+            EXPECT_EQ(&Interface::Current(), inner.get());
+            EXPECT_TRUE(reaches(*inner));
+            EXPECT_FALSE(reaches(*outer));
+        }
+        EXPECT_EQ(&Interface::Current(), outer.get());
+        EXPECT_TRUE(reaches(*outer));
+    }
+    EXPECT_EQ(&Interface::Current(), before);
+}
+
+// The same for a double made by its default constructor.
+template <class Double, class Reaches>
+void expectScopesNest(Reaches reaches)
+{
+    expectScopesNest<typename Double::ServiceType>([](int) { return std::make_unique<Double>(); },
+                                                   reaches);
+}
 
 } // namespace hrvtest

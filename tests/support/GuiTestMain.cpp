@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include "fw/ui/StandardControls.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QWidget>
@@ -8,8 +10,11 @@
 #include <cstdio>
 #include <unistd.h>
 
-int hrvtest::RunGuiTests(int argc, char** argv)
+int hrvtest::RunGuiTests(int argc, char** argv, std::initializer_list<void (*)()> registerControls)
 {
+    fw::RegisterStandardControls();
+    for (void (*registerLibrary)() : registerControls)
+        registerLibrary();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

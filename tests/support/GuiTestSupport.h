@@ -15,14 +15,16 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace hrvtest {
 
-// Runs the tests under an offscreen QApplication in the en_US locale. Each
-// gui test folder's main registers the control classes of the libraries it
-// links, then calls this.
-int RunGuiTests(int argc, char** argv);
+// Runs the tests under an offscreen QApplication in the en_US locale, after
+// making fw's standard controls known to layout tables and calling each of
+// registerControls. Each gui test folder's main passes the Register…Controls
+// of the control libraries it links.
+int RunGuiTests(int argc, char** argv, std::initializer_list<void (*)()> registerControls = {});
 
 // A window whose tables the test gives. Given a log, it records its own
 // events and those of its controls ("window Open", "OK GotFocus", "Month2

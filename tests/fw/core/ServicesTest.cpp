@@ -18,37 +18,14 @@ namespace {
 
 using Kind = fw::StandardFolders::Kind;
 
-// Two doubles of one service nest: each is in force while it lives and
-// the program's own call reaches it; when it goes, the one before it is
-// back. reaches(double) makes the call and answers whether that double
-// took it.
-template <class Interface, class Make, class Reaches>
-void expectScopesNest(Make make, Reaches reaches)
-{
-    Interface* const before = &Interface::Current();
-    EXPECT_EQ(before, &Interface::Standard());
-    {
-        auto outer = make(1);
-        EXPECT_EQ(&Interface::Current(), outer.get());
-        EXPECT_TRUE(reaches(*outer));
-        {
-            auto inner = make(2);
-            EXPECT_EQ(&Interface::Current(), inner.get());
-            EXPECT_TRUE(reaches(*inner));
-            EXPECT_FALSE(reaches(*outer));
-        }
-        EXPECT_EQ(&Interface::Current(), outer.get());
-        EXPECT_TRUE(reaches(*outer));
-    }
-    EXPECT_EQ(&Interface::Current(), before);
-}
-
 fw::FolderItem folderOf(int n)
 {
     return fw::FolderItem(QDir::tempPath() + QStringLiteral("/nest-") + QString::number(n));
 }
 
 } // namespace
+
+using hrvtest::expectScopesNest;
 
 TEST(Services, EachCoreServiceIsReplacedInAScopeAndRestoredAfterItAlsoNested)
 {

@@ -252,21 +252,21 @@ TEST_F(ListBoxTest, WithoutARequiredSelectionTheUserCanLeaveNoRowSelected)
         Qt::KeyboardModifiers modifiers;
         int y;
         int expected;
+        int changes; // Change events so far
     };
     const Case cases[] = {
-        {"click row 1", Qt::NoModifier, rowY, 1},
-        {"click it again keeps it", Qt::NoModifier, rowY, 1},
-        {"ctrl-click deselects", Qt::ControlModifier, rowY, -1},
-        {"ctrl-click with none selects", Qt::ControlModifier, rowY, 1},
-        {"click below the rows deselects", Qt::NoModifier, 150, -1},
-        {"again below: nothing to change", Qt::NoModifier, 150, -1},
+        {"click row 1", Qt::NoModifier, rowY, 1, 1},
+        {"click it again keeps it", Qt::NoModifier, rowY, 1, 1},
+        {"ctrl-click deselects", Qt::ControlModifier, rowY, -1, 2},
+        {"ctrl-click with none selects", Qt::ControlModifier, rowY, 1, 3},
+        {"click below the rows deselects", Qt::NoModifier, 150, -1, 4},
+        {"again below: nothing to change", Qt::NoModifier, 150, -1, 4},
     };
-    const int changesExpected[] = {1, 1, 2, 3, 4, 4};
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        SCOPED_TRACE(cases[i].name);
-        QTest::mouseClick(vp, Qt::LeftButton, cases[i].modifiers, QPoint(20, cases[i].y));
-        EXPECT_EQ(list.ListIndex(), cases[i].expected);
-        EXPECT_EQ(changes, changesExpected[i]);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::mouseClick(vp, Qt::LeftButton, c.modifiers, QPoint(20, c.y));
+        EXPECT_EQ(list.ListIndex(), c.expected);
+        EXPECT_EQ(changes, c.changes);
     }
 
     // A list that requires a selection keeps its row.

@@ -27,12 +27,7 @@ namespace {
 
 using fw::ControlRecord;
 
-class PanelsTest : public hrvtest::ControlHost {
-protected:
-    void SetUp() override
-    {
-    }
-};
+class PanelsTest : public hrvtest::ControlHost {};
 
 // The job list's option panel: a drawn container whose fields follow it.
 TEST_F(PanelsTest, ADisabledContainerDisablesWhatIsPlacedInIt)

@@ -2,7 +2,6 @@
 #include "UiTestServices.h"
 
 #include "fw/core/SaveLocationService.h"
-#include "fw/core/ServiceScope.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/Graphics.h"
 #include "fw/ui/PrinterGraphics.h"
@@ -20,30 +19,7 @@
 
 namespace {
 
-// Two doubles of one service nest: each is in force while it lives and the
-// program's own call reaches it; when it goes, the one before it is back.
-// reaches(double) makes the call and answers whether that double took it.
-template <class Double, class Reaches>
-void expectScopesNest(Reaches reaches)
-{
-    using Interface = typename Double::ServiceType;
-    Interface* const before = &Interface::Current();
-    EXPECT_EQ(before, &Interface::Standard());
-    {
-        Double outer;
-        EXPECT_EQ(&Interface::Current(), &outer);
-        EXPECT_TRUE(reaches(outer));
-        {
-            Double inner;
-            EXPECT_EQ(&Interface::Current(), &inner);
-            EXPECT_TRUE(reaches(inner));
-            EXPECT_FALSE(reaches(outer));
-        }
-        EXPECT_EQ(&Interface::Current(), &outer);
-        EXPECT_TRUE(reaches(outer));
-    }
-    EXPECT_EQ(&Interface::Current(), before);
-}
+using hrvtest::expectScopesNest;
 
 // Counts the calls that reach a double through its recorded list.
 template <class List>
@@ -53,30 +29,6 @@ auto grows(List& list, const std::function<void()>& call)
     call();
     return list.size() == before + 1;
 }
-
-class TempResources final : public fw::ResourcesService {
-public:
-    TempResources() : mFolder(QStringLiteral("/tmp/resources-%1").arg(++sCount)) {}
-    QString Folder() override { return mFolder; }
-
-private:
-    static inline int sCount = 0;
-    QString mFolder;
-    fw::ServiceScope<fw::ResourcesService> mScope{*this};
-};
-
-class CancellingPrinter final : public fw::PrinterService {
-public:
-    std::unique_ptr<fw::Graphics> Open() override
-    {
-        ++opened;
-        return nullptr;
-    }
-    int opened = 0;
-
-private:
-    fw::ServiceScope<fw::PrinterService> mScope{*this};
-};
 
 } // namespace
 
@@ -114,9 +66,12 @@ TEST(Services, EachWindowLayerServiceIsReplacedInAScopeAndRestoredAfterItAlsoNes
     expectScopesNest<hrvtest::ScriptedModals>([](hrvtest::ScriptedModals& m) {
         return &fw::ModalRunner::Current() == &m;
     });
-    expectScopesNest<TempResources>(
-        [](TempResources& r) { return fw::ResourcesFolder() == r.Folder(); });
-    expectScopesNest<CancellingPrinter>([](CancellingPrinter& p) {
+    expectScopesNest<fw::ResourcesService>(
+        [](int n) {
+            return std::make_unique<hrvtest::FixedResources>(QStringLiteral("/tmp/resources-%1").arg(n));
+        },
+        [](hrvtest::FixedResources& r) { return fw::ResourcesFolder() == r.Folder(); });
+    expectScopesNest<hrvtest::RecordingPrinting>([](hrvtest::RecordingPrinting& p) {
         const int before = p.opened;
         fw::OpenPrinterDialog();
         return p.opened == before + 1;

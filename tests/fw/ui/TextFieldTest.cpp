@@ -1,61 +1,27 @@
-#include "GuiTestSupport.h"
-#include "UiTestServices.h"
+#include "ControlHost.h"
 
-#include "fw/ui/Application.h"
 #include "fw/ui/ControlRegistry.h"
-#include "fw/ui/MenuBar.h"
-#include "fw/ui/MenuItem.h"
 #include "fw/ui/TextField.h"
-#include "fw/ui/Window.h"
 
-#include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QMimeData>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-// One text field, and a button to take the focus away.
-const std::vector<fw::ControlRecord> kField = {
-    {.name = "Field", .cls = "TextField", .left = 10, .top = 10, .width = 200, .height = 22},
-    {.name = "Other", .cls = "PushButton", .left = 10, .top = 40, .width = 80, .height = 22},
-};
-
-class TextFieldTest : public ::testing::Test {
+class TextFieldTest : public hrvtest::ControlHost {
 protected:
     TextFieldTest()
     {
-        fw::MenuItem* edit = bar.AppendNew(QStringLiteral("EditMenu"), QStringLiteral("Edit"));
-        for (const char* name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
-            fw::MenuItem* item = edit->AppendNew(QString::fromLatin1(name), QString::fromLatin1(name).mid(4));
-            item->SetAutoEnabled(false);
-        }
-        app.SetMenuBar(&bar);
-        w = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(300, 80), kField);
-        QApplication::setActiveWindow(w->Frame());
-        field = &w->Get<fw::TextField>("Field");
+        // One text field, and a button to take the focus away.
+        open({{.name = "Field", .cls = "TextField", .left = 10, .top = 10, .width = 200, .height = 22},
+              {.name = "Other", .cls = "PushButton", .left = 10, .top = 40, .width = 80, .height = 22}},
+             300, 80);
+        field = &get<fw::TextField>("Field");
         field->SetFocus();
     }
-    ~TextFieldTest() override
-    {
-        w->Close();
-        w.reset();
-        QCoreApplication::sendPostedEvents();
-    }
     fw::MenuItem* item(const char* name) { return fw::FindMenuItem(QString::fromLatin1(name)); }
-    bool choose(const char* name)
-    {
-        app.UpdateMenus();
-        if (!item(name)->Enabled())
-            return false;
-        item(name)->QtAction()->trigger();
-        return true;
-    }
     void drop(const QString& text)
     {
         QMimeData mime;
@@ -66,11 +32,6 @@ protected:
             static_cast<QObject*>(field->Widget())->event(&e);
     }
 
-    fw::MenuBar bar;
-    fw::Application app;
-    hrvtest::RecordedMessages messages;
-    hrvtest::CountingBeep beeps;
-    std::shared_ptr<fw::Window> w;
     fw::TextField* field = nullptr;
 };
 
@@ -282,10 +243,6 @@ TEST_F(TextFieldTest, LayoutSettings)
     EXPECT_NE(fw::MakeControl("EditField"), nullptr);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(TextFieldTest, ByteLimitHoldsForTypingPastingAndDrops)
 {
     // A note slot holds 255 bytes and a job label 31; a small limit shows
@@ -318,12 +275,7 @@ TEST_F(TextFieldTest, ByteLimitHoldsForTypingPastingAndDrops)
         field->SetSelStart(int(c.start.size()));
         changes = 0;
         // One key press per character, as a keyboard layout delivers "é".
-        for (qsizetype i = 0; i < c.typed.size(); ++i) {
-            const qsizetype n = c.typed.at(i).isHighSurrogate() ? 2 : 1;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.typed.mid(i, n));
-            QApplication::sendEvent(field->Widget(), &press);
-            i += n - 1;
-        }
+        type(field->Widget(), c.typed);
         if (!c.pasted.isEmpty()) {
             clip->setText(c.pasted);
             QTest::keyClick(field->Widget(), Qt::Key_V, Qt::ControlModifier);
