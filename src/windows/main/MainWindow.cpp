@@ -204,6 +204,22 @@ qint64 wholeNumberOf(const QString& text)
     return qint64(fw::Val(text)); // toward zero
 }
 
+// The entries of job (every job: -1) that start on a day from from's
+// through to's, both whole.
+std::shared_ptr<HRVTimeDateMatchList> dayRangeList(qint64 job, const fw::Date& from,
+                                                   const fw::Date& to)
+{
+    auto range = std::make_shared<HRVTimeDateMatchList>();
+    range->Job = job;
+    range->FromYear = from.Year();
+    range->FromMonth = from.Month();
+    range->FromDay = from.Day();
+    range->ToYear = to.Year();
+    range->ToMonth = to.Month();
+    range->ToDay = to.Day();
+    return range;
+}
+
 // A value written into one field of an export line: a TAB or line break
 // would split the field or the line.
 QString exportField(QString text)
@@ -356,38 +372,18 @@ void MainWindow::ShowSelectedView()
         SelectorPanel().SetSelectedPanelIndex(2);
         const qint64 y = wholeNumberOf(MonthYearStatic().Text());
         const int m = FindSelectedMonthBtn();
-        auto range = std::make_shared<HRVTimeDateMatchList>();
         const fw::Date first(y, m, 1);
         const fw::Date lastDay(y, m + 1, 0);
-        range->FromYear = y;
-        range->FromMonth = m;
-        range->FromDay = 1;
-        range->ToYear = lastDay.Year();
-        range->ToMonth = lastDay.Month();
-        range->ToDay = lastDay.Day();
-        range->Job = JobFilter();
-        list = range;
-        // The days from the first of the month through its last.
-        const qint64 days = qint64(fw::Date::DaysFromCivil(lastDay.Year(), lastDay.Month(),
-                                                           lastDay.Day())
-                                   - fw::Date::DaysFromCivil(first.Year(), first.Month(),
-                                                             first.Day()))
-                            + 1;
-        calendar.highlightRange(first, days);
+        list = dayRangeList(JobFilter(), first, lastDay);
+        calendar.highlightRange(first, lastDay.Day());
         YearLabel().SetText(wholeNumberText(y));
     } else {
         SelectorPanel().SetSelectedPanelIndex(3);
         const qint64 y = wholeNumberOf(YearLabel().Text());
-        auto range = std::make_shared<HRVTimeDateMatchList>();
-        range->FromYear = y;
-        range->FromMonth = 1;
-        range->FromDay = 1;
-        range->ToYear = y;
-        range->ToMonth = 12;
-        range->ToDay = 31;
-        range->Job = JobFilter();
-        list = range;
-        calendar.highlightRange(fw::Date(y, 1, 1), fw::Date(y, 12, 31).DayOfYear());
+        const fw::Date first(y, 1, 1);
+        const fw::Date lastDay(y, 12, 31);
+        list = dayRangeList(JobFilter(), first, lastDay);
+        calendar.highlightRange(first, lastDay.DayOfYear());
         MonthYearStatic().SetText(YearLabel().Text());
     }
     mDocument->MatchForList(*list);
@@ -962,16 +958,8 @@ void MainWindow::DoPrintRange(bool exportFile)
     const std::shared_ptr<HRVNoteList> notes = mDocument->GetNoteList();
     std::shared_ptr<HRVTimeList> list;
     if (options->RangeFrom) {
-        auto range = std::make_shared<HRVTimeDateMatchList>();
-        range->Job = options->JobID;
-        range->FromDay = options->RangeFrom->Day();
-        range->FromMonth = options->RangeFrom->Month();
-        range->FromYear = options->RangeFrom->Year();
         const fw::Date& to = options->RangeTo ? *options->RangeTo : *options->RangeFrom;
-        range->ToDay = to.Day();
-        range->ToMonth = to.Month();
-        range->ToYear = to.Year();
-        list = range;
+        list = dayRangeList(options->JobID, *options->RangeFrom, to);
     } else {
         auto all = std::make_shared<HRVJobMatchList>();
         all->Job = options->JobID;
