@@ -189,7 +189,7 @@ const std::vector<fw::ControlRecord>& kControls()
 // billion days would hang the opening.
 constexpr qint64 kLongestRestoredRun = 36600;
 
-int daysInMonth(int year, int month)
+int daysInMonth(qint64 year, int month)
 {
     return fw::Date(year, month + 1, 0).Day();
 }
@@ -453,11 +453,7 @@ void MainWindow::SelectorPanel_Change(fw::PagePanel& panel)
 
 void MainWindow::MonthSelectorBtn_Action(::MonthSelectorBtn& button)
 {
-    const int month = button.Index();
-    for (int j = 1; j <= 12; ++j) {
-        MonthSelectorBtn(j).SetValue(j == month);
-        fw::BackgroundTask();
-    }
+    SelectMonthBtn(button.Index());
     ShowSelectedView();
 }
 
@@ -525,7 +521,7 @@ bool MainWindow::OnCancelClose(bool)
         const qint64 y = wholeNumberOf(MonthYearStatic().Text());
         const int m = FindSelectedMonthBtn();
         s.LastSelDate.SetTotalSeconds(fw::Date(y, m, 1).TotalSeconds());
-        s.LastDateRunLength = fw::Date(y, m + 1, 0).Day();
+        s.LastDateRunLength = daysInMonth(y, m);
     } else if (view == 3) {
         const qint64 y = wholeNumberOf(YearLabel().Text());
         s.LastSelDate.SetTotalSeconds(fw::Date(y, 1, 1).TotalSeconds());
@@ -536,7 +532,6 @@ bool MainWindow::OnCancelClose(bool)
     // the same.
     s.DoCommit();
     std::shared_ptr<HRVDocument> doc = std::move(mDocument);
-    mDocument.reset();
     doc->Close();
     return false;
 }
