@@ -120,7 +120,7 @@ std::vector<fw::ControlRecord> controlRecords()
                                   {"CaptionDelta", 0}, {"IconAlignment", 0},
                                   {"IconDeltaX", 0}, {"IconDeltaY", 0}, {"MenuStyle", 0},
                                   {"AllowFocus", false}},
-                     .make = [i] { return std::make_unique<::MonthSelectorBtn>(i); }});
+                     .make = [] { return std::make_unique<::MonthSelectorBtn>(); }});
     }
     const std::vector<fw::ControlRecord> rest = {
         {.name = "MonthYearStatic", .cls = "Label", .parent = kSelector, .page = 3, .left = 87,
@@ -453,7 +453,7 @@ void MainWindow::SelectorPanel_Change(fw::PagePanel& panel)
 
 void MainWindow::MonthSelectorBtn_Action(::MonthSelectorBtn& button)
 {
-    SelectMonthBtn(button.Index());
+    SelectMonthBtn(button.Month());
     ShowSelectedView();
 }
 
