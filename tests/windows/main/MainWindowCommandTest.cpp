@@ -11,15 +11,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-// Every entry of the document, also those of missing jobs.
-class EveryEntry : public HRVTimeList {
-protected:
-    bool DoesMatch(HRVTimeCard&) override { return true; }
-};
-
-} // namespace
+using hrvtest::at;
 
 class MainWindowExportTest : public MainWindowTest {
 protected:
@@ -27,11 +19,9 @@ protected:
 
     void exportAll(MainWindow& w, const QString& title = "Untitled Report")
     {
-        EveryEntry list;
-        fx.doc->MatchForList(list);
         HRVPrintOptions options;
         options.ReportTitle = title;
-        w.DoExportToFile(options, list);
+        w.DoExportToFile(options, *fx.allEntries());
     }
 
     hrvtest::ScriptedSaveLocation save;

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+using hrvtest::at;
 using hrvtest::DocFixture;
 
 namespace {
