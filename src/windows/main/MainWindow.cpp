@@ -46,11 +46,6 @@ const fw::WindowLayout kWindow = {
     .title = "Horavel",
     .width = 560,
     .height = 650,
-    .type = fw::Window::kDocument,
-    .closeBox = true,
-    .minimizeBox = true,
-    .maximizeBox = false,
-    .resizable = false,
     .placement = fw::Window::kMainScreen,
 };
 
