@@ -199,6 +199,12 @@ qint64 wholeNumberOf(const QString& text)
     return qint64(fw::Val(text)); // toward zero
 }
 
+// Steps the year a label shows (by 1 or -1).
+void stepYear(fw::Label& year, int by)
+{
+    year.SetText(wholeNumberText(wholeNumberOf(year.Text()) + by));
+}
+
 // The entries of job (every job: -1) that start on a day from from's
 // through to's, both whole.
 std::shared_ptr<HRVTimeDateMatchList> dayRangeList(qint64 job, const fw::Date& from,
@@ -454,25 +460,25 @@ void MainWindow::MonthSelectorBtn_Action(::MonthSelectorBtn& button)
 
 void MainWindow::LittleArrows1_Up()
 {
-    MonthYearStatic().SetText(wholeNumberText(wholeNumberOf(MonthYearStatic().Text()) + 1));
+    stepYear(MonthYearStatic(), 1);
     ShowSelectedView();
 }
 
 void MainWindow::LittleArrows1_Down()
 {
-    MonthYearStatic().SetText(wholeNumberText(wholeNumberOf(MonthYearStatic().Text()) - 1));
+    stepYear(MonthYearStatic(), -1);
     ShowSelectedView();
 }
 
 void MainWindow::LittleArrows2_Up()
 {
-    YearLabel().SetText(wholeNumberText(wholeNumberOf(YearLabel().Text()) + 1));
+    stepYear(YearLabel(), 1);
     ShowSelectedView();
 }
 
 void MainWindow::LittleArrows2_Down()
 {
-    YearLabel().SetText(wholeNumberText(wholeNumberOf(YearLabel().Text()) - 1));
+    stepYear(YearLabel(), -1);
     ShowSelectedView();
 }
 
