@@ -950,8 +950,6 @@ void MainWindow::DoPrintRange(bool exportFile)
     if (options->AbortPrint || !mDocument)
         return;
 
-    const std::shared_ptr<HRVJobList> jobs = mDocument->GetJobList();
-    const std::shared_ptr<HRVNoteList> notes = mDocument->GetNoteList();
     std::shared_ptr<HRVTimeList> list;
     if (options->RangeFrom) {
         const fw::Date& to = options->RangeTo ? *options->RangeTo : *options->RangeFrom;
@@ -966,11 +964,16 @@ void MainWindow::DoPrintRange(bool exportFile)
         fw::MsgBox(nothing);
         return;
     }
-    if (options->Export) {
+    if (options->Export)
         DoExportToFile(*options, *list);
-        return;
-    }
+    else
+        printReport(*options, *list);
+}
 
+void MainWindow::printReport(const HRVPrintOptions& options, const HRVTimeList& list)
+{
+    const std::shared_ptr<HRVJobList> jobs = mDocument->GetJobList();
+    const std::shared_ptr<HRVNoteList> notes = mDocument->GetNoteList();
     const QString tab = QStringLiteral("\t");
     const QString stops = QStringLiteral("0, 200, 275, 350, 425, 475");
     auto block = [](const QString& text, const char* font) {
@@ -982,14 +985,14 @@ void MainWindow::DoPrintRange(bool exportFile)
         return b;
     };
     PrintDocument doc;
-    doc.Header = options->PrintHeader;
-    auto title = block(options->ReportTitle, "System");
+    doc.Header = options.PrintHeader;
+    auto title = block(options.ReportTitle, "System");
     title->Bold = true;
     doc.Header->insert(doc.Header->begin(), title);
-    if (options->RangeFrom) {
-        const fw::Date& to = options->RangeTo ? *options->RangeTo : *options->RangeFrom;
+    if (options.RangeFrom) {
+        const fw::Date& to = options.RangeTo ? *options.RangeTo : *options.RangeFrom;
         doc.Header->push_back(block(QStringLiteral("From Date: ") + tab
-                                        + options->RangeFrom->ShortDate() + QStringLiteral("    ")
+                                        + options.RangeFrom->ShortDate() + QStringLiteral("    ")
                                         + tab + QStringLiteral("To Date: ") + tab + to.ShortDate()
                                         + tab + tab + tab,
                                     "System"));
@@ -998,8 +1001,8 @@ void MainWindow::DoPrintRange(bool exportFile)
     heads->Bold = true;
     heads->Tabs = stops;
     doc.Header->push_back(heads);
-    for (qint64 i = 0; i < list->Count(); ++i) {
-        const HRVTimeCardPtr e = list->Item(i);
+    for (qint64 i = 0; i < list.Count(); ++i) {
+        const HRVTimeCardPtr e = list.Item(i);
         const HRVJobPtr job = jobs->jobByIDMatch(e->Job);
         auto row = block((job ? job->Label : QStringLiteral("<unknown>")) + tab
                              + e->StartTime.ShortDate() + tab + e->StartTime.ShortTime() + tab
@@ -1017,8 +1020,8 @@ void MainWindow::DoPrintRange(bool exportFile)
         fw::BackgroundTask();
     }
     auto totals = block(QStringLiteral("Totals:") + tab + tab + tab + tab
-                            + fw::Format(list->TotalHours(), QStringLiteral("#0.00")) + tab
-                            + fw::Format(list->TotalPay(), QStringLiteral("\\$###,##0.00")) + tab,
+                            + fw::Format(list.TotalHours(), QStringLiteral("#0.00")) + tab
+                            + fw::Format(list.TotalPay(), QStringLiteral("\\$###,##0.00")) + tab,
                         "SmallSystem");
     totals->Tabs = stops;
     totals->Background = fw::RGB(200, 200, 200);
