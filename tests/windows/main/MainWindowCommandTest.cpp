@@ -352,10 +352,11 @@ TEST_F(MainWindowExportTest, TheOptionsWindowsChoicesDecideWhatIsPrintedOrExport
             const PrintBlockArray& head = *w.LastPrintHeader();
             // Title, the range line when there is a range, the column heads.
             ASSERT_EQ(head.size(), c.fromDay ? 3u : 2u);
-            if (c.fromDay)
+            if (c.fromDay) {
                 EXPECT_EQ(head[1]->Text, "From Date: \t" + fw::Date(2024, 3, c.fromDay).ShortDate()
                                              + "    \tTo Date: \t"
                                              + fw::Date(2024, 3, c.toDay).ShortDate() + "\t\t\t");
+            }
             // One row per entry, then the totals (Acme's entries have no notes).
             EXPECT_EQ(int(w.LastPrintBody().size()), c.printedRows + 1);
         }
