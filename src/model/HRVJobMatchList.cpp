@@ -2,14 +2,9 @@
 
 #include "model/HRVJob.h"
 
-#include <typeinfo>
-
 void HRVJobMatchList::initWithDictionaryList(BlockMap& table)
 {
-    if (typeid(*this) == typeid(HRVJobMatchList))
-        fillWith(table, [this](HRVTimeCard& card) { return matches(card); });
-    else
-        HRVTimeList::initWithDictionaryList(table);
+    fillMatching<HRVJobMatchList>(table, [this](HRVTimeCard& card) { return matches(card); });
 }
 
 bool HRVJobMatchList::DoesMatch(HRVTimeCard& card)

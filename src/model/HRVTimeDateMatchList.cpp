@@ -3,18 +3,13 @@
 #include "fw/core/Date.h"
 #include "model/HRVJob.h"
 
-#include <typeinfo>
-
 void HRVTimeDateMatchList::initWithDictionaryList(BlockMap& table)
 {
     mFrom = fw::Date(FromYear, FromMonth, FromDay).TotalSeconds();
     // The end of 23:59:59 on the To day, so a start with a fraction of a
     // second in that last second still counts.
     mUntil = fw::Date(ToYear, ToMonth, ToDay + 1).TotalSeconds();
-    if (typeid(*this) == typeid(HRVTimeDateMatchList))
-        fillWith(table, [this](HRVTimeCard& card) { return matches(card); });
-    else
-        HRVTimeList::initWithDictionaryList(table);
+    fillMatching<HRVTimeDateMatchList>(table, [this](HRVTimeCard& card) { return matches(card); });
 }
 
 bool HRVTimeDateMatchList::DoesMatch(HRVTimeCard& card)

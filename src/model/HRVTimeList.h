@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <memory>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // The time entries of one document that pass a test. Make the list, set
@@ -35,12 +36,17 @@ protected:
     // Whether to keep card. It must not change the table being walked.
     virtual bool DoesMatch(HRVTimeCard& card);
 
-    // The walk behind initWithDictionaryList, with the test given: a filter
-    // whose DoesMatch nobody overrides may pass its test inline.
+    // The fill for a filter of class Self whose DoesMatch answers match:
+    // when this is a Self exactly, no subclass can have replaced the event,
+    // so match is passed inline; otherwise the event is raised as usual.
+    template <class Self, class Match>
+    void fillMatching(BlockMap& table, Match&& match);
+
+private:
+    // The walk behind initWithDictionaryList, with the test given.
     template <class Match>
     void fillWith(BlockMap& table, Match&& match);
 
-private:
     std::vector<HRVTimeCardPtr> mTimeCard;
 };
 
@@ -82,6 +88,15 @@ void HRVTimeList::fillWith(BlockMap& table, Match&& match)
             mTimeCard.emplace_back(it->block, card);
         fw::BackgroundTask();
     }
+}
+
+template <class Self, class Match>
+void HRVTimeList::fillMatching(BlockMap& table, Match&& match)
+{
+    if (typeid(*this) == typeid(Self))
+        fillWith(table, std::forward<Match>(match));
+    else
+        HRVTimeList::initWithDictionaryList(table);
 }
 
 using HRVTimeListPtr = std::shared_ptr<HRVTimeList>;

@@ -90,17 +90,14 @@ const std::vector<WindowMaker>& windowMakers()
          [](App& app) -> std::shared_ptr<fw::Window> {
              // As the main window opens it: on its document's jobs.
              auto editor = fw::New<JobListWindow>();
-             for (int i = 0; i < app.WindowCount(); ++i)
-                 if (auto* w = dynamic_cast<MainWindow*>(app.WindowAt(i)); w && w->Document())
-                     editor->setup(w->Document()->GetJobList(), -1);
+             if (MainWindow* main = mainWindowOf(app); main && main->Document())
+                 editor->setup(main->Document()->GetJobList(), -1);
              return editor;
          }},
         {"MainWindow",
          [](App& app) -> std::shared_ptr<fw::Window> {
-             for (int i = 0; i < app.WindowCount(); ++i)
-                 if (auto* w = dynamic_cast<MainWindow*>(app.WindowAt(i)))
-                     return w->shared_from_this();
-             return nullptr;
+             MainWindow* main = mainWindowOf(app);
+             return main ? main->shared_from_this() : nullptr;
          }},
         {"QuickEntryWindow",
          [](App& app) -> std::shared_ptr<fw::Window> {

@@ -31,10 +31,7 @@
 
 namespace {
 
-double at(int y, int m, int d, int h = 0, int min = 0)
-{
-    return fw::Date(y, m, d, h, min).TotalSeconds();
-}
+using hrvtest::at;
 
 // Every entry of the document, in file order.
 class EveryEntry : public HRVTimeList {
@@ -57,16 +54,12 @@ protected:
     // Written and closed before the program starts, as a file on disk is.
     QString makeSampleFile()
     {
-        const QString path = tmp.file("elsewhere/Hours");
-        {
-            auto maker = std::make_shared<HRVDocument>();
-            EXPECT_TRUE(maker->Create(fw::FolderItem(path)));
-        }
-        auto doc = std::make_shared<HRVDocument>();
-        EXPECT_TRUE(doc->Open(fw::FolderItem(path)));
+        const QString path = makeDataFile(tmp.file("elsewhere/Hours"));
+        hrvtest::DocFixture maker; // for its addJob and addEntry
+        maker.doc = std::make_shared<HRVDocument>();
+        EXPECT_TRUE(maker.doc->Open(fw::FolderItem(path)));
         auto job = [&](const char* label, double lastStart, double lastEnd, double rate) {
-            HRVJobPtr j = doc->NewJob();
-            j->Label = QString::fromLatin1(label);
+            HRVJobPtr j = maker.addJob(QString::fromLatin1(label));
             j->LastStart.SetTotalSeconds(lastStart);
             j->LastEnd.SetTotalSeconds(lastEnd);
             j->LastRate = rate;
@@ -75,19 +68,14 @@ protected:
         };
         acme = job("Acme", at(2024, 3, 1, 9), at(2024, 3, 1, 11, 30), 20);
         beta = job("Beta", at(2024, 3, 1, 13), at(2024, 3, 1, 14), 10);
-        auto entry = [&](qint64 j, double start, double end, qint64 unpaid, double rate) {
-            HRVTimeCardPtr c = doc->NewTimeCard();
-            c->Job = j;
-            c->StartTime.SetTotalSeconds(start);
-            c->EndTime.SetTotalSeconds(end);
-            c->Unpaid = unpaid;
-            c->Rate = rate;
-            EXPECT_TRUE(c->DoCommit());
-        };
-        entry(acme, at(2024, 3, 12, 9), at(2024, 3, 12, 17), 1800, 20);
-        entry(acme, at(2024, 3, 14, 8), at(2024, 3, 14, 10), 0, 20);
-        entry(beta, at(2024, 3, 14, 13), at(2024, 3, 14, 14, 30), 0, 10);
-        doc->Close();
+        maker.addEntry(acme, at(2024, 3, 12, 9), at(2024, 3, 12, 17), 1800, 20);
+        maker.addEntry(acme, at(2024, 3, 14, 8), at(2024, 3, 14, 10), 0, 20);
+        maker.addEntry(beta, at(2024, 3, 14, 13), at(2024, 3, 14, 14, 30), 0, 10);
+        maker.doc->Close();
+        maker.doc.reset();
+        // The maker's recorder stands in for the fixture's while it lives.
+        EXPECT_TRUE(maker.messages.texts.isEmpty())
+            << maker.messages.texts.join("|").toStdString();
         return path;
     }
 

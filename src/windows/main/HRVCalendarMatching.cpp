@@ -4,7 +4,6 @@
 #include "model/HRVJob.h"
 
 #include <algorithm>
-#include <typeinfo>
 
 void HRVCalendarMatching::initWithDictionaryList(BlockMap& table)
 {
@@ -14,10 +13,7 @@ void HRVCalendarMatching::initWithDictionaryList(BlockMap& table)
             mDays.push_back(d.DayNumber());
         std::sort(mDays.begin(), mDays.end());
     }
-    if (typeid(*this) == typeid(HRVCalendarMatching))
-        fillWith(table, [this](HRVTimeCard& card) { return matches(card); });
-    else
-        HRVTimeList::initWithDictionaryList(table);
+    fillMatching<HRVCalendarMatching>(table, [this](HRVTimeCard& card) { return matches(card); });
 }
 
 bool HRVCalendarMatching::DoesMatch(HRVTimeCard& card)

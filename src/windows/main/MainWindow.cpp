@@ -46,11 +46,6 @@ const fw::WindowLayout kWindow = {
     .title = "Horavel",
     .width = 560,
     .height = 650,
-    .type = fw::Window::kDocument,
-    .closeBox = true,
-    .minimizeBox = true,
-    .maximizeBox = false,
-    .resizable = false,
     .placement = fw::Window::kMainScreen,
 };
 
@@ -120,7 +115,7 @@ std::vector<fw::ControlRecord> controlRecords()
                                   {"CaptionDelta", 0}, {"IconAlignment", 0},
                                   {"IconDeltaX", 0}, {"IconDeltaY", 0}, {"MenuStyle", 0},
                                   {"AllowFocus", false}},
-                     .make = [i] { return std::make_unique<::MonthSelectorBtn>(i); }});
+                     .make = [] { return std::make_unique<::MonthSelectorBtn>(); }});
     }
     const std::vector<fw::ControlRecord> rest = {
         {.name = "MonthYearStatic", .cls = "Label", .parent = kSelector, .page = 3, .left = 87,
@@ -189,7 +184,7 @@ const std::vector<fw::ControlRecord>& kControls()
 // billion days would hang the opening.
 constexpr qint64 kLongestRestoredRun = 36600;
 
-int daysInMonth(int year, int month)
+int daysInMonth(qint64 year, int month)
 {
     return fw::Date(year, month + 1, 0).Day();
 }
@@ -202,6 +197,28 @@ QString wholeNumberText(qint64 n)
 qint64 wholeNumberOf(const QString& text)
 {
     return qint64(fw::Val(text)); // toward zero
+}
+
+// Steps the year a label shows (by 1 or -1).
+void stepYear(fw::Label& year, int by)
+{
+    year.SetText(wholeNumberText(wholeNumberOf(year.Text()) + by));
+}
+
+// The entries of job (every job: -1) that start on a day from from's
+// through to's, both whole.
+std::shared_ptr<HRVTimeDateMatchList> dayRangeList(qint64 job, const fw::Date& from,
+                                                   const fw::Date& to)
+{
+    auto range = std::make_shared<HRVTimeDateMatchList>();
+    range->Job = job;
+    range->FromYear = from.Year();
+    range->FromMonth = from.Month();
+    range->FromDay = from.Day();
+    range->ToYear = to.Year();
+    range->ToMonth = to.Month();
+    range->ToDay = to.Day();
+    return range;
 }
 
 // A value written into one field of an export line: a TAB or line break
@@ -356,38 +373,18 @@ void MainWindow::ShowSelectedView()
         SelectorPanel().SetSelectedPanelIndex(2);
         const qint64 y = wholeNumberOf(MonthYearStatic().Text());
         const int m = FindSelectedMonthBtn();
-        auto range = std::make_shared<HRVTimeDateMatchList>();
         const fw::Date first(y, m, 1);
         const fw::Date lastDay(y, m + 1, 0);
-        range->FromYear = y;
-        range->FromMonth = m;
-        range->FromDay = 1;
-        range->ToYear = lastDay.Year();
-        range->ToMonth = lastDay.Month();
-        range->ToDay = lastDay.Day();
-        range->Job = JobFilter();
-        list = range;
-        // The days from the first of the month through its last.
-        const qint64 days = qint64(fw::Date::DaysFromCivil(lastDay.Year(), lastDay.Month(),
-                                                           lastDay.Day())
-                                   - fw::Date::DaysFromCivil(first.Year(), first.Month(),
-                                                             first.Day()))
-                            + 1;
-        calendar.highlightRange(first, days);
+        list = dayRangeList(JobFilter(), first, lastDay);
+        calendar.highlightRange(first, lastDay.Day());
         YearLabel().SetText(wholeNumberText(y));
     } else {
         SelectorPanel().SetSelectedPanelIndex(3);
         const qint64 y = wholeNumberOf(YearLabel().Text());
-        auto range = std::make_shared<HRVTimeDateMatchList>();
-        range->FromYear = y;
-        range->FromMonth = 1;
-        range->FromDay = 1;
-        range->ToYear = y;
-        range->ToMonth = 12;
-        range->ToDay = 31;
-        range->Job = JobFilter();
-        list = range;
-        calendar.highlightRange(fw::Date(y, 1, 1), fw::Date(y, 12, 31).DayOfYear());
+        const fw::Date first(y, 1, 1);
+        const fw::Date lastDay(y, 12, 31);
+        list = dayRangeList(JobFilter(), first, lastDay);
+        calendar.highlightRange(first, lastDay.DayOfYear());
         MonthYearStatic().SetText(YearLabel().Text());
     }
     mDocument->MatchForList(*list);
@@ -457,35 +454,31 @@ void MainWindow::SelectorPanel_Change(fw::PagePanel& panel)
 
 void MainWindow::MonthSelectorBtn_Action(::MonthSelectorBtn& button)
 {
-    const int month = button.Index();
-    for (int j = 1; j <= 12; ++j) {
-        MonthSelectorBtn(j).SetValue(j == month);
-        fw::BackgroundTask();
-    }
+    SelectMonthBtn(button.Month());
     ShowSelectedView();
 }
 
 void MainWindow::LittleArrows1_Up()
 {
-    MonthYearStatic().SetText(wholeNumberText(wholeNumberOf(MonthYearStatic().Text()) + 1));
+    stepYear(MonthYearStatic(), 1);
     ShowSelectedView();
 }
 
 void MainWindow::LittleArrows1_Down()
 {
-    MonthYearStatic().SetText(wholeNumberText(wholeNumberOf(MonthYearStatic().Text()) - 1));
+    stepYear(MonthYearStatic(), -1);
     ShowSelectedView();
 }
 
 void MainWindow::LittleArrows2_Up()
 {
-    YearLabel().SetText(wholeNumberText(wholeNumberOf(YearLabel().Text()) + 1));
+    stepYear(YearLabel(), 1);
     ShowSelectedView();
 }
 
 void MainWindow::LittleArrows2_Down()
 {
-    YearLabel().SetText(wholeNumberText(wholeNumberOf(YearLabel().Text()) - 1));
+    stepYear(YearLabel(), -1);
     ShowSelectedView();
 }
 
@@ -529,7 +522,7 @@ bool MainWindow::OnCancelClose(bool)
         const qint64 y = wholeNumberOf(MonthYearStatic().Text());
         const int m = FindSelectedMonthBtn();
         s.LastSelDate.SetTotalSeconds(fw::Date(y, m, 1).TotalSeconds());
-        s.LastDateRunLength = fw::Date(y, m + 1, 0).Day();
+        s.LastDateRunLength = daysInMonth(y, m);
     } else if (view == 3) {
         const qint64 y = wholeNumberOf(YearLabel().Text());
         s.LastSelDate.SetTotalSeconds(fw::Date(y, 1, 1).TotalSeconds());
@@ -540,7 +533,6 @@ bool MainWindow::OnCancelClose(bool)
     // the same.
     s.DoCommit();
     std::shared_ptr<HRVDocument> doc = std::move(mDocument);
-    mDocument.reset();
     doc->Close();
     return false;
 }
@@ -958,20 +950,10 @@ void MainWindow::DoPrintRange(bool exportFile)
     if (options->AbortPrint || !mDocument)
         return;
 
-    const std::shared_ptr<HRVJobList> jobs = mDocument->GetJobList();
-    const std::shared_ptr<HRVNoteList> notes = mDocument->GetNoteList();
     std::shared_ptr<HRVTimeList> list;
     if (options->RangeFrom) {
-        auto range = std::make_shared<HRVTimeDateMatchList>();
-        range->Job = options->JobID;
-        range->FromDay = options->RangeFrom->Day();
-        range->FromMonth = options->RangeFrom->Month();
-        range->FromYear = options->RangeFrom->Year();
         const fw::Date& to = options->RangeTo ? *options->RangeTo : *options->RangeFrom;
-        range->ToDay = to.Day();
-        range->ToMonth = to.Month();
-        range->ToYear = to.Year();
-        list = range;
+        list = dayRangeList(options->JobID, *options->RangeFrom, to);
     } else {
         auto all = std::make_shared<HRVJobMatchList>();
         all->Job = options->JobID;
@@ -982,11 +964,16 @@ void MainWindow::DoPrintRange(bool exportFile)
         fw::MsgBox(nothing);
         return;
     }
-    if (options->Export) {
+    if (options->Export)
         DoExportToFile(*options, *list);
-        return;
-    }
+    else
+        printReport(*options, *list);
+}
 
+void MainWindow::printReport(const HRVPrintOptions& options, const HRVTimeList& list)
+{
+    const std::shared_ptr<HRVJobList> jobs = mDocument->GetJobList();
+    const std::shared_ptr<HRVNoteList> notes = mDocument->GetNoteList();
     const QString tab = QStringLiteral("\t");
     const QString stops = QStringLiteral("0, 200, 275, 350, 425, 475");
     auto block = [](const QString& text, const char* font) {
@@ -998,14 +985,14 @@ void MainWindow::DoPrintRange(bool exportFile)
         return b;
     };
     PrintDocument doc;
-    doc.Header = options->PrintHeader;
-    auto title = block(options->ReportTitle, "System");
+    doc.Header = options.PrintHeader;
+    auto title = block(options.ReportTitle, "System");
     title->Bold = true;
     doc.Header->insert(doc.Header->begin(), title);
-    if (options->RangeFrom) {
-        const fw::Date& to = options->RangeTo ? *options->RangeTo : *options->RangeFrom;
+    if (options.RangeFrom) {
+        const fw::Date& to = options.RangeTo ? *options.RangeTo : *options.RangeFrom;
         doc.Header->push_back(block(QStringLiteral("From Date: ") + tab
-                                        + options->RangeFrom->ShortDate() + QStringLiteral("    ")
+                                        + options.RangeFrom->ShortDate() + QStringLiteral("    ")
                                         + tab + QStringLiteral("To Date: ") + tab + to.ShortDate()
                                         + tab + tab + tab,
                                     "System"));
@@ -1014,8 +1001,8 @@ void MainWindow::DoPrintRange(bool exportFile)
     heads->Bold = true;
     heads->Tabs = stops;
     doc.Header->push_back(heads);
-    for (qint64 i = 0; i < list->Count(); ++i) {
-        const HRVTimeCardPtr e = list->Item(i);
+    for (qint64 i = 0; i < list.Count(); ++i) {
+        const HRVTimeCardPtr e = list.Item(i);
         const HRVJobPtr job = jobs->jobByIDMatch(e->Job);
         auto row = block((job ? job->Label : QStringLiteral("<unknown>")) + tab
                              + e->StartTime.ShortDate() + tab + e->StartTime.ShortTime() + tab
@@ -1033,8 +1020,8 @@ void MainWindow::DoPrintRange(bool exportFile)
         fw::BackgroundTask();
     }
     auto totals = block(QStringLiteral("Totals:") + tab + tab + tab + tab
-                            + fw::Format(list->TotalHours(), QStringLiteral("#0.00")) + tab
-                            + fw::Format(list->TotalPay(), QStringLiteral("\\$###,##0.00")) + tab,
+                            + fw::Format(list.TotalHours(), QStringLiteral("#0.00")) + tab
+                            + fw::Format(list.TotalPay(), QStringLiteral("\\$###,##0.00")) + tab,
                         "SmallSystem");
     totals->Tabs = stops;
     totals->Background = fw::RGB(200, 200, 200);

@@ -151,6 +151,8 @@ private:
     template <class F>
     void ChangeJobMenuFromCode(F&& change);
     qint64 JobFilter() const;
+    // Prints the report of list's entries, as options ask.
+    void printReport(const HRVPrintOptions& options, const HRVTimeList& list);
 
     std::shared_ptr<HRVDocument> mDocument;
     // Set while OpenFile restores the view: the menus' Change handlers wait.

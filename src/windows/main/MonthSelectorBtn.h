@@ -6,9 +6,5 @@
 // told apart by their index, which is the month (1 January to 12 December).
 class MonthSelectorBtn : public fw::BevelButton {
 public:
-    explicit MonthSelectorBtn(int index) : mMonth(index) {}
-    int Month() const { return mMonth; }
-
-private:
-    int mMonth;
+    int Month() const { return Index(); }
 };

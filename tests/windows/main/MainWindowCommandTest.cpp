@@ -11,15 +11,7 @@
 #include <QDir>
 #include <QFile>
 
-namespace {
-
-// Every entry of the document, also those of missing jobs.
-class EveryEntry : public HRVTimeList {
-protected:
-    bool DoesMatch(HRVTimeCard&) override { return true; }
-};
-
-} // namespace
+using hrvtest::at;
 
 class MainWindowExportTest : public MainWindowTest {
 protected:
@@ -27,11 +19,9 @@ protected:
 
     void exportAll(MainWindow& w, const QString& title = "Untitled Report")
     {
-        EveryEntry list;
-        fx.doc->MatchForList(list);
         HRVPrintOptions options;
         options.ReportTitle = title;
-        w.DoExportToFile(options, list);
+        w.DoExportToFile(options, *fx.allEntries());
     }
 
     hrvtest::ScriptedSaveLocation save;
@@ -362,10 +352,11 @@ TEST_F(MainWindowExportTest, TheOptionsWindowsChoicesDecideWhatIsPrintedOrExport
             const PrintBlockArray& head = *w.LastPrintHeader();
             // Title, the range line when there is a range, the column heads.
             ASSERT_EQ(head.size(), c.fromDay ? 3u : 2u);
-            if (c.fromDay)
+            if (c.fromDay) {
                 EXPECT_EQ(head[1]->Text, "From Date: \t" + fw::Date(2024, 3, c.fromDay).ShortDate()
                                              + "    \tTo Date: \t"
                                              + fw::Date(2024, 3, c.toDay).ShortDate() + "\t\t\t");
+            }
             // One row per entry, then the totals (Acme's entries have no notes).
             EXPECT_EQ(int(w.LastPrintBody().size()), c.printedRows + 1);
         }

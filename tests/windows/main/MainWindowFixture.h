@@ -45,16 +45,12 @@ protected:
     }
     void TearDown() override { closeWindow(); }
 
-    static double at(int y, int m, int d, int h = 0, int min = 0)
-    {
-        return fw::Date(y, m, d, h, min).TotalSeconds();
-    }
-
     // Acme with entries on 12, 13 and 14 March 2024 (the fixed day), Beta
     // with one on 14 March and one in 2023, a disabled job's entry on the
     // 14th.
     void makeSample()
     {
+        using hrvtest::at;
         fx.doc = fx.createAndOpen();
         acme = fx.addJob("Acme");
         beta = fx.addJob("Beta");

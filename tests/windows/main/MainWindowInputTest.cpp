@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTreeView>
 
+using hrvtest::at;
+
 namespace {
 
 // A click on the upper (Up) or lower (Down) half of a pair of arrows.

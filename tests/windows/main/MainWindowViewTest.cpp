@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+using hrvtest::at;
 using hrvtest::DocFixture;
 
 namespace {
@@ -244,8 +245,9 @@ TEST_F(MainWindowTest, MonthAndYearViewsReopenOnTheMonthAndYearLastShown)
         w = &reopen();
         EXPECT_EQ(w->ViewByMenu().SelectedRowIndex(), c.view);
         EXPECT_EQ(w->YearLabel().Text(), c.yearBack);
-        if (c.monthBack)
+        if (c.monthBack) {
             EXPECT_EQ(w->FindSelectedMonthBtn(), c.monthBack);
+        }
         EXPECT_EQ(w->TimeList().ListCount(), c.listedBack);
         closeWindow();
         fx.doc.reset();
