@@ -15,7 +15,6 @@
 #include "model/HRVTimerBlock.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
