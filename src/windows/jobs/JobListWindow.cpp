@@ -120,12 +120,6 @@ JobListWindow::JobListWindow() : fw::Window(kWindow, kControls)
     RemoveJobBtn().Action = [this] { RemoveJobBtn_Action(); };
 }
 
-JobListWindow::~JobListWindow()
-{
-    mList.reset();
-    mSelectedJob.reset();
-}
-
 void JobListWindow::setup(std::shared_ptr<HRVJobList> jobs, qint64 jobID)
 {
     mList = std::move(jobs);
