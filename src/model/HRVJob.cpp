@@ -43,6 +43,14 @@ bool flagDiffers(bool property, quint8 stored)
 
 } // namespace
 
+void HRVJob::SetNewJobOvertime()
+{
+    OvertimeExceed = 40.0f;
+    OvertimeMultiplier = 1.5f;
+    OvertimeHourlyUnit = false;
+    FirstDayOfWeek = 2;
+}
+
 QString HRVJob::StoredLabel(const QString& label)
 {
     return TextSlot::StoredText(label, kLabelSlot);

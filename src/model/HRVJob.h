@@ -34,6 +34,10 @@ public:
     // A text as a job label reads back once stored.
     static QString StoredLabel(const QString& label);
 
+    // The overtime rules a job made in the editors starts with: past 40
+    // hours a week at 1.5 times the rate, weeks starting on Monday.
+    void SetNewJobOvertime();
+
     bool CalculateOvertime = false;
     bool Disabled = false;            // hidden from job menus and every entry filter
     bool OvertimeHourlyUnit = false;  // true: the threshold counts per day; false: per week

@@ -4,15 +4,6 @@
 
 using namespace storetest;
 
-namespace {
-
-QByteArray fixture()
-{
-    return readFile(hrvtest::dataFile(QStringLiteral("store-frames.hrvdb")));
-}
-
-} // namespace
-
 TEST(BlockFile, NewDocumentIsOneHeaderFrameOf264GoldenBytes)
 {
     hrvtest::TempFolder dir;

@@ -9,11 +9,6 @@ using namespace storetest;
 
 namespace {
 
-QByteArray fixture()
-{
-    return readFile(hrvtest::dataFile(QStringLiteral("store-frames.hrvdb")));
-}
-
 // Frame ends in the fixture and the TIME records whole up to each.
 struct Boundary {
     qint64 end;

@@ -11,11 +11,6 @@ using namespace storetest;
 
 namespace {
 
-QByteArray fixture()
-{
-    return readFile(hrvtest::dataFile(QStringLiteral("store-frames.hrvdb")));
-}
-
 QString journalOf(const QString& path)
 {
     return Journal::FileFor(fw::FolderItem(path)).NativePath();
@@ -74,9 +69,8 @@ TEST(Journal, OpeningPutsBackAWriteThatReachedTheDiskInPart)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FaultGuard guard;
-        hrvtest::TempFolder dir;
-        const QString path = dir.file("data");
-        writeFile(path, fixture());
+        FixtureFile file;
+        const QString& path = file.path;
         hrvtest::RecordedMessages messages;
         QByteArray journal;
         qint64 at = 0;
@@ -127,9 +121,8 @@ TEST(Journal, OpeningPutsBackAWriteThatReachedTheDiskInPart)
 TEST(Journal, ARecordForAnotherFileOrLengthOrATornRecordIsLeftAlone)
 {
     FaultGuard guard;
-    hrvtest::TempFolder dir;
-    const QString path = dir.file("data");
-    writeFile(path, fixture());
+    FixtureFile file;
+    const QString& path = file.path;
     {
         auto doc = openDocument(path);
         auto r = doc->Record("TIME", 1001);
@@ -195,9 +188,8 @@ TEST(Journal, IsMadeOnceKeptAndRemovedByCreateAndByDeletingThePreferences)
 TEST(Journal, ACommitFailsWithTheReasonWhenTheJournalCannotBeMade)
 {
     FaultGuard guard;
-    hrvtest::TempFolder dir;
-    const QString path = dir.file("data");
-    writeFile(path, fixture());
+    FixtureFile file;
+    const QString& path = file.path;
     auto doc = openDocument(path);
     ASSERT_TRUE(QDir().mkdir(journalOf(path)));
     hrvtest::RecordedMessages messages;
@@ -227,9 +219,8 @@ TEST(RefusedCommit, AtEachWriteAndSyncKeepsTheStoredValues)
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.name);
         FaultGuard guard;
-        hrvtest::TempFolder dir;
-        const QString path = dir.file("data");
-        writeFile(path, fixture());
+        FixtureFile file;
+        const QString& path = file.path;
         auto doc = openDocument(path);
         hrvtest::RecordedMessages messages;
 
@@ -322,20 +313,19 @@ TEST(CreateKill, AtEachWriteLeavesNoFileOrAValidOne)
 
 TEST(StrayFiles, LeftByAKillBesideTheFileGoAtTheNextOpening)
 {
-    hrvtest::TempFolder dir;
-    const QString path = dir.file("data");
-    writeFile(path, fixture());
+    FixtureFile file;
+    const QString& path = file.path;
     const QStringList strays = {"data.tmp-a1B2c3", "data.damaged-20240314-143722.tmp-Zz9yY8",
                                 "data.damaged-20240314-143722-2.tmp-000000"};
     const QStringList kept = {"data.damaged-20240314-143722", "data.tmp-toolong1", "other.tmp-a1B2c3",
                               "data.tmp-abc", "data-journal.tmp-a1B2c3x"};
     for (const QString& name : strays + kept)
-        writeFile(dir.file(name), "x");
+        writeFile(file.dir.file(name), "x");
     bool ok = false;
     openDocument(path, &ok);
     EXPECT_TRUE(ok);
     for (const QString& name : strays)
-        EXPECT_FALSE(QFile::exists(dir.file(name))) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(file.dir.file(name))) << name.toStdString();
     for (const QString& name : kept)
-        EXPECT_TRUE(QFile::exists(dir.file(name))) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(file.dir.file(name))) << name.toStdString();
 }

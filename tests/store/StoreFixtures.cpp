@@ -4,6 +4,11 @@
 
 namespace storetest {
 
+QByteArray fixture()
+{
+    return readFile(hrvtest::dataFile(QStringLiteral("store-frames.hrvdb")));
+}
+
 QStringList filesStartingWith(const QString& folder, const QString& prefix)
 {
     QStringList out;

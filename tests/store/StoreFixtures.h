@@ -133,6 +133,16 @@ inline QByteArray recordFrame(const QByteArray& code, qint32 id, qint32 value, c
     return frame(code, payload);
 }
 
+// The small file of record frames that the store tests start from.
+QByteArray fixture();
+
+// The fixture written as "data" in a temporary folder of its own.
+struct FixtureFile {
+    FixtureFile() { writeFile(path, fixture()); }
+    hrvtest::TempFolder dir;
+    const QString path = dir.file(QStringLiteral("data"));
+};
+
 // Opens path in a new test document.
 inline TestDocumentPtr openDocument(const QString& path, bool* ok = nullptr)
 {

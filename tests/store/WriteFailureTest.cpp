@@ -7,11 +7,6 @@ using namespace storetest;
 
 namespace {
 
-QByteArray fixture()
-{
-    return readFile(hrvtest::dataFile(QStringLiteral("store-frames.hrvdb")));
-}
-
 struct Fault {
     const char* name;
     std::function<void()> arm;
@@ -114,9 +109,8 @@ TEST(WriteFailure, FailingTheNthWriteLosesOnlyThatBlock)
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE(n);
         FaultGuard guard;
-        hrvtest::TempFolder dir;
-        const QString path = dir.file("data");
-        writeFile(path, fixture());
+        FixtureFile file;
+        const QString& path = file.path;
         auto doc = openDocument(path);
         hrvtest::RecordedMessages messages;
         fw::IOFaults::FailWrite(n);
@@ -150,9 +144,8 @@ TEST(WriteFailure, FailingTheNthWriteLosesOnlyThatBlock)
 TEST(WriteFailure, EveryCommitIsSyncedAndARemovedFileIsTold)
 {
     FaultGuard guard;
-    hrvtest::TempFolder dir;
-    const QString path = dir.file("data");
-    writeFile(path, fixture());
+    FixtureFile file;
+    const QString& path = file.path;
     auto doc = openDocument(path);
     const int syncs = fw::IOFaults::SyncsSeen();
     auto r = doc->NewRecord();
@@ -173,9 +166,8 @@ TEST(WriteFailure, EveryCommitIsSyncedAndARemovedFileIsTold)
 
 TEST(WriteFailure, RewriteRefusesAFrameThatIsNotTheBlocks)
 {
-    hrvtest::TempFolder dir;
-    const QString path = dir.file("data");
-    writeFile(path, fixture());
+    FixtureFile file;
+    const QString& path = file.path;
     auto doc = openDocument(path);
     auto r = doc->Record("TIME", 1000);
     r->Data = fw::MemoryBlock(100); // another size than its frame

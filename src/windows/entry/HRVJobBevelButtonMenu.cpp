@@ -1,12 +1,10 @@
 #include "windows/entry/HRVJobBevelButtonMenu.h"
 
-#include "controls/fields/ICAutoCompleteList.h"
 #include "fw/core/TextFunctions.h"
 
 HRVJobBevelButtonMenu::HRVJobBevelButtonMenu()
 {
     DeclareEvent("Changed", Changed);
-    (void)mLastSelection;
 }
 
 void HRVJobBevelButtonMenu::OnAction()

@@ -31,7 +31,4 @@ public:
     virtual std::int64_t ListCount() const { return 0; }
 
     void OnAction() override;
-
-private:
-    std::int64_t mLastSelection = 0;
 };

@@ -15,7 +15,6 @@
 #include "model/HRVTimerBlock.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -330,10 +329,7 @@ HRVJobPtr TimeCardWindow::findOrMakeJob(bool& failed)
     }
     HRVJobPtr job = doc->NewJob();
     job->Label = text;
-    job->OvertimeExceed = 40.0f;
-    job->OvertimeMultiplier = 1.5f;
-    job->OvertimeHourlyUnit = false;
-    job->FirstDayOfWeek = 2;
+    job->SetNewJobOvertime();
     mMadeJob = job;
     mMadeJobText = text;
     failed = !job->DoCommit();

@@ -1,12 +1,11 @@
 #include "windows/jobs/JobDeleteWindow.h"
 
 #include "fw/core/BackgroundTask.h"
+#include "fw/ui/SharedWindow.h"
 #include "model/HRVDocument.h"
 #include "windows/jobs/JobEntryList.h"
 
 namespace {
-
-std::weak_ptr<JobDeleteWindow> gOpen;
 
 constexpr fw::EdgeLocks kLeftBottom{.left = true, .top = false, .right = false, .bottom = true};
 
@@ -56,11 +55,7 @@ const std::vector<fw::ControlRecord> kControls = {
 
 std::shared_ptr<JobDeleteWindow> JobDeleteWindow::Instance()
 {
-    if (auto open = gOpen.lock(); open && open->IsOpen())
-        return open;
-    auto w = fw::New<JobDeleteWindow>();
-    gOpen = w;
-    return w;
+    return fw::Instance<JobDeleteWindow>();
 }
 
 JobDeleteWindow::JobDeleteWindow() : fw::Window(kWindow, kControls)

@@ -120,12 +120,6 @@ JobListWindow::JobListWindow() : fw::Window(kWindow, kControls)
     RemoveJobBtn().Action = [this] { RemoveJobBtn_Action(); };
 }
 
-JobListWindow::~JobListWindow()
-{
-    mList.reset();
-    mSelectedJob.reset();
-}
-
 void JobListWindow::setup(std::shared_ptr<HRVJobList> jobs, qint64 jobID)
 {
     mList = std::move(jobs);
@@ -320,10 +314,7 @@ void JobListWindow::AddJobBtn_Action()
         return;
     const HRVJobPtr job = mList->Document->NewJob();
     job->Label = QStringLiteral("Untitled Job");
-    job->OvertimeExceed = 40;
-    job->OvertimeMultiplier = 1.5f;
-    job->OvertimeHourlyUnit = false;
-    job->FirstDayOfWeek = 2;
+    job->SetNewJobOvertime();
     // Not written (the store has said why): a job that is not on disk is
     // not listed.
     if (!job->DoCommit())

@@ -38,7 +38,6 @@
 class JobListWindow : public fw::Window {
 public:
     JobListWindow();
-    ~JobListWindow() override;
 
     // Fills the list from jobs and selects the job with that ID, else row 0.
     void setup(std::shared_ptr<HRVJobList> jobs, qint64 jobID);

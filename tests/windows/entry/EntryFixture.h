@@ -7,24 +7,30 @@
 #include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
+#include "fw/core/BinaryStream.h"
 #include "fw/core/Date.h"
 #include "fw/core/MemoryBlock.h"
 #include "fw/ui/Application.h"
 #include "model/HRVJobList.h"
 #include "model/HRVNoteBlock.h"
 #include "model/HRVNoteList.h"
+#include "store/Journal.h"
 #include "windows/entry/TimeCardWindow.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace entrytest {
+
+using hrvtest::at;
 
 class EntryFixture : public ::testing::Test {
 protected:
@@ -35,6 +41,7 @@ protected:
     }
     ~EntryFixture() override
     {
+        fw::IOFaults::Reset();
         for (auto& w : windows)
             if (w->IsOpen())
                 w->Close();
@@ -67,9 +74,22 @@ protected:
         w->ShowModalWithin(parent.get());
     }
 
-    static double at(int y, int mo, int d, int h, int mi, int s = 0)
+    // Closes the document and opens a new, empty file in its place.
+    void startOverWithEmptyFile()
     {
-        return fw::Date(y, mo, d, h, mi, s).TotalSeconds();
+        fx.doc->Close();
+        QFile::remove(fx.path());
+        QFile::remove(Journal::FileFor(fx.file()).NativePath());
+        fx.doc = fx.createAndOpen();
+    }
+
+    // Runs action with the nth write from now on failing.
+    static void withWriteFailing(int n, const std::function<void()>& action)
+    {
+        fw::IOFaults::Reset();
+        fw::IOFaults::FailWrite(n);
+        action();
+        fw::IOFaults::Reset();
     }
 
     HRVJobPtr job(const QString& label, double rate = 0, bool overtime = false, bool disabled = false)

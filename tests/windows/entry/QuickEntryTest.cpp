@@ -2,19 +2,16 @@
 
 #include "EntryFixture.h"
 
-#include "fw/core/BinaryStream.h"
 #include "windows/entry/QuickEntryWindow.h"
 
-#include <QFile>
 #include <QLineEdit>
+
 
 namespace entrytest {
 namespace {
 
 class QuickEntryTest : public EntryFixture {
 protected:
-    ~QuickEntryTest() override { fw::IOFaults::Reset(); }
-
     std::shared_ptr<QuickEntryWindow> make()
     {
         auto w = fw::New<QuickEntryWindow>();
@@ -260,19 +257,13 @@ TEST_F(QuickEntryTest, AFailedCommitKeepsTheWindowOpenAndTheRetryMakesNoSecondBl
     int failures = 0;
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE(n);
-        fx.doc->Close();
-        QFile::remove(fx.path());
-        QFile::remove(fx.path() + "-journal");
-        fx.doc = fx.createAndOpen();
+        startOverWithEmptyFile();
         auto w = make();
         bool failed = false;
         HRVTimeCardPtr e = run(w, nullptr, [&](QuickEntryWindow& q) {
             q.jobField().SetText("Fresh");
             q.noteField().SetText("a note");
-            fw::IOFaults::Reset();
-            fw::IOFaults::FailWrite(n);
-            q.actionButton().Push();
-            fw::IOFaults::Reset();
+            withWriteFailing(n, [&] { q.actionButton().Push(); });
             failed = q.IsOpen();
             if (failed)
                 q.actionButton().Push();

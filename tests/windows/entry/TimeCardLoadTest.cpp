@@ -5,7 +5,6 @@
 #include "controls/fields/ICAutoCompleteList.h"
 #include "model/HRVTimerBlock.h"
 
-#include <QFile>
 #include <QLocale>
 
 namespace entrytest {
@@ -33,10 +32,7 @@ TEST_F(TimeCardLoadTest, JobMenuAndJobFieldFollowTheDocumentsJobs)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Each case starts from an empty file.
-        fx.doc->Close();
-        QFile::remove(fx.path());
-        QFile::remove(fx.path() + "-journal");
-        fx.doc = fx.createAndOpen();
+        startOverWithEmptyFile();
         std::vector<HRVJobPtr> made;
         for (const auto& [label, disabled] : c.jobs)
             made.push_back(job(label, 0, false, disabled));

@@ -2,10 +2,7 @@
 
 #include "EntryFixture.h"
 
-#include "fw/core/BinaryStream.h"
-#include "model/HRVTimerBlock.h"
 
-#include <QFile>
 #include <QLineEdit>
 
 #include <map>
@@ -15,8 +12,6 @@ namespace {
 
 class TimeCardRecordTest : public EntryFixture {
 protected:
-    ~TimeCardRecordTest() override { fw::IOFaults::Reset(); }
-
     // The frames' type codes in file order, after the header.
     QStringList frameTypes()
     {
@@ -31,6 +26,32 @@ protected:
         return types;
     }
     int count(const QString& type) { return int(frameTypes().count(type)); }
+
+    // Reopens the file and checks the entry Record wrote from 22:00 to 06:00
+    // on 2024-03-14 with 1:30 of overtime, its new job with the overtime
+    // rules a new job gets, and its note.
+    void expectNightEntryStored(qint64 id, float multiplier, const QString& jobLabel, const QString& noteText)
+    {
+        fx.doc = fx.reopen(fx.doc);
+        auto back = fx.doc->GetTimeCard(id);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->StartTime.TotalSeconds(), at(2024, 3, 14, 22, 0));
+        EXPECT_EQ(back->EndTime.TotalSeconds(), at(2024, 3, 15, 6, 0));
+        EXPECT_DOUBLE_EQ(back->totalHours(), 8.0);
+        EXPECT_EQ(back->OTHours, 1);
+        EXPECT_EQ(back->OTMinutes, 30);
+        EXPECT_FLOAT_EQ(back->OTMultiplier, multiplier);
+        auto j = fx.doc->GetJobList()->jobByIDMatch(back->Job);
+        ASSERT_NE(j, nullptr);
+        EXPECT_EQ(j->Label, jobLabel);
+        EXPECT_FLOAT_EQ(j->OvertimeExceed, 40);
+        EXPECT_FLOAT_EQ(j->OvertimeMultiplier, 1.5f);
+        EXPECT_FALSE(j->OvertimeHourlyUnit);
+        EXPECT_EQ(j->FirstDayOfWeek, 2);
+        auto note = fx.doc->GetNoteList()->noteByIDMatch(back->Note);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->Text, noteText);
+    }
 };
 
 TEST_F(TimeCardRecordTest, AWholeEntryTypedThroughTheDialog)
@@ -98,24 +119,7 @@ TEST_F(TimeCardRecordTest, AWholeEntryTypedThroughTheDialog)
     EXPECT_FALSE(block.readBoolean(0));
     EXPECT_EQ(frameTypes(), (QStringList{"JOB_", "JOB_", "NOTE", "TIME"}));
 
-    const qint64 id = card->ID();
-    fx.doc = fx.reopen(fx.doc);
-    auto back = fx.doc->GetTimeCard(id);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->StartTime.TotalSeconds(), at(2024, 3, 14, 22, 0));
-    EXPECT_EQ(back->EndTime.TotalSeconds(), at(2024, 3, 15, 6, 0));
-    EXPECT_DOUBLE_EQ(back->totalHours(), 8.0);
-    EXPECT_EQ(back->OTHours, 1);
-    EXPECT_EQ(back->OTMinutes, 30);
-    EXPECT_FLOAT_EQ(back->OTMultiplier, 1.0f);
-    auto j = fx.doc->GetJobList()->jobByIDMatch(back->Job);
-    ASSERT_NE(j, nullptr);
-    EXPECT_EQ(j->Label, "Zeta Works");
-    EXPECT_FLOAT_EQ(j->OvertimeExceed, 40);
-    EXPECT_FLOAT_EQ(j->OvertimeMultiplier, 1.5f);
-    EXPECT_FALSE(j->OvertimeHourlyUnit);
-    EXPECT_EQ(j->FirstDayOfWeek, 2);
-    EXPECT_EQ(fx.doc->GetNoteList()->noteByIDMatch(back->Note)->Text, "Night inventory");
+    expectNightEntryStored(card->ID(), 1.0f, "Zeta Works", "Night inventory");
 }
 
 TEST_F(TimeCardRecordTest, RecordStoresTheFieldsAndAppendsJobNoteEntryInThatOrder)
@@ -139,28 +143,12 @@ TEST_F(TimeCardRecordTest, RecordStoresTheFieldsAndAppendsJobNoteEntryInThatOrde
     EXPECT_EQ(frameTypes(), (QStringList{"JOB_", "NOTE", "TIME"}));
 
     const qint64 id = card->ID();
-    fx.doc = fx.reopen(fx.doc);
-    auto back = fx.doc->GetTimeCard(id);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->StartTime.TotalSeconds(), at(2024, 3, 14, 22, 0));
-    EXPECT_EQ(back->EndTime.TotalSeconds(), at(2024, 3, 15, 6, 0));
-    EXPECT_DOUBLE_EQ(back->totalHours(), 8.0);
-    EXPECT_EQ(back->OTHours, 1);
-    EXPECT_EQ(back->OTMinutes, 30);
-    EXPECT_FLOAT_EQ(back->OTMultiplier, 2.5f);
-    auto j = fx.doc->GetJobList()->jobByIDMatch(back->Job);
-    ASSERT_NE(j, nullptr);
-    EXPECT_EQ(j->Label, "Night Shift");
-    EXPECT_FLOAT_EQ(j->OvertimeExceed, 40);
-    EXPECT_FLOAT_EQ(j->OvertimeMultiplier, 1.5f);
-    EXPECT_FALSE(j->OvertimeHourlyUnit);
-    EXPECT_EQ(j->FirstDayOfWeek, 2);
+    ASSERT_NO_FATAL_FAILURE(expectNightEntryStored(id, 2.5f, "Night Shift", "Inventory"));
     // A fresh entry's values became the job's last values.
+    auto j = fx.doc->GetJobList()->jobByIDMatch(fx.doc->GetTimeCard(id)->Job);
+    ASSERT_NE(j, nullptr);
     EXPECT_EQ(j->LastStart.TotalSeconds(), at(2024, 3, 14, 22, 0));
     EXPECT_EQ(j->LastEnd.TotalSeconds(), at(2024, 3, 15, 6, 0));
-    auto note = fx.doc->GetNoteList()->noteByIDMatch(back->Note);
-    ASSERT_NE(note, nullptr);
-    EXPECT_EQ(note->Text, "Inventory");
 }
 
 TEST_F(TimeCardRecordTest, SpansAcrossMidnightAndMonthEnd)
@@ -308,20 +296,14 @@ TEST_F(TimeCardRecordTest, AFailedCommitStopsRecordAndTheNextPressMakesNoSecondB
     int failures = 0;
     for (int n = 1; n <= 12; ++n) {
         SCOPED_TRACE(n);
-        fx.doc->Close();
-        QFile::remove(fx.path());
-        QFile::remove(fx.path() + "-journal");
-        fx.doc = fx.createAndOpen();
+        startOverWithEmptyFile();
         fx.messages.texts.clear();
         auto card = fx.doc->NewTimeCard();
         auto w = editor(card);
         w->EditJob().SetText("Fresh");
         w->EditNote().SetText("A note");
         w->EditPayRate().setValue(8.0);
-        fw::IOFaults::Reset();
-        fw::IOFaults::FailWrite(n);
-        w->RecordBtn_Action();
-        fw::IOFaults::Reset();
+        withWriteFailing(n, [&] { w->RecordBtn_Action(); });
         const bool failed = w->IsOpen();
         if (failed) {
             ++failures;
@@ -358,10 +340,7 @@ TEST_F(TimeCardRecordTest, AFailedCommitOfAStoredEntryPutsBackItsStoredValues)
     // The note appends; fail the entry's rewrite by failing every write
     // after the note's.
     for (int n = 1; n <= 8; ++n) {
-        fw::IOFaults::Reset();
-        fw::IOFaults::FailWrite(n);
-        w->RecordBtn_Action();
-        fw::IOFaults::Reset();
+        withWriteFailing(n, [&] { w->RecordBtn_Action(); });
         if (!w->IsOpen())
             break;
         EXPECT_EQ(stored->Rate, 30);

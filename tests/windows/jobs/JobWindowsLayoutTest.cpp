@@ -1,5 +1,6 @@
 #include "JobWindowsFixture.h"
 
+#include "fw/ui/Application.h"
 #include "fw/ui/ButtonControl.h"
 
 #include <QTest>
@@ -137,6 +138,8 @@ TEST_F(JobWindowsTest, EditorTabOrderFollowsTabIndexes)
 
 TEST_F(JobWindowsTest, DeleteWindowOpensShrunkAndShown)
 {
+    // The open window is found among the application's windows.
+    fw::Application app;
     auto w = JobDeleteWindow::Instance();
     EXPECT_EQ(JobDeleteWindow::Instance(), w) << "one open delete window";
     EXPECT_EQ(w->Title(), "Delete Job Options");
