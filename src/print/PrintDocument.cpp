@@ -139,9 +139,8 @@ void placeHeaderAlone(PrintLayoutColumn& col)
 void placeTallBlock(PrintLayoutColumn& col)
 {
     const PrintBlock first = col.BlockOverflow.front();
-    const std::int64_t width = static_cast<std::int64_t>(std::trunc(double(col.Width) - 18.0));
     const BlockMetrics metrics(*first);
-    const std::vector<Line> lines = metrics.wrappedLines(*first, width);
+    const std::vector<Line> lines = metrics.wrappedLines(*first, col.blockWidth());
     const std::int64_t room = col.Height - col.nextTop();
     std::size_t fit = 0;
     while (fit < lines.size() && metrics.linesHeight(fit + 1) <= double(room))
