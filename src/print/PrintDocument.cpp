@@ -21,26 +21,26 @@ struct Line {
     bool endsParagraph = false;
 };
 
-// A block's font on a 1 x 1 picture: it measures as the block's own measure
-// does, never on the page.
+// A block on a 1 x 1 picture in its font: it measures as the block's own
+// measure does, never on the page.
 class BlockMetrics {
 public:
-    explicit BlockMetrics(const PrintLayoutTextBlock& block) { block.applyFont(g); }
+    explicit BlockMetrics(const PrintLayoutTextBlock& block) : mBlock(block) { block.applyFont(mG); }
 
     // The height of `lines` wrapped lines, as measure counts it: the descent
     // once and a text height per line.
     double linesHeight(std::size_t lines) const
     {
-        return std::trunc(g.TextHeight() - g.TextAscent() + double(lines) * g.TextHeight());
+        return std::trunc(mG.TextHeight() - mG.TextAscent() + double(lines) * mG.TextHeight());
     }
 
     // The lines the block's text wraps into when measured at `width`.
-    std::vector<Line> wrappedLines(const PrintLayoutTextBlock& block, std::int64_t width) const
+    std::vector<Line> wrappedLines(std::int64_t width) const
     {
-        const double wrap = double(width - block.LeftMargin - 10);
+        const double wrap = double(width - mBlock.LeftMargin - 10);
         std::vector<Line> out;
-        for (const QString& para : fw::SplitLines(block.Text)) {
-            const QStringList lines = g.BreakLines(para, wrap);
+        for (const QString& para : fw::SplitLines(mBlock.Text)) {
+            const QStringList lines = mG.BreakLines(para, wrap);
             for (int i = 0; i < lines.size(); ++i)
                 out.push_back({lines[i], i == lines.size() - 1});
         }
@@ -48,8 +48,9 @@ public:
     }
 
 private:
-    QImage picture{1, 1, QImage::Format_ARGB32};
-    fw::Graphics g{&picture};
+    const PrintLayoutTextBlock& mBlock;
+    QImage mPicture{1, 1, QImage::Format_ARGB32};
+    fw::Graphics mG{&mPicture};
 };
 
 QString joined(const std::vector<Line>& lines, std::size_t from, std::size_t to)
@@ -140,7 +141,7 @@ void placeTallBlock(PrintLayoutColumn& col)
 {
     const PrintBlock first = col.BlockOverflow.front();
     const BlockMetrics metrics(*first);
-    const std::vector<Line> lines = metrics.wrappedLines(*first, col.blockWidth());
+    const std::vector<Line> lines = metrics.wrappedLines(col.blockWidth());
     const std::int64_t room = col.Height - col.nextTop();
     std::size_t fit = 0;
     while (fit < lines.size() && metrics.linesHeight(fit + 1) <= double(room))
