@@ -185,24 +185,20 @@ void warmUp()
     warm.Print();
 }
 
-// Layout and printing, the PDF closed; the document is built before.
+// Layout and printing, the PDF closed; the document is built before and
+// freed after the one timed run.
 void BM_PrintReportToPdf(benchmark::State& state)
 {
     PdfFolder dir;
     fw::PdfPrinter pdf(dir.file("report.pdf"));
     fw::ServiceScope<fw::PrinterService> scope(pdf);
     warmUp();
+    PrintDocument doc;
+    buildReport(doc, int(state.range(0)));
     for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<PrintDocument>();
-        buildReport(*doc, int(state.range(0)));
-        state.ResumeTiming();
         const auto start = Clock::now();
-        benchmark::DoNotOptimize(doc->Print());
+        benchmark::DoNotOptimize(doc.Print());
         figures.printMs = msSince(start);
-        state.PauseTiming();
-        doc.reset();
-        state.ResumeTiming();
     }
     if (figures.bareMs > 0)
         state.counters["x_bare"] = figures.printMs / figures.bareMs;
@@ -248,33 +244,28 @@ bool resetPeak()
 }
 
 // How far the peak resident size rises while Print runs; the document is
-// built before, and both sizes start from a warmed-up program.
+// built before and freed after the one timed run, and both sizes start
+// from a warmed-up program.
 void BM_PrintPeakRise(benchmark::State& state)
 {
     PdfFolder dir;
     fw::PdfPrinter pdf(dir.file(QStringLiteral("peak-%1.pdf").arg(state.range(0))));
     fw::ServiceScope<fw::PrinterService> scope(pdf);
     warmUp();
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<PrintDocument>();
-        buildReport(*doc, int(state.range(0)));
+    PrintDocument doc;
+    buildReport(doc, int(state.range(0)));
 #if defined(__GLIBC__)
-        // What earlier runs freed goes back to the system, so that both
-        // sizes start from their live memory alone.
-        malloc_trim(0);
+    // What earlier runs freed goes back to the system, so that both sizes
+    // start from their live memory alone.
+    malloc_trim(0);
 #endif
-        const bool reset = resetPeak();
-        const double before = statusKiB("VmRSS");
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(doc->Print());
-        state.PauseTiming();
-        const double rise = reset ? statusKiB("VmHWM") - before : -1;
-        figures.riseKiB[int(state.range(0))] = rise;
-        state.counters["rise_KiB"] = rise;
-        doc.reset();
-        state.ResumeTiming();
-    }
+    const bool reset = resetPeak();
+    const double before = statusKiB("VmRSS");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.Print());
+    const double rise = reset ? statusKiB("VmHWM") - before : -1;
+    figures.riseKiB[int(state.range(0))] = rise;
+    state.counters["rise_KiB"] = rise;
 }
 BENCHMARK(BM_PrintPeakRise)->Arg(2500)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -6,8 +6,6 @@
 // below them, flowing over as many pages as they need.
 class PrintDocument {
 public:
-    PrintDocument();
-
     // Split every appended block at its line ends.
     bool AutoBreakup = true;
     // Printed at the top of every page; a caller may replace the array

@@ -8,11 +8,6 @@
 
 namespace {
 
-std::int64_t blockWidth(std::int64_t width)
-{
-    return static_cast<std::int64_t>(std::trunc(double(width) - 18.0));
-}
-
 PrintLayoutTextBlock& deref(const PrintBlock& block)
 {
     if (!block)
@@ -37,7 +32,7 @@ void PrintLayoutColumn::appendItems(const PrintBlockArray& items)
     PrintBlockArray left;
     std::int64_t y = 18;
     bool over = false;
-    const std::int64_t width = blockWidth(Width);
+    const std::int64_t width = blockWidth();
     // Once one block has not fitted, the rest go over in order without
     // being measured: nothing on this page depends on their heights, and a
     // long report would otherwise measure every remaining block per page.
@@ -71,13 +66,18 @@ void PrintLayoutColumn::appendItems(const PrintBlockArray& items)
     BlockOverflow = std::move(left);
 }
 
+std::int64_t PrintLayoutColumn::blockWidth() const
+{
+    return static_cast<std::int64_t>(std::trunc(double(Width) - 18.0));
+}
+
 void PrintLayoutColumn::Paint(fw::Graphics* g, std::int64_t x, std::int64_t y)
 {
     if (!g)
         throw fw::NilObjectException("Paint: no page");
     std::int64_t cy = y;
     std::int64_t titleBox = 0;
-    const std::int64_t width = blockWidth(Width);
+    const std::int64_t width = blockWidth();
     for (const PrintBlock& block : TextBlock) {
         PrintLayoutTextBlock& b = deref(block);
         std::int64_t h = 0;

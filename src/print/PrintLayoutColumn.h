@@ -36,6 +36,8 @@ public:
 
     // Where the next block would go after the last appendItems.
     std::int64_t nextTop() const { return mNextTop; }
+    // The width blocks are measured and painted at.
+    std::int64_t blockWidth() const;
 
 private:
     std::int64_t mNextTop = 18;

@@ -1,4 +1,4 @@
-#include "TagTestSupport.h"
+#include "TestSupport.h"
 #include "help/HTMLTag.h"
 
 #include <QStringList>

@@ -1,4 +1,3 @@
-#include "TagTestSupport.h"
 #include "TestSupport.h"
 #include "fw/core/BinaryStream.h"
 #include "help/HTMLTag.h"
@@ -8,19 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // Every tag of a tree in document order as name, closing mark and stored
 // attributes, which is what the reader gives back flat.
@@ -280,7 +266,7 @@ TEST(HTMLTagWrite, FilesReadBackPlainAndBase64)
         QString why;
         ASSERT_TRUE(root->WriteDocument(file, "TEXT", &why)) << why.toStdString();
 
-        const QByteArray bytes = readAll(file.NativePath());
+        const QByteArray bytes = hrvtest::readFile(file.NativePath());
         if (base64) {
             for (const QByteArray& line : bytes.split('\n'))
                 EXPECT_LE(line.size(), 76);
@@ -303,7 +289,7 @@ TEST(HTMLTagWrite, WriteReplacesWholeOrNotAtAll)
     FaultReset faults;
     hrvtest::TempFolder dir;
     const QString path = dir.file("book.text");
-    writeAll(path, "<old>");
+    hrvtest::writeFile(path, "<old>");
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
     HTMLTagPtr tag = HTMLTag::New("<new a=\"1\">");
 
@@ -318,14 +304,14 @@ TEST(HTMLTagWrite, WriteReplacesWholeOrNotAtAll)
         QString why;
         EXPECT_FALSE(tag->WriteDocument(fw::FolderItem(path), "TEXT", &why));
         EXPECT_FALSE(why.isEmpty());
-        EXPECT_EQ(readAll(path), QByteArray("<old>"));
+        EXPECT_EQ(hrvtest::readFile(path), QByteArray("<old>"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"book.text"}) << "no scraps";
     }
 
     fw::IOFaults::Reset();
     QString why;
     ASSERT_TRUE(tag->WriteDocument(fw::FolderItem(path), "TEXT", &why)) << why.toStdString();
-    EXPECT_EQ(readAll(path), QByteArray(R"(<new a="1">)"));
+    EXPECT_EQ(hrvtest::readFile(path), QByteArray(R"(<new a="1">)"));
     const QFileDevice::Permissions modeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
         QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
         QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
@@ -360,7 +346,7 @@ TEST(HTMLTagWrite, ReadingFiles)
     EXPECT_FALSE(why.isEmpty());
 
     // Broken UTF-8 and Base64 garbage read without failing.
-    writeAll(dir.file("bad.text"), QByteArray("<a t=\"\xff\xfe\"><b>"));
+    hrvtest::writeFile(dir.file("bad.text"), QByteArray("<a t=\"\xff\xfe\"><b>"));
     HTMLTagPtr bad = HTMLTag::New();
     ASSERT_TRUE(bad->ParseDocument(fw::FolderItem(dir.file("bad.text")), false, "TEXT"));
     EXPECT_EQ(bad->TagCount(QString()), 1);

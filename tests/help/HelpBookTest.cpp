@@ -1,7 +1,6 @@
-#include "TagTestSupport.h"
+#include "TestSupport.h"
 #include "help/HTMLTag.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -15,10 +14,7 @@ const QString kBookPath = QStringLiteral(HRV_RESOURCES_DIR "/HelpBook.text");
 
 QString bookText()
 {
-    QFile f(kBookPath);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(f.readAll());
+    return QString::fromUtf8(hrvtest::readFile(kBookPath));
 }
 
 HTMLTagPtr readBook()

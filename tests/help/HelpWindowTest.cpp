@@ -1,6 +1,5 @@
 #include "CoreTestServices.h"
 #include "GuiTestSupport.h"
-#include "TagTestSupport.h"
 #include "TestSupport.h"
 #include "UiTestServices.h"
 

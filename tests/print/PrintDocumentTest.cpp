@@ -1,6 +1,7 @@
 #include "print/PrintDocument.h"
 
 #include "CoreTestServices.h"
+#include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "UiTestServices.h"
 
@@ -10,17 +11,7 @@ namespace {
 
 using Op = fw::RecordingGraphics::Op;
 
-PrintBlock block(const QString& text, const QString& font = "System", bool bold = false,
-                 const QString& tabs = QString())
-{
-    auto b = std::make_shared<PrintLayoutTextBlock>();
-    b->Text = text;
-    b->TextFont = font;
-    b->Bold = bold;
-    b->Tabs = tabs;
-    b->Scale = 1.0;
-    return b;
-}
+using hrvtest::textBlock;
 
 // Texts drawn in one font, in order, with the page of each.
 std::vector<std::pair<int, QString>> textsIn(const hrvtest::RecordingPrinting& p,
@@ -39,11 +30,11 @@ TEST(PrintDocument, SplitsAppendedBlocksAtLineEndsOnlyWithAutoBreakup)
 {
     PrintDocument doc;
     EXPECT_TRUE(doc.AutoBreakup);
-    auto two = block("first\r\nsecond", "SmallSystem", true, "0, 200");
+    auto two = textBlock("first\r\nsecond", "SmallSystem", true, "0, 200");
     two->Background = fw::RGB(200, 200, 200);
     two->Alignment = 2;
     doc.appendTextBlock(two);
-    doc.appendTextBlock(block("ends\n"));
+    doc.appendTextBlock(textBlock("ends\n"));
     ASSERT_EQ(doc.textBlocks().size(), 4u) << "CR LF is one line end";
     EXPECT_EQ(doc.textBlocks()[0]->Text, "first");
     EXPECT_EQ(doc.textBlocks()[1]->Text, "second");
@@ -60,7 +51,7 @@ TEST(PrintDocument, SplitsAppendedBlocksAtLineEndsOnlyWithAutoBreakup)
 
     PrintDocument kept;
     kept.AutoBreakup = false;
-    auto b = block("a\nb");
+    auto b = textBlock("a\nb");
     kept.appendTextBlock(b);
     ASSERT_EQ(kept.textBlocks().size(), 1u);
     EXPECT_EQ(kept.textBlocks()[0], b);
@@ -82,8 +73,8 @@ TEST(PrintDocument, CancelPrintsNothingAndSaysNothing)
     hrvtest::RecordedMessages messages;
     printer.cancel = true;
     PrintDocument doc;
-    doc.Header->push_back(block("Title", "System", true));
-    doc.appendTextBlock(block("row"));
+    doc.Header->push_back(textBlock("Title", "System", true));
+    doc.appendTextBlock(textBlock("row"));
     EXPECT_FALSE(doc.Print());
     EXPECT_TRUE(printer.ops.empty());
     EXPECT_TRUE(messages.texts.isEmpty());
@@ -95,10 +86,10 @@ TEST(PrintDocument, RepeatsTheHeaderOnEveryPageAndPrintsEveryRowOnce)
     PrintDocument doc;
     auto shared = std::make_shared<PrintBlockArray>();
     doc.Header = shared;
-    shared->push_back(block("Heads", "System", true, "0, 200"));
-    shared->insert(shared->begin(), block("Title", "System", true));
+    shared->push_back(textBlock("Heads", "System", true, "0, 200"));
+    shared->insert(shared->begin(), textBlock("Title", "System", true));
     for (int i = 0; i < 200; ++i)
-        doc.appendTextBlock(block(QStringLiteral("row %1").arg(i), "SmallSystem"));
+        doc.appendTextBlock(textBlock(QStringLiteral("row %1").arg(i), "SmallSystem"));
     EXPECT_TRUE(doc.Print());
     ASSERT_GT(printer.pages, 3);
     for (int p = 0; p < printer.pages; ++p) {
@@ -157,10 +148,10 @@ TEST(PrintDocument, BlocksTallerThanAPageAndAHugeTitleStillEnd)
     {
         hrvtest::RecordingPrinting printer;
         PrintDocument doc;
-        doc.Header->push_back(block("Title", "System", true));
-        doc.appendTextBlock(block("before", "System"));
-        doc.appendTextBlock(block(note, "SmallSystem"));
-        doc.appendTextBlock(block("after", "System"));
+        doc.Header->push_back(textBlock("Title", "System", true));
+        doc.appendTextBlock(textBlock("before", "System"));
+        doc.appendTextBlock(textBlock(note, "SmallSystem"));
+        doc.appendTextBlock(textBlock("after", "System"));
         EXPECT_TRUE(doc.Print());
         EXPECT_GT(printer.pages, 2);
         QString joined;
@@ -177,10 +168,10 @@ TEST(PrintDocument, BlocksTallerThanAPageAndAHugeTitleStillEnd)
     {
         hrvtest::RecordingPrinting printer;
         PrintDocument doc;
-        doc.Header->push_back(block(QString("A very long title ").repeated(900), "System", true));
-        doc.Header->push_back(block("Heads", "System", true));
+        doc.Header->push_back(textBlock(QString("A very long title ").repeated(900), "System", true));
+        doc.Header->push_back(textBlock("Heads", "System", true));
         for (int i = 0; i < 100; ++i)
-            doc.appendTextBlock(block(QStringLiteral("row %1").arg(i), "SmallSystem"));
+            doc.appendTextBlock(textBlock(QStringLiteral("row %1").arg(i), "SmallSystem"));
         EXPECT_TRUE(doc.Print());
         const auto rows = textsIn(printer, "SmallSystem");
         ASSERT_EQ(rows.size(), 100u);
@@ -195,8 +186,8 @@ TEST(PrintDocument, BlocksTallerThanAPageAndAHugeTitleStillEnd)
         // A tabbed row too tall for any page is cut at the bottom edge.
         hrvtest::RecordingPrinting printer(576, 60);
         PrintDocument doc;
-        doc.appendTextBlock(block(QString("x ").repeated(400) + "\tend", "System", false, "0, 200"));
-        doc.appendTextBlock(block("next"));
+        doc.appendTextBlock(textBlock(QString("x ").repeated(400) + "\tend", "System", false, "0, 200"));
+        doc.appendTextBlock(textBlock("next"));
         EXPECT_TRUE(doc.Print());
         EXPECT_EQ(printer.Texts().count("next"), 1);
         EXPECT_EQ(printer.pages, 2);
@@ -210,7 +201,7 @@ TEST(PrintDocument, AFailedJobIsReportedAndAnswersFalse)
     printer.refusePage = 2;
     PrintDocument doc;
     for (int i = 0; i < 100; ++i)
-        doc.appendTextBlock(block(QStringLiteral("row %1").arg(i)));
+        doc.appendTextBlock(textBlock(QStringLiteral("row %1").arg(i)));
     EXPECT_FALSE(doc.Print());
     EXPECT_EQ(printer.pages, 1) << "nothing more after the refused page";
     ASSERT_EQ(messages.texts.size(), 1);

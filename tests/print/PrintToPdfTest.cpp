@@ -1,6 +1,7 @@
 #include "print/PrintDocument.h"
 
 #include "CoreTestServices.h"
+#include "PrintTestSupport.h"
 #include "TestSupport.h"
 #include "UiTestServices.h"
 
@@ -17,37 +18,27 @@ namespace {
 const QString kTabs = QStringLiteral("0, 200, 275, 350, 425, 475");
 const QChar kTab = QLatin1Char('\t');
 
-PrintBlock row(const QString& text, const QString& font, bool bold, const QString& tabs)
-{
-    auto b = std::make_shared<PrintLayoutTextBlock>();
-    b->Text = text;
-    b->TextFont = font;
-    b->TextSize = 0;
-    b->Bold = bold;
-    b->Scale = 1.0;
-    b->Tabs = tabs;
-    return b;
-}
+using hrvtest::textBlock;
 
 // A report shaped like the main window's: title, range line and heads in
 // the header; an entry row per entry, a note row under every third, totals.
 void buildReport(PrintDocument& doc, PrintBlockList header, int entries)
 {
     doc.Header = header;
-    doc.Header->insert(doc.Header->begin(), row("Quarterly Report", "System", true, QString()));
-    doc.Header->push_back(row(QStringList{"From Date: ", "01/01/2024    ", "To Date: ", "03/31/2024", "", "", ""}.join(kTab),
+    doc.Header->insert(doc.Header->begin(), textBlock("Quarterly Report", "System", true, QString()));
+    doc.Header->push_back(textBlock(QStringList{"From Date: ", "01/01/2024    ", "To Date: ", "03/31/2024", "", "", ""}.join(kTab),
                               "System", false, QString()));
-    doc.Header->push_back(row(QStringList{"Job", "Date", "Begin", "End", "Hrs", "Pay", "Notes"}.join(kTab),
+    doc.Header->push_back(textBlock(QStringList{"Job", "Date", "Begin", "End", "Hrs", "Pay", "Notes"}.join(kTab),
                               "System", true, kTabs));
     for (int i = 0; i < entries; ++i) {
         const QString label = QStringLiteral("Job%1").arg(i, 4, 10, QLatin1Char('0'));
-        doc.appendTextBlock(row(QStringList{label, "01/15/2024", "9:00 AM", "5:00 PM", "8.00", "$1,234.50", ""}.join(kTab),
+        doc.appendTextBlock(textBlock(QStringList{label, "01/15/2024", "9:00 AM", "5:00 PM", "8.00", "$1,234.50", ""}.join(kTab),
                                 "System", false, kTabs));
         if (i % 3 == 0)
-            doc.appendTextBlock(row(QStringLiteral("     Note%1 line one\r\nsecond line").arg(i, 4, 10, QLatin1Char('0')),
+            doc.appendTextBlock(textBlock(QStringLiteral("     Note%1 line one\r\nsecond line").arg(i, 4, 10, QLatin1Char('0')),
                                     "SmallSystem", false, kTabs));
     }
-    auto totals = row(QStringList{"Totals:", "", "", "", "1234.50", "$9,999.00", ""}.join(kTab), "SmallSystem",
+    auto totals = textBlock(QStringList{"Totals:", "", "", "", "1234.50", "$9,999.00", ""}.join(kTab), "SmallSystem",
                       false, kTabs);
     totals->Background = fw::RGB(200, 200, 200);
     doc.appendTextBlock(totals);
@@ -140,7 +131,7 @@ TEST(PrintToPdf, AnUnwritableFileIsReportedWithItsReason)
     hrvtest::PdfPrinting pdf(path);
     hrvtest::RecordedMessages messages;
     PrintDocument doc;
-    doc.appendTextBlock(row("row", "System", false, QString()));
+    doc.appendTextBlock(textBlock("row", "System", false, QString()));
     EXPECT_FALSE(doc.Print());
     ASSERT_EQ(messages.texts.size(), 1);
     EXPECT_TRUE(messages.texts[0].startsWith("The report could not be printed.\n\n"));
