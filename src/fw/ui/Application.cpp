@@ -1,6 +1,7 @@
 #include "fw/ui/Application.h"
 
 #include "fw/ui/Graphics.h"
+#include "fw/ui/Keys.h"
 
 #include "fw/core/MessageService.h"
 #include "fw/core/QuitService.h"
@@ -14,7 +15,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenuBar>
@@ -67,14 +67,6 @@ public:
     }
 };
 
-bool isAncestorOf(const QObject* ancestor, const QObject* child)
-{
-    for (const QObject* o = child ? child->parent() : nullptr; o; o = o->parent())
-        if (o == ancestor)
-            return true;
-    return false;
-}
-
 bool isFwWidget(const QWidget* w)
 {
     const QWidget* top = w ? w->window() : nullptr;
@@ -106,7 +98,18 @@ GuiApplication::GuiApplication(int& argc, char** argv) : QApplication(argc, argv
 
 bool GuiApplication::notify(QObject* receiver, QEvent* event)
 {
-    return Guarded([&] { return QApplication::notify(receiver, event); });
+    const KeyDeliveryScope delivery(event);
+    return Guarded([&] {
+        // The window's logical focus follows the keyboard focus, whatever
+        // moved it: mouse, Tab, code, or the window system giving it back
+        // when the window becomes active again.
+        if (event->type() == QEvent::FocusIn && receiver->isWidgetType()) {
+            Control* c = Control::FromWidget(static_cast<QWidget*>(receiver));
+            if (c && c->TrueWindow())
+                c->TrueWindow()->NoteQtFocus(c);
+        }
+        return QApplication::notify(receiver, event);
+    });
 }
 
 Application::Application()
@@ -123,7 +126,6 @@ Application::~Application()
         QCoreApplication::instance()->removeEventFilter(this);
     auto windows = std::move(mWindows);
     mWindows.clear();
-    mFront = nullptr;
     windows.clear();
     auto closed = std::move(mClosedWindows);
     mClosedWindows.clear();
@@ -367,15 +369,6 @@ void Application::BringToFront(Window* window)
 
 void Application::WindowVisibilityChanged()
 {
-    Window* front = FrontWindow();
-    if (front != mFront) {
-        Window* old = mFront;
-        mFront = front;
-        if (old)
-            Guarded([&] { old->OnDeactivate(); });
-        if (front)
-            Guarded([&] { front->OnActivate(); });
-    }
     UpdateMenuFrame();
 }
 
@@ -397,8 +390,6 @@ void Application::WindowClosed(Window* window)
             },
             Qt::QueuedConnection);
     }
-    if (mFront == window)
-        mFront = nullptr;
     WindowVisibilityChanged();
     // A dialog closing (an answered prompt) never ends the program.
     bool dialog = window->Type() == Window::kModalDialog || window->Type() == Window::kPlainBox
@@ -414,27 +405,16 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w)
             return false;
-        // Qt hands an unaccepted key on to each parent; match it once.
-        if (event == mLastKeyEvent && mLastKeyReceiver && isAncestorOf(w, mLastKeyReceiver))
+        // Qt hands an unaccepted key on to each parent; match it once, at
+        // the first widget that receives it.
+        const quint64 delivery = KeyDelivery(event);
+        if (delivery != 0 && delivery == mShortcutDelivery)
             return false;
-        mLastKeyEvent = event;
-        mLastKeyReceiver = w;
+        mShortcutDelivery = delivery;
         if (!isFwWidget(w))
             return false;
         auto* k = static_cast<QKeyEvent*>(event);
         return Guarded([&] { return HandleShortcut(k->key(), k->modifiers()); });
-    }
-    case QEvent::FocusIn: {
-        auto* f = static_cast<QFocusEvent*>(event);
-        Qt::FocusReason r = f->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason
-            || r == Qt::MenuBarFocusReason)
-            return false;
-        auto* w = qobject_cast<QWidget*>(watched);
-        Control* c = w ? Control::FromWidget(w) : nullptr;
-        if (c && c->TrueWindow())
-            Guarded([&] { c->TrueWindow()->NoteQtFocus(c); });
-        return false;
     }
     default:
         return false;

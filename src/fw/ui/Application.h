@@ -132,7 +132,6 @@ private:
     std::vector<std::shared_ptr<fw::Window>> mWindows;
     // Closed windows waiting to be released after the handler that closed them.
     std::vector<std::shared_ptr<fw::Window>> mClosedWindows;
-    fw::Window* mFront = nullptr;
     fw::MenuBar* mMenuBar = nullptr;
     QPointer<QWidget> mMenuFrame;
     QPointer<QMenuBar> mMenuFrameBar;
@@ -140,8 +139,8 @@ private:
     bool mRunning = false;
     bool mQuitRequested = false;
     bool mQuitting = false;
-    const QEvent* mLastKeyEvent = nullptr;
-    QPointer<QObject> mLastKeyReceiver;
+    // The key delivery (KeyDelivery) last matched against the shortcuts.
+    quint64 mShortcutDelivery = 0;
     // The quit and save-location services this object installs while it lives.
     struct InstalledServices;
     std::unique_ptr<InstalledServices> mServices;

@@ -270,15 +270,9 @@ bool ComboBox::ApplySetting(const QString& key, const QVariant& value)
 
 bool ComboBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // A key the line edit passes on to the combo box has been seen once.
-    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-        if (event == mLastKey && watched == Widget() && mLastKeyFrom == LineEdit())
-            return false;
-        mLastKey = event;
-        mLastKeyFrom = watched;
-        if (KeyText(*static_cast<QKeyEvent*>(event)).isEmpty())
-            return false;
-    }
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+        && KeyText(*static_cast<QKeyEvent*>(event)).isEmpty())
+        return false;
     return Control::eventFilter(watched, event);
 }
 

@@ -73,8 +73,6 @@ private:
     bool mAutoComplete = true;
     bool mQuiet = false;
     Utf8LimitValidator* mValidator = nullptr;
-    const QEvent* mLastKey = nullptr;
-    const QObject* mLastKeyFrom = nullptr;
 };
 
 } // namespace fw

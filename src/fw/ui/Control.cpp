@@ -419,12 +419,17 @@ bool Control::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto local = [&](QPoint p) { return w == mWidget ? p : w->mapTo(mWidget, p); };
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* k = static_cast<QKeyEvent*>(event);
-        return Guarded([&] { return OnKeyDown(KeyText(*k)); });
-    }
+    case QEvent::KeyPress:
     case QEvent::KeyRelease: {
+        // A key one of its widgets left unaccepted reaches the next one up
+        // too: the control hears it once.
+        const quint64 delivery = KeyDelivery(event);
+        if (delivery != 0 && delivery == mKeyDelivery)
+            return false;
+        mKeyDelivery = delivery;
         auto* k = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress)
+            return Guarded([&] { return OnKeyDown(KeyText(*k)); });
         Guarded([&] { OnKeyUp(KeyText(*k)); });
         return false;
     }

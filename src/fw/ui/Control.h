@@ -262,6 +262,8 @@ private:
     bool mItalic = false;
     bool mUnderline = false;
     bool mTracking = false;
+    // The key delivery (KeyDelivery) last raised as KeyDown or KeyUp.
+    quint64 mKeyDelivery = 0;
     struct DeclaredEvent {
         const char* name;
         const void* handler;

@@ -47,4 +47,42 @@ QString KeyText(const QKeyEvent& e)
     return KeyText(e.key(), e.text());
 }
 
+namespace {
+
+const QEvent* gDeliveredEvent = nullptr;
+quint64 gDelivery = 0;
+quint64 gDeliveries = 0;
+
+bool isKeyEvent(const QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    return t == QEvent::KeyPress || t == QEvent::KeyRelease || t == QEvent::ShortcutOverride;
+}
+
+} // namespace
+
+quint64 KeyDelivery(const QEvent* event)
+{
+    return event && event == gDeliveredEvent ? gDelivery : 0;
+}
+
+KeyDeliveryScope::KeyDeliveryScope(const QEvent* event)
+{
+    if (!event || event == gDeliveredEvent || !isKeyEvent(event))
+        return;
+    mActive = true;
+    mPreviousEvent = gDeliveredEvent;
+    mPreviousDelivery = gDelivery;
+    gDeliveredEvent = event;
+    gDelivery = ++gDeliveries;
+}
+
+KeyDeliveryScope::~KeyDeliveryScope()
+{
+    if (!mActive)
+        return;
+    gDeliveredEvent = mPreviousEvent;
+    gDelivery = mPreviousDelivery;
+}
+
 } // namespace fw

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMetaObject>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
@@ -53,11 +54,8 @@ protected:
     }
     void changeEvent(QEvent* e) override
     {
-        if (e->type() == QEvent::ActivationChange && isActiveWindow() && mWindow
-            && mWindow->IsOpen()) {
-            if (Application* app = Application::Instance())
-                app->BringToFront(mWindow);
-        }
+        if (e->type() == QEvent::ActivationChange && mWindow)
+            mWindow->ActivationChanged(isActiveWindow());
         QWidget::changeEvent(e);
     }
 
@@ -194,6 +192,29 @@ void Window::Construct()
     }
     if (mLayout.visible && !mClosed)
         Show();
+    mBuilt = true;
+    // Activation that came while it was being built is raised from the
+    // event loop, after the code that made the window has set it up.
+    if (mFrame && mFrame->isActiveWindow())
+        QMetaObject::invokeMethod(
+            this, [this] { ActivationChanged(mFrame && mFrame->isActiveWindow()); },
+            Qt::QueuedConnection);
+}
+
+void Window::ActivationChanged(bool active)
+{
+    if (active == mActive)
+        return;
+    if (active && (!mBuilt || mClosed || !Visible()))
+        return;
+    mActive = active;
+    if (active) {
+        if (Application* app = Application::Instance())
+            app->BringToFront(this);
+        Guarded([this] { OnActivate(); });
+    } else if (!mClosed) {
+        Guarded([this] { OnDeactivate(); });
+    }
 }
 
 void Window::raiseOpenEvents()
@@ -389,6 +410,8 @@ void Window::Show()
     if (canRaise)
         f->raise();
     f->activateWindow();
+    // In front of the application's list at once; Activate waits for the
+    // window system to make it the active window.
     if (Application* app = Application::Instance())
         app->BringToFront(this);
 }
@@ -463,6 +486,7 @@ void Window::closeNow()
         Guarded([c] { c->OnClose(); });
     Guarded([this] { OnClose(); });
     mFocus = nullptr;
+    mActive = false;
     if (mFrame)
         mFrame->hide();
     QVariant loop = property("fwModalLoop");

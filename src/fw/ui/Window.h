@@ -172,8 +172,16 @@ public:
     }
     virtual void OnResized() {}
 
+    // Whether the window system has it as the active window (Activate
+    // raised, Deactivate not yet).
+    bool IsActive() const { return mActive; }
+
     // Used by the frame and the application.
     void HandleFrameKey(QKeyEvent* event);
+    // The frame became, or stopped being, the active window: raises
+    // Activate or Deactivate once per change, never while the window is
+    // being built or after it has closed.
+    void ActivationChanged(bool active);
     void NoteQtFocus(Control* control);
     void ContentResized(QSize oldSize, QSize newSize);
     void ForgetControl(Control* control);
@@ -205,6 +213,9 @@ private:
     PushButton* mCancelButton = nullptr;
     Window* mModalParent = nullptr;
     bool mConstructed = false;
+    // Construct has returned: activation may be raised.
+    bool mBuilt = false;
+    bool mActive = false;
     bool mClosed = false;
     bool mPlaced = false;
     bool mShowingModal = false;
