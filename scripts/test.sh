@@ -7,7 +7,6 @@ root=$(pwd)
 scripts/deps.sh
 
 jobs=$(nproc)
-export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHRV_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"

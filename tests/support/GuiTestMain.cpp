@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include "fw/ui/Application.h"
 #include "fw/ui/StandardControls.h"
 
 #include <QApplication>
@@ -10,21 +11,31 @@
 #include <cstdio>
 #include <unistd.h>
 
+namespace {
+
+// A test leaves no window behind for the next one to meet.
+class CloseWindowsAfterEachTest final : public testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { hrvtest::closeAllWindows(); }
+};
+
+} // namespace
+
 int hrvtest::RunGuiTests(int argc, char** argv, std::initializer_list<void (*)()> registerControls)
 {
     fw::RegisterStandardControls();
     for (void (*registerLibrary)() : registerControls)
         registerLibrary();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    fw::GuiApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     testing::InitGoogleTest(&argc, argv);
+    testing::UnitTest::GetInstance()->listeners().Append(new CloseWindowsAfterEachTest);
     const int rc = RUN_ALL_TESTS();
 
     // Windows a test left behind go before the application does; then leave
     // without running static destructors, which may still hold widgets whose
     // teardown after the application is gone can hang inside Qt.
-    QApplication::closeAllWindows();
+    hrvtest::closeAllWindows();
     for (QWidget* w : QApplication::topLevelWidgets())
         w->deleteLater();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,7 @@
 
 #include "TestSupport.h"
 
+#include "fw/ui/Control.h"
 #include "fw/ui/LayoutTable.h"
 #include "fw/ui/Picture.h"
 #include "fw/ui/Window.h"
@@ -14,17 +15,70 @@
 #include <QRect>
 #include <QStringList>
 
+#include <Qt>
+#include <QPoint>
+#include <QWidget>
+
+class QComboBox;
+
 #include <functional>
 #include <initializer_list>
 #include <vector>
 
 namespace hrvtest {
 
-// Runs the tests under an offscreen QApplication in the en_US locale, after
-// making fw's standard controls known to layout tables and calling each of
+// Runs the tests under the program's own application class (fw::GuiApplication)
+// on the desktop the test wrapper started, in the en_US locale, after making
+// fw's standard controls known to layout tables and calling each of
 // registerControls. Each gui test folder's main passes the Register…Controls
-// of the control libraries it links.
+// of the control libraries it links. After each test every window still
+// shown is closed.
 int RunGuiTests(int argc, char** argv, std::initializer_list<void (*)()> registerControls = {});
+
+// Waits for a state, for at most the given time, letting the event loop run.
+bool waitFor(const std::function<bool()>& state, int ms = 5000);
+
+// Waits until the window system has made the window the active one and fw
+// has raised its Activate (or the window has closed). A window that never
+// becomes active stops the program: every later test would only wait out
+// the same timeout.
+void waitActive(fw::Window& window);
+// The same for a window that is not an fw window (a message box, a pop-up).
+void waitActive(QWidget* topLevel);
+
+// Real input. Each event enters through the window system's path (Qt's
+// QWindow entry points) and reaches whatever holds the focus there, as a
+// person's keys and clicks do; a key goes to the window that has the
+// keyboard focus, so an open pop-up or message box takes it.
+void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void key(char c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void type(const QString& text);
+// Mouse clicks through the window that holds the widget, at pos in the
+// widget's coordinates (its centre by default).
+void click(QWidget* widget, QPoint pos = QPoint(-1, -1), Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void click(const fw::Control& control, QPoint pos = QPoint(-1, -1),
+           Qt::MouseButton button = Qt::LeftButton,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void doubleClick(QWidget* widget, QPoint pos = QPoint(-1, -1));
+void press(QWidget* widget, QPoint pos = QPoint(-1, -1));
+void move(QWidget* widget, QPoint pos);
+void release(QWidget* widget, QPoint pos = QPoint(-1, -1));
+// The widget that holds the keyboard focus now, or nullptr.
+QWidget* focused();
+
+// Opens a combo box's pop-up list with a click and clicks the row, as a
+// person chooses from a pop-up menu.
+void chooseRow(QComboBox* combo, int row);
+
+// Runs `action` once a modal dialog (a message box, a file dialog: not an
+// fw window) is shown and active, from the event loop: for answering a
+// dialog that the next input opens and waits in. A dialog that does not
+// come within 5 s stops the program.
+void whenDialogShows(std::function<void(QWidget* dialog)> action);
+
+// Hides every window still shown and waits until none is.
+void closeAllWindows();
 
 // A window whose tables the test gives. Given a log, it records its own
 // events and those of its controls ("window Open", "OK GotFocus", "Month2

@@ -14,7 +14,10 @@
 #include "fw/ui/Services.h"
 #include "fw/ui/Window.h"
 
+#include "GuiTestSupport.h"
+
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
@@ -118,25 +121,31 @@ private:
     fw::ServiceScope<fw::ContextMenuService> mScope{*this};
 };
 
-// Runs each modal window through the next script step instead of an event
-// loop. A window the step leaves open is closed the way the window system
-// would close it.
+// Runs each modal window: lets the event loop run until the window system
+// has made the window active, then runs the next script step. A window the
+// step leaves open is closed the way the window system would close it.
 class ScriptedModals final : public fw::ModalRunner {
 public:
     using Step = std::function<void(fw::Window&)>;
     void Run(fw::Window& w) override
     {
         titles << w.Title();
+        Step s;
         if (!steps.empty()) {
-            Step s = steps.front();
+            s = steps.front();
             steps.pop_front();
-            if (s)
-                s(w);
         }
+        std::shared_ptr<fw::Window> keep = w.weak_from_this().lock();
+        waitActive(w);
+        if (s && w.IsOpen())
+            s(w);
         if (w.IsOpen())
             w.SystemClose();
         if (w.IsOpen())
             w.Close();
+        if (w.IsOpen())
+            ADD_FAILURE() << "the modal window \"" << w.Title().toStdString()
+                          << "\" refused to close";
     }
     std::deque<Step> steps;
     QStringList titles;

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Runs one test program on a desktop of its own: a fresh Xvfb display and
+# openbox on it, so window tests meet activation, focus and keys as a person
+# does, and several programs can run side by side (ctest -j).
+#   run-on-desktop.sh PROGRAM [ARGS...]
+set -u
+
+here=$(cd "$(dirname "$0")" && pwd)
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/hrv-desktop.XXXXXX")
+xvfb_pid=
+wm_pid=
+
+stop_desktop() {
+  for pid in $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  done
+  wm_pid=
+  xvfb_pid=
+}
+
+cleanup() {
+  stop_desktop
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+fail() {
+  echo "run-on-desktop: $*" >&2
+  exit 1
+}
+
+command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/deps.sh installs it)"
+command -v openbox >/dev/null || fail "openbox is missing (scripts/deps.sh installs it)"
+command -v xprop >/dev/null || fail "xprop is missing (scripts/deps.sh installs x11-utils)"
+
+mkdir -p "$tmp/home" "$tmp/config" "$tmp/run"
+chmod 0700 "$tmp/run"
+
+# Starts Xvfb on a free display and openbox on it; false when either does
+# not come up in time.
+start_desktop() {
+  : >"$tmp/display"
+  # Xvfb picks a free display and writes its number once it takes connections.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 -dpi 96 \
+    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  local display=
+  for _ in $(seq 200); do
+    display=$(head -n1 "$tmp/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -z "$display" ]; then
+    cat "$tmp/xvfb.log" >&2
+    return 1
+  fi
+  export DISPLAY=":$display"
+
+  HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run" \
+    openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$tmp/wm.log" 2>&1 &
+  wm_pid=$!
+  # The window manager is ready once it names its check window on the root.
+  for _ in $(seq 200); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return 0
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$tmp/wm.log" >&2
+  return 1
+}
+
+# Displays started side by side by parallel tests can collide; try again.
+started=
+for attempt in 1 2 3; do
+  if start_desktop; then
+    started=1
+    break
+  fi
+  echo "run-on-desktop: the desktop did not start (attempt $attempt)" >&2
+  stop_desktop
+done
+[ -n "$started" ] || fail "could not start Xvfb with openbox"
+
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+mkdir -p "$tmp/app-run"
+chmod 0700 "$tmp/app-run"
+export XDG_RUNTIME_DIR="$tmp/app-run"
+
+"$@"
+rc=$?
+exit "$rc"

@@ -1,0 +1,205 @@
+#include "GuiTestSupport.h"
+
+#include "fw/ui/Window.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QGuiApplication>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace hrvtest {
+namespace {
+
+[[noreturn]] void stopProgram(const QString& what)
+{
+    ADD_FAILURE() << what.toStdString();
+    std::fprintf(stderr, "\nStopping: %s\n", qPrintable(what));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(1);
+}
+
+QString describe(const QWidget* w)
+{
+    return QStringLiteral("\"%1\" (%2)").arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()));
+}
+
+// The window a person's key goes to: the one with the keyboard focus.
+QWindow* keyWindow()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        if (QWindow* w = popup->windowHandle())
+            return w;
+    if (QWindow* w = QGuiApplication::focusWindow())
+        return w;
+    stopProgram(QStringLiteral("a key was sent while no window has the keyboard focus"));
+}
+
+struct WindowPoint {
+    QWindow* window;
+    QPoint pos;
+};
+
+WindowPoint pointIn(QWidget* widget, QPoint pos)
+{
+    if (!widget)
+        stopProgram(QStringLiteral("a click was aimed at no widget"));
+    if (pos == QPoint(-1, -1))
+        pos = widget->rect().center();
+    QWidget* top = widget->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle || !top->isVisible())
+        stopProgram(QStringLiteral("a click was aimed at a window that is not shown: ") + describe(top));
+    return {handle, widget->mapTo(top, pos)};
+}
+
+} // namespace
+
+bool waitFor(const std::function<bool()>& state, int ms)
+{
+    return QTest::qWaitFor(state, ms);
+}
+
+void waitActive(fw::Window& window)
+{
+    if (!waitFor([&] { return !window.IsOpen() || window.IsActive(); }))
+        stopProgram(QStringLiteral("the window \"%1\" never became active").arg(window.Title()));
+}
+
+void waitActive(QWidget* topLevel)
+{
+    if (!topLevel || !QTest::qWaitForWindowActive(topLevel, 5000))
+        stopProgram(QStringLiteral("the window %1 never became active")
+                        .arg(topLevel ? describe(topLevel) : QStringLiteral("(none)")));
+}
+
+void key(Qt::Key k, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyWindow(), k, modifiers);
+}
+
+void key(char c, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(keyWindow(), c, modifiers);
+}
+
+void type(const QString& text)
+{
+    for (QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\n')
+            key(Qt::Key_Return);
+        else if (u == '\t')
+            key(Qt::Key_Tab);
+        else if (u < 0x80 && QChar(u).isUpper())
+            QTest::keyClick(keyWindow(), char(u), Qt::ShiftModifier);
+        else if (u < 0x80)
+            QTest::keyClick(keyWindow(), char(u));
+        else
+            QTest::sendKeyEvent(QTest::Click, keyWindow(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+void click(QWidget* widget, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers modifiers)
+{
+    WindowPoint p = pointIn(widget, pos);
+    QTest::mouseClick(p.window, button, modifiers, p.pos);
+}
+
+void click(const fw::Control& control, QPoint pos, Qt::MouseButton button,
+           Qt::KeyboardModifiers modifiers)
+{
+    click(control.Widget(), pos, button, modifiers);
+}
+
+void doubleClick(QWidget* widget, QPoint pos)
+{
+    WindowPoint p = pointIn(widget, pos);
+    QTest::mouseDClick(p.window, Qt::LeftButton, Qt::NoModifier, p.pos);
+}
+
+void press(QWidget* widget, QPoint pos)
+{
+    WindowPoint p = pointIn(widget, pos);
+    QTest::mousePress(p.window, Qt::LeftButton, Qt::NoModifier, p.pos);
+}
+
+void move(QWidget* widget, QPoint pos)
+{
+    WindowPoint p = pointIn(widget, pos);
+    QTest::mouseMove(p.window, p.pos);
+}
+
+void release(QWidget* widget, QPoint pos)
+{
+    WindowPoint p = pointIn(widget, pos);
+    QTest::mouseRelease(p.window, Qt::LeftButton, Qt::NoModifier, p.pos);
+}
+
+QWidget* focused()
+{
+    return QApplication::focusWidget();
+}
+
+void chooseRow(QComboBox* combo, int row)
+{
+    if (!combo || row < 0 || row >= combo->count())
+        stopProgram(QStringLiteral("no row %1 to choose").arg(row));
+    QAbstractItemView* view = combo->view();
+    click(combo);
+    if (!waitFor([&] { return view->isVisible(); }))
+        stopProgram(QStringLiteral("the pop-up list did not open"));
+    const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());
+    view->scrollTo(index);
+    click(view->viewport(), view->visualRect(index).center());
+    if (!waitFor([&] { return !view->isVisible(); }))
+        stopProgram(QStringLiteral("the pop-up list did not close"));
+}
+
+void whenDialogShows(std::function<void(QWidget* dialog)> action)
+{
+    auto* timer = new QTimer(qApp);
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, started, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && qobject_cast<QDialog*>(modal) && modal->isVisible()
+            && modal->isActiveWindow()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+            return;
+        }
+        if (started->elapsed() > 5000) {
+            timer->stop();
+            stopProgram(QStringLiteral("no dialog came to answer"));
+        }
+    });
+    timer->start(10);
+}
+
+void closeAllWindows()
+{
+    auto shown = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                return true;
+        return false;
+    };
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            w->hide();
+    if (!waitFor([&] { return !shown(); }, 2000))
+        ADD_FAILURE() << "a window stayed shown after the test";
+}
+
+} // namespace hrvtest
