@@ -16,15 +16,20 @@
 #include "windows/entry/QuickEntryWindow.h"
 #include "windows/entry/TimeCardWindow.h"
 #include "windows/jobs/JobListWindow.h"
+#include "print/PrintOptionsWindow.h"
+#include "fw/ui/CheckBox.h"
+#include "fw/ui/PushButton.h"
+#include "fw/ui/TabPanel.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -90,7 +95,7 @@ protected:
         auto windows = mainWindows();
         EXPECT_EQ(windows.size(), 1u);
         MainWindow& w = *windows.at(0);
-        QApplication::setActiveWindow(w.Frame());
+        hrvtest::waitActive(w);
         return w;
     }
 
@@ -104,9 +109,10 @@ protected:
         return all.Count() ? all.Item(all.Count() - 1) : nullptr;
     }
 
-    // Opens a menu of the window's menu bar as a person does (the enabling
-    // pass runs as it opens) and picks the item with the keyboard. Answers
-    // whether the item was enabled; a disabled one is not picked.
+    // Opens a menu of the window's menu bar with a click, as a person does
+    // (the enabling pass runs as it opens), and clicks the item. Answers
+    // whether the item was enabled; a disabled one is not picked, and the
+    // menu is closed with Esc.
     bool chooseMenu(MainWindow& w, const QString& menuTitle, const QString& itemText)
     {
         auto* bar = w.Frame()->findChild<QMenuBar*>();
@@ -117,20 +123,21 @@ protected:
             QMenu* menu = top->menu();
             if (!menu || caption(top) != menuTitle)
                 continue;
-            menu->popup(w.Frame()->mapToGlobal(QPoint(10, 10)));
+            hrvtest::click(bar, bar->actionGeometry(top).center());
+            EXPECT_TRUE(hrvtest::waitFor([&] { return menu->isVisible(); }));
             for (QAction* a : menu->actions()) {
                 if (caption(a) != itemText)
                     continue;
                 if (!a->isEnabled()) {
-                    menu->hide();
+                    hrvtest::key(Qt::Key_Escape);
+                    EXPECT_TRUE(hrvtest::waitFor([&] { return !menu->isVisible(); }));
                     return false;
                 }
-                menu->setActiveAction(a);
-                QTest::keyClick(menu, Qt::Key_Return);
+                hrvtest::click(menu, menu->actionGeometry(a).center());
                 EXPECT_FALSE(menu->isVisible());
                 return true;
             }
-            menu->hide();
+            hrvtest::key(Qt::Key_Escape);
         }
         ADD_FAILURE() << "no menu item " << menuTitle.toStdString() << " > "
                       << itemText.toStdString();
@@ -148,25 +155,21 @@ protected:
                 for (int x = 0; x < bar.Width(); ++x)
                     if (bar.FindToolAtPoint(x, y) == i) {
                         // Well inside the item, away from its edges.
-                        QTest::mouseClick(bar.Widget(), Qt::LeftButton, {}, QPoint(x + 8, y + 8));
+                        hrvtest::click(bar.Widget(), QPoint(x + 8, y + 8));
                         return;
                     }
         }
         ADD_FAILURE() << "no toolbar item " << label.toStdString();
     }
 
-    void click(fw::Control& button)
-    {
-        QTest::mouseClick(button.Widget(), Qt::LeftButton, {},
-                          button.Widget()->rect().center());
-    }
+    void click(fw::Control& button) { hrvtest::click(button); }
 
     // A click on a row of the time list.
     void clickRow(MainWindow& w, int row)
     {
         QTreeView* view = w.TimeList().View();
         const QRect r = view->visualRect(view->model()->index(row, 0));
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        hrvtest::click(view->viewport(), r.center());
     }
 
     // The point of a day cell of the calendar as last painted (month, day).
@@ -183,11 +186,10 @@ protected:
         return QPoint(-1, -1);
     }
 
-    // What the window system sends on a right-click.
+    // A right-click; the window system turns it into a contextual-menu request.
     void contextClick(fw::Control& control, QPoint p)
     {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, p, control.Widget()->mapToGlobal(p));
-        QApplication::sendEvent(control.Widget(), &e);
+        hrvtest::click(control.Widget(), p, Qt::RightButton);
     }
 
     // The filter chosen in its pop-up, as a person chooses it.
@@ -196,7 +198,7 @@ protected:
         const std::vector<qint64>& ids = w.JobMenu().IDList();
         for (size_t row = 0; row < ids.size(); ++row)
             if (ids[row] == job) {
-                w.JobMenu().Combo()->setCurrentIndex(int(row));
+                hrvtest::chooseRow(w.JobMenu().Combo(), int(row));
                 return;
             }
         ADD_FAILURE() << "no job " << job;
@@ -246,9 +248,7 @@ TEST_F(MainWindowEndToEnd, NewEntriesFromToolbarMenuShortcutAndCalendarAreRecord
         {"toolbar New Time", [&] { clickToolbarItem(w, "New Time"); }, 14, "4.50", "90.00"},
         {"File > New Entry...", [&] { EXPECT_TRUE(chooseMenu(w, "File", "New Entry...")); }, 14,
          "7.00", "140.00"},
-        {"Ctrl+N",
-         [&] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.Frame(),
-                               Qt::Key_N, Qt::ControlModifier); },
+        {"Ctrl+N", [&] { hrvtest::key(Qt::Key_N, Qt::ControlModifier); },
          14, "9.50", "190.00"},
         // Another day than the one shown: recorded, not listed, nothing selected.
         {"calendar New Time for",
@@ -391,8 +391,8 @@ TEST_F(MainWindowEndToEnd, EditJobsAndDeleteThroughTheEditMenu)
 
     // The window takes no keys: Delete and Backspace in the list delete nothing.
     w.TimeList().SetFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    hrvtest::key(Qt::Key_Delete);
+    hrvtest::key(Qt::Key_Backspace);
     EXPECT_TRUE(alerts.asked.empty());
     EXPECT_NE(doc(w).GetTimeCard(id), nullptr);
     EXPECT_EQ(w.TimeList().GetSelectedID(), id);
@@ -443,9 +443,12 @@ TEST_F(MainWindowEndToEnd, TheToolbarIsEnabledOnlyWhileTheWindowIsInFront)
     EXPECT_TRUE(w.MainToolbar().Enabled());
     ASSERT_TRUE(chooseMenu(w, "Help", "About Horavel..."));
     ASSERT_NE(app->FrontWindow(), &w);
+    fw::Window& about = *app->FrontWindow();
+    hrvtest::waitActive(about);
     EXPECT_FALSE(w.MainToolbar().Enabled());
-    app->FrontWindow()->Close();
+    hrvtest::key(Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(app->FrontWindow(), &w);
+    hrvtest::waitActive(w);
     EXPECT_TRUE(w.MainToolbar().Enabled());
     EXPECT_TRUE(w.MainToolbar().Item(0)->Enabled);
 }
@@ -460,7 +463,7 @@ TEST_F(MainWindowEndToEnd, QuickEntryThroughItsShortcutSavedAndCancelled)
         preset = q.jobField().Text();
         q.actionButton().Push(); // 15 minutes ending now
     }};
-    QTest::keyClick(w.Frame(), Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
+    hrvtest::key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(modals.titles, QStringList{"Quick Entry"});
     EXPECT_EQ(preset, "Beta");
     const HRVTimeCardPtr made = lastEntry(w);
@@ -483,13 +486,13 @@ TEST_F(MainWindowEndToEnd, TheViewClosedWithTheCloseShortcutComesBackAtTheNextLa
 {
     MainWindow* w = &launch();
     chooseJobFilter(*w, acme);
-    w->ViewByMenu().Combo()->setCurrentIndex(0); // Days
-    QTest::mouseClick(w->CalendarView().Widget(), Qt::LeftButton, {}, calendarCell(*w, 3, 12));
+    hrvtest::chooseRow(w->ViewByMenu().Combo(), 0); // Days
+    hrvtest::click(w->CalendarView().Widget(), calendarCell(*w, 3, 12));
     ASSERT_EQ(w->CalendarView().GetSelectionRunLength(), 1);
     ASSERT_EQ(w->CalendarView().GetSelectionRunDate().Day(), 12);
     ASSERT_EQ(listed(*w).size(), 1);
 
-    QTest::keyClick(w->Frame(), Qt::Key_W, Qt::ControlModifier);
+    hrvtest::key(Qt::Key_W, Qt::ControlModifier);
     EXPECT_TRUE(mainWindows().empty());
     EXPECT_TRUE(app->QuitRequested()); // the last window closed
     app.reset();
@@ -503,6 +506,141 @@ TEST_F(MainWindowEndToEnd, TheViewClosedWithTheCloseShortcutComesBackAtTheNextLa
     EXPECT_EQ(w->StatisticsLabel().Text(), "Daily Summary");
     EXPECT_EQ(w->TotalHoursLabel().Text(), "Total Hours: 7.50");
     EXPECT_EQ(w->TotalPayLabel().Text(), "Total Pay: $150.00");
+}
+
+// What a person meets on a desktop: windows that are activated, focused and
+// given keys by the window system.
+
+TEST_F(MainWindowEndToEnd, OneJobChosenUnderShowIsPrintedAndExportedAlone)
+{
+    hrvtest::RecordingPrinting printer;
+    MainWindow& w = launch();
+    chooseJobFilter(w, acme);
+    ASSERT_EQ(w.JobMenu().GetSelectedID(), acme);
+
+    // Print: the options window opens on the job chosen under "Show".
+    QStringList jobRows;
+    modals.steps = {[&](fw::Window& win) {
+        auto& o = dynamic_cast<PrintOptionsWindow&>(win);
+        for (int r = 0; r < o.JobListMenu().RowCount(); ++r)
+            jobRows << o.JobListMenu().List(r);
+        EXPECT_EQ(o.JobListMenu().GetSelectedID(), acme);
+        EXPECT_FALSE(o.ExportOption().Value());
+        EXPECT_EQ(o.DefaultBtn().Caption(), "Print...");
+        hrvtest::key(Qt::Key_Return);
+    }};
+    hrvtest::key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(modals.titles, QStringList{"Print Options"});
+    EXPECT_EQ(jobRows, (QStringList{"All Jobs", "Acme", "Beta"}));
+    const QString printed = printer.Texts().join("\n");
+    EXPECT_EQ(printed.count("Acme"), 2) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Beta")) << printed.toStdString();
+
+    // Export: the box is ticked and the button says so on the first showing.
+    const QString exported = tmp.file("elsewhere/acme.txt");
+    files.saveAnswers = {exported};
+    modals.titles.clear();
+    modals.steps = {[&](fw::Window& win) {
+        auto& o = dynamic_cast<PrintOptionsWindow&>(win);
+        EXPECT_EQ(o.JobListMenu().GetSelectedID(), acme);
+        EXPECT_TRUE(o.ExportOption().Value());
+        EXPECT_EQ(o.DefaultBtn().Caption(), "Export...");
+        hrvtest::key(Qt::Key_Return);
+    }};
+    ASSERT_TRUE(chooseMenu(w, "File", "Export..."));
+    EXPECT_EQ(modals.titles, QStringList{"Print Options"});
+    const QStringList lines = QString::fromUtf8(hrvtest::readFile(exported)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join("|").toStdString(); // the heads and Acme's two entries
+    EXPECT_TRUE(lines[1].startsWith("Acme\t"));
+    EXPECT_TRUE(lines[2].startsWith("Acme\t"));
+}
+
+TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
+{
+    fw::ServiceScope<fw::MessageService> boxes(fw::MessageBoxes());
+    hrvtest::RecordingPrinting printer;
+    MainWindow& w = launch();
+    QStringList told;
+    auto answerBox = [&](QWidget* box) {
+        if (auto* m = qobject_cast<QMessageBox*>(box))
+            told << m->text();
+        hrvtest::key(Qt::Key_Return);
+    };
+    modals.steps = {[&](fw::Window& win) {
+        auto& o = dynamic_cast<PrintOptionsWindow&>(win);
+        auto* tabs = o.PrintMode().Widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
+        hrvtest::click(o.EditRangeFrom());
+        hrvtest::type("2021-01-01");
+        hrvtest::click(o.EditRangeTo());
+        hrvtest::type("junk");
+        hrvtest::whenDialogShows(answerBox);
+        hrvtest::key(Qt::Key_Return);
+        ASSERT_EQ(told, QStringList{"You must enter a valid to date."});
+        ASSERT_TRUE(o.IsOpen());
+
+        // The window system gives the caret back to From; it is retyped
+        // there without a click.
+        QWidget* from = o.EditRangeFrom().Widget();
+        ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::focused() == from; }));
+        hrvtest::key(Qt::Key_A, Qt::ControlModifier);
+        hrvtest::type("2020-03-01");
+        hrvtest::click(o.EditRangeTo());
+        hrvtest::key(Qt::Key_A, Qt::ControlModifier);
+        hrvtest::type("2020-03-31");
+        hrvtest::click(o.EditTitle());
+        hrvtest::whenDialogShows(answerBox); // answered only if one comes
+        hrvtest::key(Qt::Key_Return);
+    }};
+    hrvtest::key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(told, QStringList{"You must enter a valid to date."});
+    const QStringList texts = printer.Texts();
+    ASSERT_FALSE(texts.isEmpty());
+    const QString range = texts.filter("From Date:").value(0);
+    EXPECT_TRUE(range.contains("3/1/2020")) << range.toStdString();
+    EXPECT_TRUE(range.contains("3/31/2020")) << range.toStdString();
+}
+
+TEST_F(MainWindowEndToEnd, AJobTypedInANewEditorTakesTheJobsCaseWhenLeft)
+{
+    MainWindow& w = launch();
+    ASSERT_EQ(w.JobMenu().GetSelectedID(), -1);
+    QString typed, left;
+    modals.steps = {[&](fw::Window& win) {
+        auto& editor = dynamic_cast<TimeCardWindow&>(win);
+        ASSERT_TRUE(hrvtest::waitFor(
+            [&] { return hrvtest::focused() == editor.EditJob().Widget(); }));
+        hrvtest::type("acm");
+        typed = editor.EditJob().Text();
+        hrvtest::click(editor.EditNote());
+        left = editor.EditJob().Text();
+        hrvtest::key(Qt::Key_Escape);
+    }};
+    hrvtest::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(modals.titles, QStringList{"Edit Time Card"});
+    EXPECT_EQ(typed, "acme");
+    EXPECT_EQ(left, "Acme");
+}
+
+TEST_F(MainWindowEndToEnd, ShortcutsWorkAfterAPopupChoiceMadeWithTheKeys)
+{
+    MainWindow& w = launch();
+    const int view = w.ViewByMenu().SelectedRowIndex();
+    QComboBox* viewBy = w.ViewByMenu().Combo();
+    hrvtest::click(viewBy);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return viewBy->view()->isVisible(); }));
+    hrvtest::key(view + 1 < viewBy->count() ? Qt::Key_Down : Qt::Key_Up);
+    hrvtest::key(Qt::Key_Return);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return !viewBy->view()->isVisible(); }));
+    EXPECT_NE(w.ViewByMenu().SelectedRowIndex(), view);
+
+    for (Qt::Key shortcut : {Qt::Key_N, Qt::Key_P}) {
+        modals.titles.clear();
+        modals.steps = {[](fw::Window&) { hrvtest::key(Qt::Key_Escape); }};
+        hrvtest::key(shortcut, Qt::ControlModifier);
+        EXPECT_EQ(modals.titles.size(), 1) << "Ctrl+" << char(shortcut);
+    }
 }
 
 } // namespace
