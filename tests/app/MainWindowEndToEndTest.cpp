@@ -416,17 +416,26 @@ TEST_F(MainWindowEndToEnd, EditJobsAndDeleteThroughTheEditMenu)
 TEST_F(MainWindowEndToEnd, TheListsMenuActsOnTheSelectedRowOnly)
 {
     MainWindow& w = launch();
-    const QPoint inList(100, 40);
-    contextClick(w.TimeList(), inList);
-    EXPECT_EQ(contextMenus.shown, 0); // no row selected: no menu
+    // Below the last row: nothing is selected, so no menu.
+    const QPoint belowRows(100, w.TimeList().Height() - 10);
+    contextClick(w.TimeList(), belowRows);
+    EXPECT_EQ(contextMenus.shown, 0);
+    EXPECT_EQ(w.TimeList().GetSelectedID(), -1);
 
-    clickRow(w, 0);
-    const qint64 id = w.TimeList().GetSelectedID();
+    // A right-click on a row selects it and offers the menu for it.
+    QTreeView* view = w.TimeList().View();
+    const QPoint onFirstRow = view->viewport()->mapTo(
+        w.TimeList().Widget(), view->visualRect(view->model()->index(0, 0)).center());
+    const QPoint inList = onFirstRow;
+    clickRow(w, 1);
+    const qint64 other = w.TimeList().GetSelectedID();
     contextMenus.choice = "Edit Item";
     modals.steps = {[](fw::Window& win) {
         dynamic_cast<TimeCardWindow&>(win).CancelBtn().Push();
     }};
     contextClick(w.TimeList(), inList);
+    const qint64 id = w.TimeList().GetSelectedID();
+    EXPECT_NE(id, other);
     EXPECT_EQ(contextMenus.shownTexts, (QStringList{"Edit Item", "Delete Item"}));
     EXPECT_EQ(modals.titles, QStringList{"Edit Time Card"});
 
@@ -434,6 +443,7 @@ TEST_F(MainWindowEndToEnd, TheListsMenuActsOnTheSelectedRowOnly)
     alerts.answers = {true};
     contextClick(w.TimeList(), inList);
     EXPECT_EQ(doc(w).GetTimeCard(id), nullptr);
+    EXPECT_NE(doc(w).GetTimeCard(other), nullptr);
     EXPECT_EQ(w.TimeList().ListCount(), 1);
 }
 
@@ -572,7 +582,7 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
         ASSERT_NE(tabs, nullptr);
         hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
         hrvtest::click(o.EditRangeFrom());
-        hrvtest::type("2021-01-01");
+        hrvtest::type("2025-01-01");
         hrvtest::click(o.EditRangeTo());
         hrvtest::type("junk");
         hrvtest::whenDialogShows(answerBox);
@@ -585,10 +595,10 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
         QWidget* from = o.EditRangeFrom().Widget();
         ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::focused() == from; }));
         hrvtest::key(Qt::Key_A, Qt::ControlModifier);
-        hrvtest::type("2020-03-01");
+        hrvtest::type("2024-03-01");
         hrvtest::click(o.EditRangeTo());
         hrvtest::key(Qt::Key_A, Qt::ControlModifier);
-        hrvtest::type("2020-03-31");
+        hrvtest::type("2024-03-31");
         hrvtest::click(o.EditTitle());
         hrvtest::whenDialogShows(answerBox); // answered only if one comes
         hrvtest::key(Qt::Key_Return);
@@ -598,8 +608,8 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
     const QStringList texts = printer.Texts();
     ASSERT_FALSE(texts.isEmpty());
     const QString range = texts.filter("From Date:").value(0);
-    EXPECT_TRUE(range.contains("3/1/2020")) << range.toStdString();
-    EXPECT_TRUE(range.contains("3/31/2020")) << range.toStdString();
+    EXPECT_TRUE(range.contains("3/1/2024")) << range.toStdString();
+    EXPECT_TRUE(range.contains("3/31/2024")) << range.toStdString();
 }
 
 TEST_F(MainWindowEndToEnd, AJobTypedInANewEditorTakesTheJobsCaseWhenLeft)
