@@ -45,12 +45,7 @@ protected:
         box = &w->Get<ICAutoCompleteListBox>("Guesses");
         field->setDataSource(list);
         field->UseGuessBox = true;
-        field->SetFocus();
-    }
-    void type(const QString& keys)
-    {
-        for (QChar k : keys)
-            fieldtest::sendKey(field->Widget(), QString(k));
+        fieldtest::enterField(*w, *field, "Tab");
     }
 
     std::shared_ptr<ICAutoCompleteList> list;
@@ -117,7 +112,7 @@ TEST_F(GuessBoxTest, SelectingByPrefixTriesTheRememberedGuessFirst)
 TEST_F(GuessBoxTest, TypingShowsTheBoxUnderTheFieldAndArrowsStepThroughIt)
 {
     openField();
-    type("a");
+    fieldtest::type("a");
     ASSERT_EQ(field->GuessBox(), box);
     EXPECT_TRUE(box->Visible());
     EXPECT_EQ(box->Owner, field);
@@ -129,10 +124,10 @@ TEST_F(GuessBoxTest, TypingShowsTheBoxUnderTheFieldAndArrowsStepThroughIt)
     // Row 0 was the remembered guess and matched: the selection was left alone.
     EXPECT_EQ(box->ListIndex(), -1);
 
-    type("pr");
+    fieldtest::type("pr");
     EXPECT_EQ(field->Text(), "apricot");
     EXPECT_EQ(box->ListIndex(), 1);
-    type("x");
+    fieldtest::type("x");
     EXPECT_EQ(field->Text(), "aprx");
     EXPECT_EQ(box->ListIndex(), -1);
 
@@ -145,15 +140,15 @@ TEST_F(GuessBoxTest, TypingShowsTheBoxUnderTheFieldAndArrowsStepThroughIt)
                          {"Up", "fig", 0, 3}});
     EXPECT_EQ(box->ListIndex(), 2);
     box->SetListIndex(0);
-    fieldtest::sendKey(field->Widget(), "Up");
+    fieldtest::key("Up");
     EXPECT_EQ(field->Text(), "fig"); // nothing before the first row
 }
 
 TEST_F(GuessBoxTest, ReturnAndEscapeHideTheBox)
 {
     openField();
-    type("a");
-    fieldtest::sendKey(field->Widget(), "Return");
+    fieldtest::type("a");
+    fieldtest::key("Return");
     EXPECT_EQ(w->okPresses, 0); // kept while the box was shown
     EXPECT_FALSE(box->Visible());
     EXPECT_EQ(box->ListCount(), 0);
@@ -163,9 +158,9 @@ TEST_F(GuessBoxTest, ReturnAndEscapeHideTheBox)
     EXPECT_EQ(field->SelLength(), 5);
 
     field->SetText("");
-    type("f");
+    fieldtest::type("f");
     ASSERT_TRUE(box->Visible());
-    fieldtest::sendKey(field->Widget(), "Esc");
+    fieldtest::key("Esc");
     EXPECT_EQ(w->cancelPresses, 0);
     EXPECT_FALSE(box->Visible());
     EXPECT_EQ(field->Text(), "fig"); // the suggestion stays; only the box went
@@ -176,7 +171,7 @@ TEST_F(GuessBoxTest, ClickingIntoTheBoxKeepsItAndAKeyThereOnlyBeeps)
     openField();
     QStringList lost;
     field->LostFocus = [&] { lost << field->Text(); };
-    type("p");
+    fieldtest::type("p");
     ASSERT_TRUE(box->Visible());
     QWidget* viewport = box->View()->viewport();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, 5));
@@ -193,7 +188,7 @@ TEST_F(GuessBoxTest, ClickingIntoTheBoxKeepsItAndAKeyThereOnlyBeeps)
     EXPECT_EQ(field->Text(), before);
 
     // Losing the focus to another control hides the box; rows and owner stay.
-    w->FindControl("After")->SetFocus();
+    fieldtest::leaveField(*w);
     EXPECT_FALSE(box->Visible());
     EXPECT_FALSE(box->HasFocus());
     EXPECT_EQ(box->Owner, field);
@@ -203,7 +198,7 @@ TEST_F(GuessBoxTest, ClickingIntoTheBoxKeepsItAndAKeyThereOnlyBeeps)
 TEST_F(GuessBoxTest, DoubleClickCopiesTheRowIntoTheFieldAndHidesTheBox)
 {
     openField();
-    type("a");
+    fieldtest::type("a");
     box->SetListIndex(3);
     box->OnDoubleClick();
     EXPECT_EQ(field->Text(), "pear");

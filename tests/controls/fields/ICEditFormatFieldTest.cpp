@@ -124,8 +124,8 @@ TEST_F(FormatFieldTest, TheBaseFormatterPassesEscapeAndReturnAndDefaultsEverythi
     EXPECT_FALSE(silent->ICEditField_SelectAll());
     EXPECT_FALSE(silent->ICEditField_SetValue(QVariant(1)));
     EXPECT_FALSE(silent->ICEditField_GetValue().isValid());
-    field->SetFocus();
-    fieldtest::sendKey(field->Widget(), "z");
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::key("z");
     EXPECT_TRUE(field->Text().endsWith("z")); // the field handles the key its own way
     EXPECT_TRUE(choose(selectAll));
     EXPECT_EQ(field->SelLength(), field->Text().size());
@@ -194,17 +194,17 @@ TEST_F(FormatFieldTest, EventsGoToTheFormatterAndTheWindowHearsOnlyItsOwn)
     field->SelChange = [&] { window << "SelChange"; };
     log.clear();
 
-    field->SetFocus();
-    fieldtest::sendKey(field->Widget(), "w"); // the window's KeyDown keeps it
-    fieldtest::sendKey(field->Widget(), "v");
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::key("w"); // the window's KeyDown keeps it
+    fieldtest::key("v");
+    hrvtest::click(*field, QPoint(5, 5));
     field->SelectAll();
     app.UpdateMenus();
     field->Increment();
     field->Decrement();
     EXPECT_EQ(field->getValue(), QVariant(42));
     EXPECT_TRUE(field->setValue(QVariant(1)));
-    w->FindControl("After")->SetFocus();
+    fieldtest::leaveField(*w);
     log.removeAll("f SelChange");
     EXPECT_EQ(log, QStringList({"f GotFocus", "f KeyDown 118", "f MouseDown", "f MouseUp", "f SelectAll",
                                 "f DoEnableMenuItems", "f Increment", "f Decrement", "f GetValue",
@@ -242,9 +242,9 @@ TEST_F(FormatFieldTest, WithoutAFormatterTheFieldIsPlainButStillRefusesPaste)
     QStringList window;
     field->GotFocus = [&] { window << "GotFocus"; };
     field->MouseDown = [&](int, int) { return window << "MouseDown", true; };
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     field->SetText("abc");
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    hrvtest::click(*field, QPoint(5, 5));
     EXPECT_TRUE(window.isEmpty());
     field->SetSelStart(1);
     EXPECT_TRUE(choose(selectAll));
