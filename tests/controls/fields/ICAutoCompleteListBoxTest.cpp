@@ -48,6 +48,13 @@ protected:
         fieldtest::enterField(*w, *field, "Tab");
     }
 
+    // The middle of a row of the box, in its viewport.
+    QPoint rowCentre(int row) const
+    {
+        QTreeView* view = box->View();
+        return view->visualRect(view->model()->index(row, 0)).center();
+    }
+
     std::shared_ptr<ICAutoCompleteList> list;
     std::shared_ptr<fieldtest::FieldWindow> w;
     ICAutoCompleteEditField* field = nullptr;
@@ -173,8 +180,7 @@ TEST_F(GuessBoxTest, ClickingIntoTheBoxKeepsItAndAKeyThereOnlyBeeps)
     field->LostFocus = [&] { lost << field->Text(); };
     fieldtest::type("p");
     ASSERT_TRUE(box->Visible());
-    QWidget* viewport = box->View()->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, 5));
+    hrvtest::click(box->View()->viewport(), QPoint(10, 5));
     EXPECT_EQ(w->Focus(), box);
     EXPECT_TRUE(box->HasFocus());
     EXPECT_TRUE(box->Visible());
@@ -182,8 +188,8 @@ TEST_F(GuessBoxTest, ClickingIntoTheBoxKeepsItAndAKeyThereOnlyBeeps)
     EXPECT_TRUE(lost.isEmpty()); // the field is not done yet
 
     const QString before = field->Text();
-    QTest::keyClick(viewport, Qt::Key_Down);
-    QTest::keyClick(viewport, 'x');
+    fieldtest::key("Down");
+    fieldtest::key("x");
     EXPECT_EQ(beeps.count, 2);
     EXPECT_EQ(field->Text(), before);
 
@@ -199,8 +205,7 @@ TEST_F(GuessBoxTest, DoubleClickCopiesTheRowIntoTheFieldAndHidesTheBox)
 {
     openField();
     fieldtest::type("a");
-    box->SetListIndex(3);
-    box->OnDoubleClick();
+    hrvtest::doubleClick(box->View()->viewport(), rowCentre(3));
     EXPECT_EQ(field->Text(), "pear");
     EXPECT_EQ(field->SelStart(), 0);
     EXPECT_EQ(field->SelLength(), 4);
@@ -218,10 +223,14 @@ TEST_F(GuessBoxTest, ABoxWithoutOwnerOrListNeverFails)
     ASSERT_EQ(box->Owner, nullptr);
     box->selectNext();
     box->selectPrevious();
-    box->OnDoubleClick();
-    EXPECT_FALSE(box->OnMouseDown(1, 1));
+    // Shown by the window rather than a field: a double click on a row takes
+    // the focus and copies nothing; leaving it hides it.
+    box->SetVisible(true);
+    hrvtest::doubleClick(box->View()->viewport(), rowCentre(1));
     EXPECT_TRUE(box->HasFocus());
-    box->OnLostFocus();
+    EXPECT_EQ(w->Focus(), box);
+    fieldtest::leaveField(*w);
+    EXPECT_FALSE(box->HasFocus());
     EXPECT_FALSE(box->Visible());
     EXPECT_EQ(field->Text(), "");
     EXPECT_TRUE(messages.texts.isEmpty());
