@@ -94,6 +94,7 @@ protected:
         w->Construct();
         windows.push_back(w);
         hrvtest::waitActive(*w);
+        EXPECT_EQ(w->Focus(), w->FindControl(QStringLiteral("Before")));
         return w;
     }
 
