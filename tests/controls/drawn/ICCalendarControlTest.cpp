@@ -8,10 +8,7 @@
 #include "fw/ui/ControlRegistry.h"
 #include "fw/ui/MenuItem.h"
 
-#include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QWidget>
 #include <QPoint>
 #include <gtest/gtest.h>
@@ -989,20 +986,15 @@ TEST_F(Calendar, ContextualClickOnADay)
 TEST_F(Calendar, RealMouseEventsSelectAndReachTheWindowsMenu)
 {
     show(3, 2015);
+    hrvtest::waitActive(*cal.window);
     QWidget* w = cal->Widget();
     ASSERT_NE(w, nullptr);
     const QPoint p = cellPoint(1, 2);
-    QMouseEvent move(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &move);
-    QMouseEvent down(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &down);
     const QPoint q = cellPoint(1, 4);
-    QMouseEvent dragTo(QEvent::MouseMove, q, w->mapToGlobal(q), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &dragTo);
-    QMouseEvent up(QEvent::MouseButtonRelease, q, w->mapToGlobal(q), Qt::LeftButton, Qt::NoButton,
-                   Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &up);
+    hrvtest::move(w, p);
+    hrvtest::press(w, p);
+    hrvtest::move(w, q);
+    hrvtest::release(w, q);
     EXPECT_EQ(selectedDays(), (Strings{"2015-03-10", "2015-03-11", "2015-03-12"}));
     EXPECT_EQ(changed, 1);
 
@@ -1013,11 +1005,7 @@ TEST_F(Calendar, RealMouseEventsSelectAndReachTheWindowsMenu)
         ++menus;
         return false;
     };
-    QMouseEvent right(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &right);
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
-    QCoreApplication::sendEvent(w, &menu);
+    hrvtest::click(w, p, Qt::RightButton);
     EXPECT_EQ(shortcut, "1,2");
     EXPECT_EQ(menus, 1);
     EXPECT_EQ(changed, 1);

@@ -4,7 +4,6 @@
 #include "fw/ui/ContextualClick.h"
 #include "fw/ui/Graphics.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 using drawntest::Hosted;
@@ -223,21 +222,23 @@ TEST_F(WhiteButton, InactiveWindowShowsTheDisabledLook)
 TEST_F(WhiteButton, AnotherWindowTakingTheActivityRepaintsTheDisabledLook)
 {
     auto b = make();
-    auto other = make();
     b->SetActiveOverride(std::nullopt);
-    b.window->Show();
-    other.window->Show();
-    QApplication::setActiveWindow(b.window->Frame());
+    hrvtest::waitActive(*b.window);
     ASSERT_EQ(b->CurrentLook(), ICWhiteButton::kIdle);
 
+    // A window shown later becomes the active one.
     const int before = b->RepaintRequests();
-    QApplication::setActiveWindow(other.window->Frame());
+    auto other = make();
+    hrvtest::waitActive(*other.window);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return !b.window->IsActive(); }));
     EXPECT_EQ(b->CurrentLook(), ICWhiteButton::kDisabled);
     EXPECT_GT(b->RepaintRequests(), before);
     EXPECT_EQ(rgbAt(b->Render(), 25, 0), 0xAFAFAFu);
 
+    // Brought to the front again, it is active again.
     const int again = b->RepaintRequests();
-    QApplication::setActiveWindow(b.window->Frame());
+    b.window->Show();
+    hrvtest::waitActive(*b.window);
     EXPECT_EQ(b->CurrentLook(), ICWhiteButton::kIdle);
     EXPECT_GT(b->RepaintRequests(), again);
     EXPECT_EQ(rgbAt(b->Render(), 25, 0), 0x7D7D7Du);

@@ -1,8 +1,5 @@
 #include "FieldTestSupport.h"
 
-#include "fw/ui/Keys.h"
-
-#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QCoreApplication>
@@ -51,50 +48,55 @@ FieldWindow::FieldWindow(Factory make, int type, const std::vector<fw::ControlRe
     Get<fw::PushButton>(QStringLiteral("Cancel")).Action = [this] { ++cancelPresses; };
 }
 
-void sendKey(QWidget* widget, const QString& key)
+void key(const QString& key)
 {
     for (const Named& n : kNamed) {
         if (key == QLatin1String(n.name)) {
-            QTest::keyClick(widget, n.key, n.mods);
+            hrvtest::key(n.key, n.mods);
             return;
         }
     }
     if (key.size() == 3 && key.startsWith(QLatin1String("C-"))) {
-        QTest::keyClick(widget, key.at(2).toLatin1(), Qt::ControlModifier);
+        hrvtest::key(key.at(2).toLatin1(), Qt::ControlModifier);
         return;
     }
     ASSERT_EQ(key.size(), 1) << key.toStdString();
-    const char c = key.at(0).toLatin1();
-    if (c >= 'A' && c <= 'Z')
-        QTest::keyClick(widget, c, Qt::ShiftModifier);
-    else
-        QTest::keyClick(widget, c);
+    hrvtest::type(key);
+}
+
+void type(const QString& keys)
+{
+    for (QChar k : keys)
+        key(QString(k));
 }
 
 void contextClick(fw::Control& control, TextChoosingMenus& menus, const QString& itemText)
 {
     menus.choice = itemText;
-    QWidget* w = control.Widget();
-    const QPoint p(5, w->height() / 2);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, p, w->mapToGlobal(p));
-    QCoreApplication::sendEvent(w, &e);
+    const int shown = menus.shown;
+    hrvtest::click(control, QPoint(5, control.Height() / 2), Qt::RightButton);
+    EXPECT_EQ(menus.shown, shown + 1) << "no contextual menu came";
 }
 
 void enterField(FieldWindow& w, fw::TextField& field, const QString& how)
 {
-    if (how == QLatin1String("Tab")) {
-        w.FindControl(QStringLiteral("Before"))->SetFocus();
-        sendKey(w.FindControl(QStringLiteral("Before"))->Widget(), QStringLiteral("Tab"));
-    } else if (how == QLatin1String("S-Tab")) {
-        w.FindControl(QStringLiteral("After"))->SetFocus();
-        sendKey(w.FindControl(QStringLiteral("After"))->Widget(), QStringLiteral("S-Tab"));
+    if (how == QLatin1String("Tab") || how == QLatin1String("S-Tab")) {
+        const bool back = how == QLatin1String("S-Tab");
+        hrvtest::click(*w.FindControl(back ? QStringLiteral("After") : QStringLiteral("Before")));
+        key(how);
     } else if (how.startsWith(QLatin1String("click:"))) {
         const int i = how.mid(6).toInt();
-        QTest::mouseClick(field.Widget(), Qt::LeftButton, {}, QPoint(xOfCharacter(field, i), field.Height() / 2));
+        hrvtest::click(field, QPoint(xOfCharacter(field, i), field.Height() / 2));
     } else {
-        field.SetFocus();
+        ADD_FAILURE() << "no way into a field called " << how.toStdString();
     }
     EXPECT_EQ(w.Focus(), &field) << how.toStdString();
+}
+
+void leaveField(FieldWindow& w)
+{
+    hrvtest::click(*w.FindControl(QStringLiteral("After")));
+    EXPECT_EQ(w.Focus(), w.FindControl(QStringLiteral("After")));
 }
 
 void runSteps(FieldWindow& w, fw::TextField& field, const std::vector<KeyStep>& steps)
@@ -102,7 +104,7 @@ void runSteps(FieldWindow& w, fw::TextField& field, const std::vector<KeyStep>& 
     for (const KeyStep& s : steps) {
         SCOPED_TRACE(s.key);
         const int buttons = w.okPresses + w.cancelPresses;
-        sendKey(field.Widget(), QString::fromLatin1(s.key));
+        key(QString::fromLatin1(s.key));
         const bool passed = w.okPresses + w.cancelPresses != buttons || w.Focus() != &field;
         EXPECT_EQ(field.Text(), QString::fromLatin1(s.text));
         if (s.selStart >= 0) {
@@ -124,14 +126,6 @@ void dropText(fw::Control& control, const QString& text)
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     if (!static_cast<QObject&>(control).eventFilter(w, &drop))
         static_cast<QObject*>(w)->event(&drop);
-}
-
-QString keyText(const QString& key)
-{
-    for (const Named& n : kNamed)
-        if (key == QLatin1String(n.name))
-            return fw::KeyText(n.key, QString());
-    return key;
 }
 
 int xOfCharacter(fw::TextField& field, int i)

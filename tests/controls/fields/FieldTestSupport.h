@@ -2,7 +2,7 @@
 
 // A small window holding one field between two buttons, an Edit menu like
 // the program's, and helpers that drive the field with real key and mouse
-// events or through its framework events.
+// events, as a person at the desktop does.
 
 #include "GuiTestSupport.h"
 #include "UiTestServices.h"
@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 
@@ -43,6 +44,19 @@ public:
     fw::Control& field() const { return *FindControl(QStringLiteral("Field")); }
 };
 
+// The keyboard's modifier state as the test's real input holds it. That
+// input enters through Qt's window path, below the X server, so the
+// server's own state (what the standard service asks) never sees a key the
+// test holds down; Qt's record of the delivered events does, as the
+// server's does for a person's keys.
+class HeldModifiers final : public fw::KeyboardService {
+public:
+    Qt::KeyboardModifiers Modifiers() override { return QGuiApplication::keyboardModifiers(); }
+
+private:
+    fw::ServiceScope<fw::KeyboardService> mScope{*this};
+};
+
 // The application with an Edit menu named as the program names it.
 class FieldTest : public ::testing::Test {
 protected:
@@ -65,8 +79,9 @@ protected:
         app.SetMenuBar(&bar);
     }
 
-    // Opens a window whose field is made by make; the window is active and
-    // nothing has the focus.
+    // Opens a window whose field is made by make and waits until it is the
+    // active window; the desktop has then put the focus in its first tab
+    // stop, the button before the field.
     template <class F>
     std::shared_ptr<FieldWindow> open(F make, std::function<void(fw::Control&)> beforeOpen = {},
                                       std::vector<fw::ControlRecord> extra = {})
@@ -77,8 +92,9 @@ protected:
         if (beforeOpen)
             beforeOpen(w->field());
         w->Construct();
-        QApplication::setActiveWindow(w->Frame());
         windows.push_back(w);
+        hrvtest::waitActive(*w);
+        EXPECT_EQ(w->Focus(), w->FindControl(QStringLiteral("Before")));
         return w;
     }
 
@@ -96,6 +112,7 @@ protected:
     fw::Application app;
     hrvtest::RecordedMessages messages;
     hrvtest::CountingBeep beeps;
+    HeldModifiers keyboard;
     fw::MenuItem* undo = nullptr;
     fw::MenuItem* cut = nullptr;
     fw::MenuItem* copy = nullptr;
@@ -145,7 +162,8 @@ private:
     fw::ServiceScope<fw::ContextMenuService> mScope{*this};
 };
 
-// Right-clicks the field's widget and lets menus choose the item text.
+// Right-clicks the field near its left end, as a person does; Qt raises the
+// contextual-menu event itself, and menus chooses the item text.
 void contextClick(fw::Control& control, TextChoosingMenus& menus, const QString& itemText);
 
 // One key of a table: the text and selection after it, and whether it
@@ -160,11 +178,15 @@ struct KeyStep {
     bool passes = false;
 };
 
-// Gives the field the focus: "Tab" from the button before it, "S-Tab" from
-// the button after it, "click:<character index>", or "focus" (SetFocus).
+// Gives the field the focus as a person does: "Tab" from the button before
+// it, "S-Tab" from the button after it (each clicked first), or
+// "click:<character index>".
 void enterField(FieldWindow& w, fw::TextField& field, const QString& how);
 
-// Sends each key with QTest and checks what it left.
+// Leaves the field by clicking the button after it.
+void leaveField(FieldWindow& w);
+
+// Presses each key and checks what it left.
 void runSteps(FieldWindow& w, fw::TextField& field, const std::vector<KeyStep>& steps);
 
 // Drops text on a field as Qt would deliver it: through the control's event
@@ -172,14 +194,13 @@ void runSteps(FieldWindow& w, fw::TextField& field, const std::vector<KeyStep>& 
 // drop that no drag began, so a test cannot simply send one.
 void dropText(fw::Control& control, const QString& text);
 
-// Sends one key named as the tables name it, through QTest, to widget:
-// printable characters as themselves; "Tab", "S-Tab", "Enter", "Return",
-// "Esc", "BS", "Del", "Left", "Right", "Up", "Down", "Home", "End";
-// "C-x" for Ctrl with a letter.
-void sendKey(QWidget* widget, const QString& key);
-
-// The framework's text of a key named as above (for direct KeyDown calls).
-QString keyText(const QString& key);
+// Presses one key named as the tables name it, as real input to whatever
+// has the keyboard focus: printable characters as themselves (capitals with
+// Shift); "Tab", "S-Tab", "Enter", "Return", "Esc", "BS", "Del", "Left",
+// "Right", "Up", "Down", "Home", "End"; "C-x" for Ctrl with a letter.
+void key(const QString& key);
+// Each character of keys in turn.
+void type(const QString& keys);
 
 // An x inside the character at index i of a text field (its middle),
 // found through the field's own CharPosAtXY.

@@ -17,12 +17,7 @@ protected:
         w = open([] { return new ICAutoCompleteEditField; });
         field = &w->Get<ICAutoCompleteEditField>("Field");
         field->setDataSource(list);
-        field->SetFocus();
-    }
-    void type(const QString& keys)
-    {
-        for (QChar k : keys)
-            fieldtest::sendKey(field->Widget(), QString(k));
+        fieldtest::enterField(*w, *field, "Tab");
     }
 
     std::shared_ptr<ICAutoCompleteList> list;
@@ -76,7 +71,7 @@ TEST_F(AutoCompleteTest, KeysCompleteKeepReplaceAcceptAndDrop)
         SCOPED_TRACE(c.name);
         openField();
         field->DontCorrectCase = c.dontCorrectCase;
-        type(c.typed);
+        fieldtest::type(c.typed);
         fieldtest::runSteps(*w, *field, c.steps);
         w->Close();
     }
@@ -87,16 +82,16 @@ TEST_F(AutoCompleteTest, KeysInsideTheTextOrWithCtrlTakeTheirOrdinaryEffect)
     openField();
     field->SetText("apple");
     field->SetSelStart(2);
-    type("x");
+    fieldtest::type("x");
     EXPECT_EQ(field->Text(), "apxple");
     // A selection that stops before the end.
     field->SetSelStart(0);
     field->SetSelLength(2);
-    type("a");
+    fieldtest::type("a");
     EXPECT_EQ(field->Text(), "axple");
 
     field->SetText("");
-    fieldtest::sendKey(field->Widget(), "C-p");
+    fieldtest::key("C-p");
     EXPECT_EQ(field->Text(), "");
     hrvtest::FixedKeyboard keyboard;
     keyboard.modifiers = Qt::ControlModifier;
@@ -112,7 +107,7 @@ TEST_F(AutoCompleteTest, TheWindowSeesKeysFirst)
         seen << k;
         return k == "p";
     };
-    type("ap");
+    fieldtest::type("ap");
     EXPECT_EQ(seen, QStringList({"a", "p"}));
     EXPECT_EQ(field->Text(), "apple"); // "p" kept from the completion and the widget
     EXPECT_EQ(field->SelStart(), 1);
@@ -123,16 +118,16 @@ TEST_F(AutoCompleteTest, LeavingCorrectsTheCaseThenTellsTheWindow)
     openField();
     QStringList log;
     field->LostFocus = [&] { log << field->Text(); };
-    type("apple");
+    fieldtest::type("apple");
     EXPECT_EQ(field->Text(), "apple");
-    fieldtest::sendKey(field->Widget(), "Tab"); // caret at the end: nothing in the key handling
+    fieldtest::key("Tab"); // caret at the end: nothing in the key handling
     EXPECT_EQ(w->Focus(), w->FindControl("After"));
     EXPECT_EQ(log, QStringList({"Apple"}));
 
     // The remembered longer phrase wins over an exact match elsewhere.
     openField({"Planning meeting", "Plan"});
     field->SetText("plan");
-    w->FindControl("After")->SetFocus();
+    fieldtest::leaveField(*w);
     EXPECT_EQ(field->Text(), "plan");
 }
 
@@ -140,20 +135,20 @@ TEST_F(AutoCompleteTest, WithoutASourceOrAfterClosingNothingCompletes)
 {
     openField();
     field->setDataSource(nullptr);
-    type("ap");
+    fieldtest::type("ap");
     EXPECT_EQ(field->Text(), "ap");
-    w->FindControl("After")->SetFocus();
+    fieldtest::leaveField(*w);
     EXPECT_EQ(field->Text(), "ap");
 
     openField();
     field->DontAutoComplete = true;
-    type("a");
+    fieldtest::type("a");
     EXPECT_EQ(field->Text(), "a");
     field->DontAutoComplete = false;
 
     field->OnClose();
     EXPECT_EQ(field->getDataSource(), nullptr);
-    type("p");
+    fieldtest::type("p");
     EXPECT_EQ(field->Text(), "ap");
 }
 
@@ -161,10 +156,10 @@ TEST_F(AutoCompleteTest, UseGuessBoxWithoutABoxBehavesAsWithout)
 {
     openField();
     field->UseGuessBox = true;
-    type("ap");
+    fieldtest::type("ap");
     EXPECT_EQ(field->Text(), "apple");
     EXPECT_EQ(field->GuessBox(), nullptr);
-    fieldtest::sendKey(field->Widget(), "Down");
+    fieldtest::key("Down");
     EXPECT_EQ(field->Text(), "ap");
     field->SetFocusToGuessBox(); // no box: nothing to do
     EXPECT_EQ(w->Focus(), field);
@@ -175,12 +170,12 @@ TEST_F(AutoCompleteTest, AJobLabelFieldTakesAtMost31Characters)
     const QString longLabel = QString(40, QLatin1Char('m'));
     openField({longLabel});
     field->SetLimitText(31);
-    type("m");
+    fieldtest::type("m");
     EXPECT_EQ(field->Text(), QString(31, QLatin1Char('m')));
     EXPECT_EQ(field->SelStart(), 1);
     EXPECT_EQ(field->SelLength(), 30);
-    fieldtest::sendKey(field->Widget(), "End");
-    type("mm");
+    fieldtest::key("End");
+    fieldtest::type("mm");
     EXPECT_EQ(field->Text().size(), 31);
     field->SetText(QString(50, QLatin1Char('x')));
     EXPECT_EQ(field->Text().size(), 31);

@@ -45,12 +45,14 @@ protected:
         box = &w->Get<ICAutoCompleteListBox>("Guesses");
         field->setDataSource(list);
         field->UseGuessBox = true;
-        field->SetFocus();
+        fieldtest::enterField(*w, *field, "Tab");
     }
-    void type(const QString& keys)
+
+    // The middle of a row of the box, in its viewport.
+    QPoint rowCentre(int row) const
     {
-        for (QChar k : keys)
-            fieldtest::sendKey(field->Widget(), QString(k));
+        QTreeView* view = box->View();
+        return view->visualRect(view->model()->index(row, 0)).center();
     }
 
     std::shared_ptr<ICAutoCompleteList> list;
@@ -117,7 +119,7 @@ TEST_F(GuessBoxTest, SelectingByPrefixTriesTheRememberedGuessFirst)
 TEST_F(GuessBoxTest, TypingShowsTheBoxUnderTheFieldAndArrowsStepThroughIt)
 {
     openField();
-    type("a");
+    fieldtest::type("a");
     ASSERT_EQ(field->GuessBox(), box);
     EXPECT_TRUE(box->Visible());
     EXPECT_EQ(box->Owner, field);
@@ -129,10 +131,10 @@ TEST_F(GuessBoxTest, TypingShowsTheBoxUnderTheFieldAndArrowsStepThroughIt)
     // Row 0 was the remembered guess and matched: the selection was left alone.
     EXPECT_EQ(box->ListIndex(), -1);
 
-    type("pr");
+    fieldtest::type("pr");
     EXPECT_EQ(field->Text(), "apricot");
     EXPECT_EQ(box->ListIndex(), 1);
-    type("x");
+    fieldtest::type("x");
     EXPECT_EQ(field->Text(), "aprx");
     EXPECT_EQ(box->ListIndex(), -1);
 
@@ -145,15 +147,15 @@ TEST_F(GuessBoxTest, TypingShowsTheBoxUnderTheFieldAndArrowsStepThroughIt)
                          {"Up", "fig", 0, 3}});
     EXPECT_EQ(box->ListIndex(), 2);
     box->SetListIndex(0);
-    fieldtest::sendKey(field->Widget(), "Up");
+    fieldtest::key("Up");
     EXPECT_EQ(field->Text(), "fig"); // nothing before the first row
 }
 
 TEST_F(GuessBoxTest, ReturnAndEscapeHideTheBox)
 {
     openField();
-    type("a");
-    fieldtest::sendKey(field->Widget(), "Return");
+    fieldtest::type("a");
+    fieldtest::key("Return");
     EXPECT_EQ(w->okPresses, 0); // kept while the box was shown
     EXPECT_FALSE(box->Visible());
     EXPECT_EQ(box->ListCount(), 0);
@@ -163,9 +165,9 @@ TEST_F(GuessBoxTest, ReturnAndEscapeHideTheBox)
     EXPECT_EQ(field->SelLength(), 5);
 
     field->SetText("");
-    type("f");
+    fieldtest::type("f");
     ASSERT_TRUE(box->Visible());
-    fieldtest::sendKey(field->Widget(), "Esc");
+    fieldtest::key("Esc");
     EXPECT_EQ(w->cancelPresses, 0);
     EXPECT_FALSE(box->Visible());
     EXPECT_EQ(field->Text(), "fig"); // the suggestion stays; only the box went
@@ -176,10 +178,9 @@ TEST_F(GuessBoxTest, ClickingIntoTheBoxKeepsItAndAKeyThereOnlyBeeps)
     openField();
     QStringList lost;
     field->LostFocus = [&] { lost << field->Text(); };
-    type("p");
+    fieldtest::type("p");
     ASSERT_TRUE(box->Visible());
-    QWidget* viewport = box->View()->viewport();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, 5));
+    hrvtest::click(box->View()->viewport(), QPoint(10, 5));
     EXPECT_EQ(w->Focus(), box);
     EXPECT_TRUE(box->HasFocus());
     EXPECT_TRUE(box->Visible());
@@ -187,13 +188,13 @@ TEST_F(GuessBoxTest, ClickingIntoTheBoxKeepsItAndAKeyThereOnlyBeeps)
     EXPECT_TRUE(lost.isEmpty()); // the field is not done yet
 
     const QString before = field->Text();
-    QTest::keyClick(viewport, Qt::Key_Down);
-    QTest::keyClick(viewport, 'x');
+    fieldtest::key("Down");
+    fieldtest::key("x");
     EXPECT_EQ(beeps.count, 2);
     EXPECT_EQ(field->Text(), before);
 
     // Losing the focus to another control hides the box; rows and owner stay.
-    w->FindControl("After")->SetFocus();
+    fieldtest::leaveField(*w);
     EXPECT_FALSE(box->Visible());
     EXPECT_FALSE(box->HasFocus());
     EXPECT_EQ(box->Owner, field);
@@ -203,9 +204,8 @@ TEST_F(GuessBoxTest, ClickingIntoTheBoxKeepsItAndAKeyThereOnlyBeeps)
 TEST_F(GuessBoxTest, DoubleClickCopiesTheRowIntoTheFieldAndHidesTheBox)
 {
     openField();
-    type("a");
-    box->SetListIndex(3);
-    box->OnDoubleClick();
+    fieldtest::type("a");
+    hrvtest::doubleClick(box->View()->viewport(), rowCentre(3));
     EXPECT_EQ(field->Text(), "pear");
     EXPECT_EQ(field->SelStart(), 0);
     EXPECT_EQ(field->SelLength(), 4);
@@ -223,10 +223,14 @@ TEST_F(GuessBoxTest, ABoxWithoutOwnerOrListNeverFails)
     ASSERT_EQ(box->Owner, nullptr);
     box->selectNext();
     box->selectPrevious();
-    box->OnDoubleClick();
-    EXPECT_FALSE(box->OnMouseDown(1, 1));
+    // Shown by the window rather than a field: a double click on a row takes
+    // the focus and copies nothing; leaving it hides it.
+    box->SetVisible(true);
+    hrvtest::doubleClick(box->View()->viewport(), rowCentre(1));
     EXPECT_TRUE(box->HasFocus());
-    box->OnLostFocus();
+    EXPECT_EQ(w->Focus(), box);
+    fieldtest::leaveField(*w);
+    EXPECT_FALSE(box->HasFocus());
     EXPECT_FALSE(box->Visible());
     EXPECT_EQ(field->Text(), "");
     EXPECT_TRUE(messages.texts.isEmpty());

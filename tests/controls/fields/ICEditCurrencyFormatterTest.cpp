@@ -20,11 +20,6 @@ protected:
                  });
         field = &w->Get<ICEditFormatField>("Field");
     }
-    void type(const QString& keys)
-    {
-        for (QChar k : keys)
-            fieldtest::sendKey(field->Widget(), QString(k));
-    }
     double amount() { return field->getValue().toDouble(); }
 
     std::shared_ptr<fieldtest::FieldWindow> w;
@@ -69,25 +64,25 @@ TEST_F(MoneyFieldTest, TypingIsFreeAndEnterOrLeavingFormats)
         SCOPED_TRACE(c.typed);
         // By Enter: formatted, all selected, the key kept from the window.
         field->SetText("");
-        field->SetFocus();
-        type(c.typed);
+        fieldtest::enterField(*w, *field, "Tab");
+        fieldtest::type(c.typed);
         EXPECT_EQ(field->Text(), c.typed);
-        fieldtest::sendKey(field->Widget(), "Enter");
+        fieldtest::key("Enter");
         EXPECT_EQ(field->Text(), c.shown);
         EXPECT_EQ(field->SelStart(), 0);
         EXPECT_EQ(field->SelLength(), field->Text().size());
         EXPECT_EQ(w->okPresses, 0);
         // Enter again on the formatted text passes to the window.
-        fieldtest::sendKey(field->Widget(), "Enter");
+        fieldtest::key("Enter");
         EXPECT_EQ(w->okPresses, 1);
         w->okPresses = 0;
         EXPECT_DOUBLE_EQ(amount(), c.value);
 
         // By leaving: formatted, nothing selected.
         field->SetText("");
-        field->SetFocus();
-        type(c.typed);
-        w->FindControl("After")->SetFocus();
+        fieldtest::enterField(*w, *field, "Tab");
+        fieldtest::type(c.typed);
+        fieldtest::leaveField(*w);
         EXPECT_EQ(field->Text(), c.shown);
         EXPECT_EQ(field->SelLength(), 0);
     }
@@ -98,13 +93,13 @@ TEST_F(MoneyFieldTest, ANegativeAmountEditedInItsParenthesesStaysNegative)
     openField();
     field->setValue(QVariant(-7.0));
     ASSERT_EQ(field->Text(), "($7.00)");
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     field->SetSelStart(4); // ($7.|00)
     field->SetSelLength(2);
-    type("50");
+    fieldtest::type("50");
     EXPECT_EQ(field->Text(), "($7.50)");
     EXPECT_DOUBLE_EQ(amount(), -7.5);
-    w->FindControl("After")->SetFocus();
+    fieldtest::leaveField(*w);
     EXPECT_EQ(field->Text(), "($7.50)");
     EXPECT_DOUBLE_EQ(amount(), -7.5);
 
@@ -116,35 +111,35 @@ TEST_F(MoneyFieldTest, ANegativeAmountEditedInItsParenthesesStaysNegative)
 TEST_F(MoneyFieldTest, AnEmptyFieldStaysEmptyAndKeepsEnter)
 {
     openField();
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     for (int i = 0; i < 2; ++i) {
-        fieldtest::sendKey(field->Widget(), "Enter");
+        fieldtest::key("Enter");
         EXPECT_EQ(field->Text(), "");
         EXPECT_EQ(w->okPresses, 0);
     }
     // Return always passes.
-    fieldtest::sendKey(field->Widget(), "Return");
+    fieldtest::key("Return");
     EXPECT_EQ(w->okPresses, 1);
-    w->FindControl("After")->SetFocus();
+    fieldtest::leaveField(*w);
     EXPECT_EQ(field->Text(), "");
 }
 
 TEST_F(MoneyFieldTest, TextEqualToItsFormCountsAsFormattedUntilTheNextChange)
 {
     openField();
-    field->SetFocus();
-    type("$5.00");
-    w->FindControl("After")->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::type("$5.00");
+    fieldtest::leaveField(*w);
     EXPECT_EQ(field->Text(), "$5.00");
     EXPECT_TRUE(formatter->IsFormatted());
-    field->SetFocus();
-    fieldtest::sendKey(field->Widget(), "Enter");
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::key("Enter");
     EXPECT_EQ(w->okPresses, 1);
 
     field->SetSelStart(5);
-    type("1");
+    fieldtest::type("1");
     EXPECT_FALSE(formatter->IsFormatted());
-    fieldtest::sendKey(field->Widget(), "Enter");
+    fieldtest::key("Enter");
     EXPECT_EQ(field->Text(), "$5.00"); // 5.001 rounds to 5.00
     EXPECT_EQ(w->okPresses, 1);
 }
@@ -160,7 +155,7 @@ TEST_F(MoneyFieldTest, SetValueFormatsAndAnswersFalse)
     EXPECT_FALSE(field->setValue(QVariant(QStringLiteral("12.5"))));
     EXPECT_EQ(field->Text(), "$12.50");
     EXPECT_DOUBLE_EQ(amount(), 12.5);
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     field->setValue(QVariant(1234567.891));
     EXPECT_EQ(field->Text(), "$1234567.89");
     EXPECT_EQ(field->SelLength(), field->Text().size());
@@ -174,18 +169,18 @@ TEST_F(MoneyFieldTest, SetValueFormatsAndAnswersFalse)
 TEST_F(MoneyFieldTest, OnlyTypingPutsTextIn)
 {
     openField();
-    field->SetFocus();
-    type("12");
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::type("12");
     QGuiApplication::clipboard()->setText(QStringLiteral("99"));
 
     // Edit > Paste and the keyboard's paste beep.
     EXPECT_TRUE(choose(paste));
-    fieldtest::sendKey(field->Widget(), "C-v");
+    fieldtest::key("C-v");
     EXPECT_EQ(field->Text(), "12");
     EXPECT_EQ(beeps.count, 2);
 
     // The widget's undo and redo.
-    fieldtest::sendKey(field->Widget(), "C-z");
+    fieldtest::key("C-z");
     EXPECT_EQ(field->Text(), "12");
     undo->SetEnabled(true);
     app.UpdateMenus();
@@ -202,10 +197,10 @@ TEST_F(MoneyFieldTest, OnlyTypingPutsTextIn)
     fieldtest::dropText(*field, "88");
     EXPECT_EQ(field->Text(), "12");
 
-    // The X11 selection on the middle button (offscreen has no selection
-    // clipboard, so this holds there either way).
+    // The X11 selection on the middle button.
     QGuiApplication::clipboard()->setText(QStringLiteral("55"), QClipboard::Selection);
-    QTest::mouseClick(field->Widget(), Qt::MiddleButton, {}, QPoint(5, 5));
+    ASSERT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), "55");
+    hrvtest::click(*field, QPoint(5, 5), Qt::MiddleButton);
     EXPECT_EQ(field->Text(), "12");
 
     // The contextual Paste does paste; the formatter then sees a changed text.
@@ -213,7 +208,7 @@ TEST_F(MoneyFieldTest, OnlyTypingPutsTextIn)
     field->SetSelStart(2);
     fieldtest::contextClick(*field, menus, "Paste");
     EXPECT_EQ(field->Text(), "1299");
-    fieldtest::sendKey(field->Widget(), "Enter");
+    fieldtest::key("Enter");
     EXPECT_EQ(field->Text(), "$1299.00");
 
     // Select All is the field's own: the whole text.

@@ -7,19 +7,11 @@ namespace {
 
 using fieldtest::FieldWindow;
 
-struct Step {
-    const char* key;
-    const char* text;
-    int selStart;
-    int selLength;
-    bool passes = false; // the key took its ordinary effect outside the field
-};
-
 struct Case {
     const char* name;
     fw::Date start;
     const char* entry; // "Tab", "S-Tab" or "click:<character index>"
-    std::vector<Step> steps;
+    std::vector<fieldtest::KeyStep> steps;
     const char* value; // yyyy-MM-dd of getValue at the end
 };
 
@@ -35,41 +27,17 @@ protected:
         field = &w->Get<ICEditFormatField>("Field");
     }
 
-    void enter(const QString& entry)
-    {
-        if (entry == "Tab") {
-            w->FindControl("Before")->SetFocus();
-            fieldtest::sendKey(w->FindControl("Before")->Widget(), "Tab");
-        } else if (entry == "S-Tab") {
-            w->FindControl("After")->SetFocus();
-            fieldtest::sendKey(w->FindControl("After")->Widget(), "S-Tab");
-        } else if (entry.startsWith("click:")) {
-            const int i = entry.mid(6).toInt();
-            QTest::mouseClick(field->Widget(), Qt::LeftButton, {},
-                              QPoint(fieldtest::xOfCharacter(*field, i), field->Height() / 2));
-        }
-        ASSERT_TRUE(field->hasFocus()) << entry.toStdString();
-    }
-
     void run(const Case& c)
     {
         SCOPED_TRACE(c.name);
         openField();
         ASSERT_TRUE(field->setValue(FieldValue::FromDate(c.start)));
-        enter(c.entry);
-        for (const Step& s : c.steps) {
-            SCOPED_TRACE(s.key);
-            const int ok = w->okPresses + w->cancelPresses;
-            fieldtest::sendKey(field->Widget(), s.key);
-            const bool passed = w->okPresses + w->cancelPresses != ok || w->Focus() != field;
-            EXPECT_EQ(field->Text(), s.text);
-            EXPECT_EQ(field->SelStart(), s.selStart);
-            EXPECT_EQ(field->SelLength(), s.selLength);
-            EXPECT_EQ(passed, s.passes);
-        }
+        fieldtest::enterField(*w, *field, c.entry);
+        fieldtest::runSteps(*w, *field, c.steps);
         const auto value = FieldValue::ToDate(field->getValue());
         ASSERT_TRUE(value.has_value());
         EXPECT_EQ(fieldtest::stamp(*value), QString(c.value) + " 00:00:00");
+        w->Close();
     }
 
     hrvtest::FixedClock clock{fw::Date(2024, 3, 5, 10, 30, 0).TotalSeconds()};
@@ -195,20 +163,20 @@ TEST_F(DateFieldTest, WholeDateStepsByDaysAcrossMonthsAndYears)
         {fw::Date(0, 1, 1), "-", "01/01/0000"},
     };
     openField();
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     for (const WholeStep& s : steps) {
         SCOPED_TRACE(s.text);
         field->setValue(FieldValue::FromDate(s.start));
         ASSERT_TRUE(choose(selectAll));
         EXPECT_EQ(field->SelStart(), 0);
         EXPECT_EQ(field->SelLength(), 10);
-        fieldtest::sendKey(field->Widget(), s.key);
+        fieldtest::key(s.key);
         EXPECT_EQ(field->Text(), s.text);
         EXPECT_EQ(field->SelLength(), 10);
         // With the whole date selected, digits only redraw and "/" selects the month.
-        fieldtest::sendKey(field->Widget(), "7");
+        fieldtest::key("7");
         EXPECT_EQ(field->Text(), s.text);
-        fieldtest::sendKey(field->Widget(), "/");
+        fieldtest::key("/");
         EXPECT_EQ(field->SelStart(), 0);
         EXPECT_EQ(field->SelLength(), 2);
     }
@@ -225,9 +193,8 @@ TEST_F(DateFieldTest, TheYearStopsAtTheEndsOfItsRange)
     const YearStep steps[] = {{0, "-", "0000"}, {1, "-", "0000"}, {9999, "+", "9999"}, {9998, "+", "9999"}};
     for (const YearStep& s : steps) {
         field->setValue(FieldValue::FromDate(fw::Date(s.year, 6, 15)));
-        w->FindControl("After")->SetFocus();
-        fieldtest::sendKey(w->FindControl("After")->Widget(), "S-Tab");
-        fieldtest::sendKey(field->Widget(), s.key);
+        fieldtest::enterField(*w, *field, "S-Tab");
+        fieldtest::key(s.key);
         EXPECT_EQ(field->Text().mid(6), s.year4) << s.year << s.key;
     }
 }
@@ -239,26 +206,22 @@ TEST_F(DateFieldTest, ClicksChooseThePartUnderThePointer)
     const int expected[][2] = {{0, 2}, {0, 2}, {0, 2}, {3, 2}, {3, 2}, {3, 2},
                                {6, 4}, {6, 4}, {6, 4}, {6, 4}};
     for (int i = 0; i < 10; ++i) {
-        w->FindControl("Before")->SetFocus();
-        QTest::mouseClick(field->Widget(), Qt::LeftButton, {},
-                          QPoint(fieldtest::xOfCharacter(*field, i), field->Height() / 2));
+        hrvtest::click(*w->FindControl("Before"));
+        hrvtest::click(*field, QPoint(fieldtest::xOfCharacter(*field, i), field->Height() / 2));
         EXPECT_TRUE(field->hasFocus());
         EXPECT_EQ(field->SelStart(), expected[i][0]) << i;
         EXPECT_EQ(field->SelLength(), expected[i][1]) << i;
         // A second click on the focused field only redraws.
-        QTest::mouseClick(field->Widget(), Qt::LeftButton, {},
-                          QPoint(fieldtest::xOfCharacter(*field, i), field->Height() / 2));
+        hrvtest::click(*field, QPoint(fieldtest::xOfCharacter(*field, i), field->Height() / 2));
         EXPECT_EQ(field->SelStart(), expected[i][0]) << i;
     }
     // Right of the text: the year.
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(field->Width() - 3, 3));
+    hrvtest::click(*field, QPoint(field->Width() - 3, 3));
     EXPECT_EQ(field->SelStart(), 6);
 
     // A click into a field reached with Shift held still selects the clicked part.
-    hrvtest::FixedKeyboard keyboard;
-    keyboard.modifiers = Qt::ShiftModifier;
-    w->FindControl("Before")->SetFocus();
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(fieldtest::xOfCharacter(*field, 4), 5));
+    hrvtest::click(*w->FindControl("Before"));
+    hrvtest::click(*field, QPoint(fieldtest::xOfCharacter(*field, 4), 5), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(field->SelStart(), 3);
 }
 
@@ -266,14 +229,14 @@ TEST_F(DateFieldTest, ClickOnAnotherPartRestartsTheDigitCount)
 {
     openField();
     field->setValue(FieldValue::FromDate(fw::Date(2024, 3, 5)));
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(fieldtest::xOfCharacter(*field, 0), 5));
-    fieldtest::sendKey(field->Widget(), "1");
+    hrvtest::click(*field, QPoint(fieldtest::xOfCharacter(*field, 0), 5));
+    fieldtest::key("1");
     // Clicking the part again keeps the count: the next digit rolls.
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(fieldtest::xOfCharacter(*field, 1), 5));
-    fieldtest::sendKey(field->Widget(), "1");
+    hrvtest::click(*field, QPoint(fieldtest::xOfCharacter(*field, 1), 5));
+    fieldtest::key("1");
     EXPECT_EQ(field->Text(), "11/05/2024");
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(fieldtest::xOfCharacter(*field, 3), 5));
-    fieldtest::sendKey(field->Widget(), "2");
+    hrvtest::click(*field, QPoint(fieldtest::xOfCharacter(*field, 3), 5));
+    fieldtest::key("2");
     EXPECT_EQ(field->Text(), "11/02/2024");
 }
 
@@ -304,7 +267,7 @@ TEST_F(DateFieldTest, TextChangedFromOutsideShowsTheValueAgain)
     fieldtest::TextChoosingMenus menus;
     QGuiApplication::clipboard()->setText(QStringLiteral("hello"));
 
-    field->SetFocus(); // month selected
+    fieldtest::enterField(*w, *field, "Tab"); // month selected
     for (const char* item : {"Paste", "Cut", "Clear All"}) {
         SCOPED_TRACE(item);
         fieldtest::contextClick(*field, menus, item);
@@ -336,10 +299,9 @@ TEST_F(DateFieldTest, LeavingTheFieldShowsTheDateTheValueHolds)
         SCOPED_TRACE(c.keys);
         openField();
         field->setValue(FieldValue::FromDate(fw::Date(2024, 3, 5)));
-        field->SetFocus();
-        for (QChar k : QString(c.keys))
-            fieldtest::sendKey(field->Widget(), QString(k));
-        w->FindControl("After")->SetFocus();
+        fieldtest::enterField(*w, *field, "Tab");
+        fieldtest::type(c.keys);
+        fieldtest::leaveField(*w);
         EXPECT_EQ(field->Text(), c.shown);
         const auto value = FieldValue::ToDate(field->getValue());
         EXPECT_EQ(value->ShortDate().isEmpty(), false);
@@ -355,7 +317,7 @@ TEST_F(DateFieldTest, LeavingTheFieldShowsTheDateTheValueHolds)
 TEST_F(DateFieldTest, MenusWhileFocused)
 {
     openField();
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     clear->SetEnabled(true);
     app.UpdateMenus();
     EXPECT_TRUE(selectAll->Enabled());

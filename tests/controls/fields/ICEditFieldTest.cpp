@@ -62,7 +62,7 @@ TEST_F(EditFieldTest, TheContextualMenuIsTheFixedEditMenu)
 TEST_F(EditFieldTest, SelectAllAsksDoSelectAllFirst)
 {
     openField();
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     // Empty: Select All is disabled and selects nothing.
     app.UpdateMenus();
     EXPECT_FALSE(selectAll->Enabled());
@@ -87,7 +87,7 @@ TEST_F(EditFieldTest, SelectAllAsksDoSelectAllFirst)
     EXPECT_EQ(field->SelStart(), 0);
     EXPECT_EQ(field->SelLength(), 6);
     field->SetSelStart(1);
-    fieldtest::sendKey(field->Widget(), "C-a"); // the menu's shortcut
+    fieldtest::key("C-a"); // the menu's shortcut
     EXPECT_EQ(field->SelLength(), 6);
     EXPECT_EQ(asked, 6);
 }
@@ -95,7 +95,7 @@ TEST_F(EditFieldTest, SelectAllAsksDoSelectAllFirst)
 TEST_F(EditFieldTest, MenuEnablingSetsSelectAllThenRaisesDoEnableMenuItems)
 {
     openField();
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     field->SetText("x");
     QStringList log;
     field->DoEnableMenuItems = [&] { log << QString("sees Select All %1").arg(selectAll->Enabled()); };
@@ -150,20 +150,20 @@ TEST_F(EditFieldTest, FocusFlagIsSetBeforeTheEventsAndKeysPassWhenNobodyAnswers)
     QStringList log;
     field->GotFocus = [&] { log << QString("got %1").arg(field->hasFocus()); };
     field->LostFocus = [&] { log << QString("lost %1").arg(field->hasFocus()); };
-    field->SetFocus();
-    w->FindControl("After")->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::leaveField(*w);
     EXPECT_EQ(log, QStringList({"got 1", "lost 0"}));
 
-    field->SetFocus();
-    fieldtest::sendKey(field->Widget(), "q");
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::key("q");
     EXPECT_EQ(field->Text(), "q");
     EXPECT_FALSE(field->OnKeyDown("r"));
     EXPECT_FALSE(field->OnMouseDown(1, 1));
 
     QStringList keys;
     field->KeyDown = [&](const QString& k) { return keys << k, k == "x"; };
-    fieldtest::sendKey(field->Widget(), "x");
-    fieldtest::sendKey(field->Widget(), "y");
+    fieldtest::key("x");
+    fieldtest::key("y");
     EXPECT_EQ(field->Text(), "qy");
     EXPECT_EQ(keys, QStringList({"x", "y"}));
     field->MouseDown = [&](int, int) { return true; };
@@ -174,7 +174,7 @@ TEST_F(EditFieldTest, EditMenuWorksInAPlainFieldAlsoInAWindowModalWithinAnother)
 {
     openField();
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     field->SetText("x");
     EXPECT_TRUE(choose(paste));
     EXPECT_EQ(field->Text(), "xpasted");
@@ -192,7 +192,7 @@ TEST_F(EditFieldTest, EditMenuWorksInAPlainFieldAlsoInAWindowModalWithinAnother)
     bool ran = false;
     modals.steps.push_back([&](fw::Window& d) {
         ran = true;
-        inner.SetFocus();
+        hrvtest::click(inner);
         EXPECT_TRUE(choose(paste));
         EXPECT_EQ(inner.Text(), "pasted");
         EXPECT_TRUE(choose(selectAll));

@@ -124,8 +124,8 @@ TEST_F(FormatFieldTest, TheBaseFormatterPassesEscapeAndReturnAndDefaultsEverythi
     EXPECT_FALSE(silent->ICEditField_SelectAll());
     EXPECT_FALSE(silent->ICEditField_SetValue(QVariant(1)));
     EXPECT_FALSE(silent->ICEditField_GetValue().isValid());
-    field->SetFocus();
-    fieldtest::sendKey(field->Widget(), "z");
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::key("z");
     EXPECT_TRUE(field->Text().endsWith("z")); // the field handles the key its own way
     EXPECT_TRUE(choose(selectAll));
     EXPECT_EQ(field->SelLength(), field->Text().size());
@@ -194,21 +194,24 @@ TEST_F(FormatFieldTest, EventsGoToTheFormatterAndTheWindowHearsOnlyItsOwn)
     field->SelChange = [&] { window << "SelChange"; };
     log.clear();
 
-    field->SetFocus();
-    fieldtest::sendKey(field->Widget(), "w"); // the window's KeyDown keeps it
-    fieldtest::sendKey(field->Widget(), "v");
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    fieldtest::enterField(*w, *field, "Tab");
+    fieldtest::key("w"); // the window's KeyDown keeps it
+    fieldtest::key("v");
+    hrvtest::click(*field, QPoint(5, 5));
     field->SelectAll();
     app.UpdateMenus();
     field->Increment();
     field->Decrement();
     EXPECT_EQ(field->getValue(), QVariant(42));
     EXPECT_TRUE(field->setValue(QVariant(1)));
-    w->FindControl("After")->SetFocus();
+    fieldtest::leaveField(*w);
     log.removeAll("f SelChange");
-    EXPECT_EQ(log, QStringList({"f GotFocus", "f KeyDown 118", "f MouseDown", "f MouseUp", "f SelectAll",
-                                "f DoEnableMenuItems", "f Increment", "f Decrement", "f GetValue",
-                                "f SetValue", "f LostFocus", "f TextChange formatted"}));
+    // The pointer comes into the field to click it and goes out to the
+    // button that takes the focus away.
+    EXPECT_EQ(log, QStringList({"f GotFocus", "f KeyDown 118", "f MouseEnter", "f MouseMove", "f MouseDown",
+                                "f MouseUp", "f SelectAll", "f DoEnableMenuItems", "f Increment",
+                                "f Decrement", "f GetValue", "f SetValue", "f MouseExit", "f LostFocus",
+                                "f TextChange formatted"}));
     // The window sees the text as the formatter left it.
     EXPECT_EQ(window, QStringList({"KeyDown w", "KeyDown v", "TextChanged formatted", "LostFocus formatted"}));
 
@@ -224,14 +227,10 @@ TEST_F(FormatFieldTest, EventsGoToTheFormatterAndTheWindowHearsOnlyItsOwn)
     // Selection changes, pointer movement and drops go to the formatter.
     log.clear();
     field->SetSelStart(2);
-    QMouseEvent move(QEvent::MouseMove, QPointF(4, 4), QPointF(4, 4), field->Widget()->mapToGlobal(QPointF(4, 4)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(field->Widget(), &move);
-    QEvent enter(QEvent::Enter), leave(QEvent::Leave);
-    QCoreApplication::sendEvent(field->Widget(), &enter);
-    QCoreApplication::sendEvent(field->Widget(), &leave);
+    hrvtest::move(field->Widget(), QPoint(4, 4));
+    hrvtest::move(w->FindControl("After")->Widget(), QPoint(4, 4));
     fieldtest::dropText(*field, "dropped");
-    EXPECT_EQ(log, QStringList({"f SelChange", "f MouseMove", "f MouseEnter", "f MouseExit", "f DropObject dropped"}));
+    EXPECT_EQ(log, QStringList({"f SelChange", "f MouseEnter", "f MouseMove", "f MouseExit", "f DropObject dropped"}));
     EXPECT_EQ(field->Text(), "other"); // the drop put nothing in
     EXPECT_EQ(window, QStringList({"TextChanged other"}));
 }
@@ -242,9 +241,9 @@ TEST_F(FormatFieldTest, WithoutAFormatterTheFieldIsPlainButStillRefusesPaste)
     QStringList window;
     field->GotFocus = [&] { window << "GotFocus"; };
     field->MouseDown = [&](int, int) { return window << "MouseDown", true; };
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     field->SetText("abc");
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    hrvtest::click(*field, QPoint(5, 5));
     EXPECT_TRUE(window.isEmpty());
     field->SetSelStart(1);
     EXPECT_TRUE(choose(selectAll));

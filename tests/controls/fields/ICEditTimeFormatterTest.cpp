@@ -156,16 +156,16 @@ TEST_F(TimeFieldTest, WholeValueStepsMoveOneMinuteAcrossNoonAndMidnight)
         setTime(s.hour, s.minute);
         fieldtest::enterField(*w, *field, "Tab");
         for (QChar k : QString(s.typedHour))
-            fieldtest::sendKey(field->Widget(), QString(k));
+            fieldtest::key(QString(k));
         ASSERT_TRUE(choose(selectAll));
         EXPECT_EQ(field->SelLength(), 8);
-        fieldtest::sendKey(field->Widget(), "5"); // digits change nothing now
-        fieldtest::sendKey(field->Widget(), s.key);
+        fieldtest::key("5"); // digits change nothing now
+        fieldtest::key(s.key);
         EXPECT_EQ(field->Text(), s.text);
         EXPECT_EQ(field->SelStart(), 0);
         EXPECT_EQ(field->SelLength(), 8);
         EXPECT_EQ(value(), s.value);
-        fieldtest::sendKey(field->Widget(), "Tab"); // leaves from the whole value
+        fieldtest::key("Tab"); // leaves from the whole value
         EXPECT_NE(w->Focus(), field);
     }
 }
@@ -222,9 +222,9 @@ TEST_F(TimeFieldTest, ClicksChooseThePartUnderThePointer)
         fieldtest::enterField(*w, *field, QStringLiteral("click:%1").arg(i));
         EXPECT_EQ(field->SelStart(), starts[i]) << i;
         EXPECT_EQ(field->SelLength(), 2) << i;
-        w->FindControl("Before")->SetFocus();
+        hrvtest::click(*w->FindControl("Before"));
     }
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(field->Width() - 3, 5));
+    hrvtest::click(*field, QPoint(field->Width() - 3, 5));
     EXPECT_EQ(field->SelStart(), 6);
 }
 
@@ -232,7 +232,7 @@ TEST_F(TimeFieldTest, OutsideTextChangesAreUndoneAndPasteIsRefused)
 {
     openField();
     setTime(9, 5);
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     QGuiApplication::clipboard()->setText(QStringLiteral("7"));
     fieldtest::TextChoosingMenus menus;
     for (const char* item : {"Paste", "Cut", "Clear All"}) {
@@ -241,7 +241,7 @@ TEST_F(TimeFieldTest, OutsideTextChangesAreUndoneAndPasteIsRefused)
     }
     EXPECT_TRUE(choose(paste));
     EXPECT_EQ(beeps.count, 1);
-    fieldtest::sendKey(field->Widget(), "C-v");
+    fieldtest::key("C-v");
     EXPECT_EQ(field->Text(), "09:05 AM");
     EXPECT_EQ(value(), "2024-06-10 09:05:00");
 

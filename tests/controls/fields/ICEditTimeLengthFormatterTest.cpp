@@ -137,14 +137,14 @@ TEST_F(LengthFieldTest, WholeValueStepsCarryAndWrapAtTheTwoDigitEnd)
     for (const WholeStep& s : steps) {
         SCOPED_TRACE(s.text);
         field->setValue(QVariant(s.start));
-        field->SetFocus();
+        fieldtest::enterField(*w, *field, "Tab");
         ASSERT_TRUE(choose(selectAll));
-        fieldtest::sendKey(field->Widget(), "4"); // digits change nothing now
-        fieldtest::sendKey(field->Widget(), s.key);
+        fieldtest::key("4"); // digits change nothing now
+        fieldtest::key(s.key);
         EXPECT_EQ(field->Text(), s.text);
         EXPECT_EQ(field->SelStart(), 0);
         EXPECT_EQ(field->SelLength(), s.selLength);
-        w->FindControl("After")->SetFocus();
+        fieldtest::leaveField(*w);
     }
     // The editor's arrows step an unfocused field by a minute, selecting nothing.
     field->setValue(QVariant(0.0));
@@ -169,8 +169,7 @@ TEST_F(LengthFieldTest, PartsFollowTheColonOfALongLength)
     // Clicks: the colon goes with the hours, everything after it to the minutes.
     const int starts[] = {0, 0, 0, 0, 4, 4, 4, 4, 4, 4};
     for (int i = 0; i < 10; ++i) {
-        QTest::mouseClick(field->Widget(), Qt::LeftButton, {},
-                          QPoint(fieldtest::xOfCharacter(*field, i), field->Height() / 2));
+        hrvtest::click(*field, QPoint(fieldtest::xOfCharacter(*field, i), field->Height() / 2));
         EXPECT_EQ(field->SelStart(), starts[i]) << i;
     }
 }
@@ -184,13 +183,13 @@ TEST_F(LengthFieldTest, ClicksChooseHoursOrMinutes)
         fieldtest::enterField(*w, *field, QStringLiteral("click:%1").arg(i));
         EXPECT_EQ(field->SelStart(), starts[i]) << i;
         EXPECT_EQ(field->SelLength(), 2) << i;
-        w->FindControl("Before")->SetFocus();
+        hrvtest::click(*w->FindControl("Before"));
     }
     // A click on the part already chosen keeps the digit count going.
     fieldtest::enterField(*w, *field, "click:0");
-    fieldtest::sendKey(field->Widget(), "2");
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(fieldtest::xOfCharacter(*field, 1), 5));
-    fieldtest::sendKey(field->Widget(), "5");
+    fieldtest::key("2");
+    hrvtest::click(*field, QPoint(fieldtest::xOfCharacter(*field, 1), 5));
+    fieldtest::key("5");
     EXPECT_EQ(field->Text(), "25:30 H:M");
 }
 
@@ -198,7 +197,7 @@ TEST_F(LengthFieldTest, OutsideTextChangesAreUndoneAndMenusAreSet)
 {
     openField();
     field->setValue(QVariant(5400.0));
-    field->SetFocus();
+    fieldtest::enterField(*w, *field, "Tab");
     QGuiApplication::clipboard()->setText(QStringLiteral("12:34"));
     fieldtest::TextChoosingMenus menus;
     for (const char* item : {"Paste", "Cut", "Clear All"}) {

@@ -76,10 +76,10 @@ TEST_F(JobMenuTest, RowsForZeroOneTwoAndManyJobs)
 
         // An empty menu does not open; the window never hears the press.
         w->log.clear();
-        QTest::mousePress(menu.Combo(), Qt::LeftButton, {}, QPoint(10, 10));
+        hrvtest::press(menu.Combo(), QPoint(10, 10));
         EXPECT_EQ(menu.Combo()->view()->isVisible(), !c.rows.isEmpty()) << c.what;
         menu.Combo()->hidePopup();
-        QTest::mouseRelease(menu.Combo(), Qt::LeftButton, {}, QPoint(10, 10));
+        hrvtest::release(menu.Combo(), QPoint(10, 10));
         EXPECT_FALSE(w->log.contains("JobMenu_MouseDown")) << c.what;
         window->Close();
         window.reset();
@@ -147,7 +147,7 @@ TEST_F(JobMenuTest, EveryChangeReachesTheWindow)
         {"the same ID again", [&] { menu.SelectByID(bolt->ID()); }, {}},
         {"an ID no row has", [&] { menu.SelectByID(4242); }, {}},
         {"all jobs", [&] { menu.SelectByID(-1); }, {"JobMenu_Change -1"}},
-        {"the user's choice", [&] { menu.Combo()->setCurrentIndex(1); }, {"JobMenu_Change 1000"}},
+        {"the user's choice", [&] { hrvtest::chooseRow(menu.Combo(), 1); }, {"JobMenu_Change 1000"}},
         {"refresh with the same job", [&] { menu.RefreshList(fx.doc->GetJobList()); },
          {"JobMenu_Change -1", "JobMenu_Change 1000"}},
     };

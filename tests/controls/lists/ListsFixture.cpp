@@ -1,7 +1,5 @@
 #include "ListsFixture.h"
 
-#include <QApplication>
-
 namespace liststest {
 
 namespace {
@@ -57,7 +55,7 @@ ListsTest::~ListsTest()
 std::shared_ptr<ListsWindow> ListsTest::makeWindow()
 {
     window = fw::New<ListsWindow>();
-    QApplication::processEvents();
+    hrvtest::waitActive(*window);
     return window;
 }
 

@@ -47,7 +47,7 @@ protected:
         mStriped = w;
         for (const char* t : {"Acme", "Bolt", "Crane", "Dock", "Eel", "Fig"})
             w->list().AddRow(t);
-        QApplication::processEvents();
+        hrvtest::waitActive(*w);
         return w;
     }
     ~NSListBoxTest() override
@@ -79,7 +79,8 @@ TEST_F(NSListBoxTest, RowsAreStripedAndTheSelectionFollowsTheFocus)
 {
     auto w = striped();
     auto& list = w->list();
-    EXPECT_EQ(w->log, QStringList({"Open"}));
+    // The only control takes the focus when the window is first shown.
+    EXPECT_EQ(w->log, QStringList({"Open", "GotFocus noted 1 repaints 0"}));
 
     struct Case {
         int selected;
@@ -119,6 +120,7 @@ TEST_F(NSListBoxTest, AFocusChangeRepaintsBeforeTheWindowHearsOfItOnlyWithASelec
 {
     auto w = striped();
     auto& list = w->list();
+    list.ClearFocus(); // the window gave it the focus when it was shown
     w->log.clear();
     list.SetFocus();
     list.ClearFocus();
