@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "UiTestServices.h"
 
 #include "fw/ui/Application.h"
 #include "fw/ui/StandardControls.h"
@@ -30,7 +31,11 @@ int hrvtest::RunGuiTests(int argc, char** argv, std::initializer_list<void (*)()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new CloseWindowsAfterEachTest);
-    const int rc = RUN_ALL_TESTS();
+    int rc = 0;
+    {
+        HeldModifiers keyboard;
+        rc = RUN_ALL_TESTS();
+    }
 
     // Windows a test left behind go before the application does; then leave
     // without running static destructors, which may still hold widgets whose

@@ -16,6 +16,7 @@
 
 #include "GuiTestSupport.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,19 @@ public:
     explicit FixedKeyboard(Qt::KeyboardModifiers held = Qt::NoModifier) : modifiers(held) {}
     Qt::KeyboardModifiers Modifiers() override { return modifiers; }
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+
+private:
+    fw::ServiceScope<fw::KeyboardService> mScope{*this};
+};
+
+// The keyboard's modifier state as the tests' real input holds it. That
+// input enters through Qt's window path, below the X server, so the
+// server's own state (what the standard service asks) never sees a key a
+// test holds down; Qt's record of the delivered events does, as the
+// server's does for a person's keys. Every gui test program runs with it.
+class HeldModifiers final : public fw::KeyboardService {
+public:
+    Qt::KeyboardModifiers Modifiers() override { return QGuiApplication::keyboardModifiers(); }
 
 private:
     fw::ServiceScope<fw::KeyboardService> mScope{*this};

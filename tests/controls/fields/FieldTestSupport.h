@@ -44,19 +44,6 @@ public:
     fw::Control& field() const { return *FindControl(QStringLiteral("Field")); }
 };
 
-// The keyboard's modifier state as the test's real input holds it. That
-// input enters through Qt's window path, below the X server, so the
-// server's own state (what the standard service asks) never sees a key the
-// test holds down; Qt's record of the delivered events does, as the
-// server's does for a person's keys.
-class HeldModifiers final : public fw::KeyboardService {
-public:
-    Qt::KeyboardModifiers Modifiers() override { return QGuiApplication::keyboardModifiers(); }
-
-private:
-    fw::ServiceScope<fw::KeyboardService> mScope{*this};
-};
-
 // The application with an Edit menu named as the program names it.
 class FieldTest : public ::testing::Test {
 protected:
@@ -112,7 +99,6 @@ protected:
     fw::Application app;
     hrvtest::RecordedMessages messages;
     hrvtest::CountingBeep beeps;
-    HeldModifiers keyboard;
     fw::MenuItem* undo = nullptr;
     fw::MenuItem* cut = nullptr;
     fw::MenuItem* copy = nullptr;
