@@ -110,6 +110,17 @@ bool HRVDocument::IsIDInUse(const QString& type, qint64 id) const
     if (SameType(type, typeTime()) || SameType(type, typeTimer())) {
         return BlockDocument::IsIDInUse(typeTime(), id) || BlockDocument::IsIDInUse(typeTimer(), id);
     }
+    // A running timer keeps the ID of a job deleted under it; a new job with
+    // that ID would take over the timer's time.
+    if (SameType(type, typeJob())) {
+        if (const auto timers = BlockTable(typeTimer())) {
+            for (const auto& entry : *timers) {
+                const auto timer = std::dynamic_pointer_cast<HRVTimerBlock>(entry.block);
+                if (timer && timer->Job == id)
+                    return true;
+            }
+        }
+    }
     return BlockDocument::IsIDInUse(type, id);
 }
 

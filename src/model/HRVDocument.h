@@ -24,7 +24,9 @@ class HRVTimerBlock;
 // and are not in the file until their first commit.
 //
 // Time entries and the running timer share one ID space: a new entry never
-// takes the ID of a stored timer, so stopping the timer cannot clash.
+// takes the ID of a stored timer, so stopping the timer cannot clash. Nor
+// does a new job take the ID of the running timer's job, also once that
+// job is deleted.
 class HRVDocument : public HeaderDocument {
 public:
     // View-settings blocks met after the first one while the file was

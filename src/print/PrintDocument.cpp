@@ -25,7 +25,7 @@ struct Line {
 // measure does, never on the page.
 class BlockMetrics {
 public:
-    explicit BlockMetrics(const PrintLayoutTextBlock& block) : mBlock(block) { block.applyFont(mG); }
+    explicit BlockMetrics(const PrintLayoutTextBlock& block) : mBlock(block) { block.applyStyle(mG); }
 
     // The height of `lines` wrapped lines, as measure counts it: the descent
     // once and a text height per line.

@@ -43,11 +43,21 @@ bool PrintLayoutTextBlock::isTabbed() const
     return !Tabs.isEmpty() && Text.contains(QLatin1Char('\t'));
 }
 
-void PrintLayoutTextBlock::applyFont(fw::Graphics& g) const
+std::vector<double> PrintLayoutTextBlock::tabStops() const
+{
+    std::vector<double> stops;
+    const int count = fw::CountFields(Tabs, QStringLiteral(","));
+    for (int i = 1; i <= count; ++i)
+        stops.push_back(double(trunc64(fw::Val(fw::NthField(Tabs, QStringLiteral(","), i)))));
+    return stops;
+}
+
+void PrintLayoutTextBlock::applyStyle(fw::Graphics& g) const
 {
     g.SetTextFont(TextFont);
     g.SetTextSize(static_cast<float>(TextSize));
     g.SetBold(Bold);
+    g.SetTabStops(isTabbed() ? tabStops() : std::vector<double>());
 }
 
 void PrintLayoutTextBlock::resolve()
@@ -63,19 +73,19 @@ void PrintLayoutTextBlock::measure(std::int64_t& height, std::int64_t width)
     // One 1 x 1 picture measures every block; it never depends on a printer.
     static QImage picture(1, 1, QImage::Format_ARGB32);
     fw::Graphics g(&picture);
-    applyFont(g);
+    applyStyle(g);
     resolve();
     if (LeftMargin == -1)
         LeftMargin = trunc64(2.0 * g.TextHeight());
     const std::int64_t wrap = width - LeftMargin - 10;
     Measured& m = mMeasured;
     if (m.height >= 0 && m.wrap == wrap && m.size == TextSize && m.bold == Bold && m.font == TextFont
-        && m.text == Text) {
+        && m.text == Text && m.tabs == Tabs) {
         height = m.height;
         return;
     }
     height = trunc64(g.TextHeight() - g.TextAscent() + g.StringHeight(Text, double(wrap)));
-    m = {Text, TextFont, TextSize, wrap, Bold, height};
+    m = {Text, TextFont, Tabs, TextSize, wrap, Bold, height};
 }
 
 void PrintLayoutTextBlock::Paint(fw::Graphics* g, std::int64_t x, std::int64_t y,
@@ -83,7 +93,7 @@ void PrintLayoutTextBlock::Paint(fw::Graphics* g, std::int64_t x, std::int64_t y
 {
     if (!g)
         throw fw::NilObjectException("Paint: no page");
-    applyFont(*g);
+    applyStyle(*g);
     const double th = g->TextHeight();
     resolve();
     if (LeftMargin == -1)
@@ -92,13 +102,13 @@ void PrintLayoutTextBlock::Paint(fw::Graphics* g, std::int64_t x, std::int64_t y
     const fw::Color black = fw::RGB(0, 0, 0);
 
     if (isTabbed()) {
-        const int stops = fw::CountFields(Tabs, QStringLiteral(","));
-        for (int i = 1; i <= stops; ++i) {
-            const std::int64_t stop = trunc64(fw::Val(fw::NthField(Tabs, QStringLiteral(","), i)));
+        const std::vector<double> stops = tabStops();
+        for (size_t i = 0; i < stops.size(); ++i) {
+            const double stop = stops[i];
             g->SetForeColor(Background);
-            g->FillRect(double(x + stop), double(y - 3), double(width - stop), th + 7);
+            g->FillRect(double(x) + stop, double(y - 3), double(width) - stop, th + 7);
             g->SetForeColor(black);
-            g->DrawString(fw::NthField(Text, kTab, i), double(x + stop), double(y) + th, wrap);
+            g->DrawString(fw::NthField(Text, kTab, int(i) + 1), double(x) + stop, double(y) + th, wrap);
             fw::BackgroundTask();
         }
         return;

@@ -64,8 +64,13 @@ public:
 
     // Whether Paint draws the block by its tab stops.
     bool isTabbed() const;
-    // The font, size and bold of this block on a surface.
-    void applyFont(fw::Graphics& g) const;
+    // The stops of Tabs, in the order written; a field that is no number
+    // is 0.
+    std::vector<double> tabStops() const;
+    // The font, size and bold of this block on a surface, and its tab
+    // stops when it is tabbed, so a surface measures a row in the cells it
+    // is drawn in.
+    void applyStyle(fw::Graphics& g) const;
 
 protected:
     // Alignment 0 becomes 1; AlignMargin's LeftMargin is taken over.
@@ -75,7 +80,7 @@ private:
     // The last measure's inputs and result: a column measures each block
     // to fit it and again to paint it.
     struct Measured {
-        QString text, font;
+        QString text, font, tabs;
         std::int64_t size = 0, wrap = 0;
         bool bold = false;
         std::int64_t height = -1;

@@ -93,6 +93,7 @@ PrintOptionsWindow::PrintOptionsWindow() : fw::Window(kWindow, kControls)
     BevelButton1().Action = [this] { BevelButton1_Action(); };
     BevelButton2().Action = [this] { BevelButton2_Action(); };
     RangePresetMenu().MouseDown = [this](int x, int y) { return RangePresetMenu_MouseDown(x, y); };
+    RangePresetMenu().AboutToShow = [this] { RangePresetMenu_AboutToShow(); };
     RangePresetMenu().Change = [this] { RangePresetMenu_Change(); };
     RangePresetMenu().Open = [this] { RangePresetMenu_Open(); };
     DefaultBtn().Action = [this] { DefaultBtn_Action(); };
@@ -150,14 +151,25 @@ bool PrintOptionsWindow::RangePresetMenu_MouseDown(int x, int y)
 {
     (void)x;
     (void)y;
+    putPresetRows();
+    if (fw::Application* app = fw::Application::Instance())
+        app->DoEvents(-1);
+    return false;
+}
+
+void PrintOptionsWindow::RangePresetMenu_AboutToShow()
+{
+    // The keys that open the menu raise no MouseDown.
+    putPresetRows();
+}
+
+void PrintOptionsWindow::putPresetRows()
+{
     fw::PopupMenu& menu = RangePresetMenu();
     menu.DeleteAllRows();
     menu.AddRows({"Yesterday", "Last Month", "Last Year"});
     menu.AddSeparator();
     menu.AddRows({"Today", "This Month", "This Year"});
-    if (fw::Application* app = fw::Application::Instance())
-        app->DoEvents(-1);
-    return false;
 }
 
 void PrintOptionsWindow::RangePresetMenu_Change()

@@ -67,6 +67,8 @@ public:
     void BevelButton1_Action();
     void BevelButton2_Action();
     bool RangePresetMenu_MouseDown(int x, int y);
+    // Every opening, the keys' too: the preset rows are put in again.
+    void RangePresetMenu_AboutToShow();
     void RangePresetMenu_Change();
     void RangePresetMenu_Open();
     void DefaultBtn_Action();
@@ -84,4 +86,5 @@ public:
 private:
     void storeDate(ICEditField& field, fw::DatePtr HRVPrintOptions::*slot);
     void pickDate(ICEditField& field, fw::BevelButton& button);
+    void putPresetRows();
 };

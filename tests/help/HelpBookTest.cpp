@@ -1,5 +1,10 @@
+#include "DocFixture.h"
 #include "TestSupport.h"
 #include "help/HTMLTag.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -97,7 +102,7 @@ TEST(HelpBook, TopicsInOrder)
         "Your Data File",
         "Where Horavel Keeps Its Files",
         "Backups and Updating Older Files",
-        "Damaged Files and the File Doctor",
+        "Damaged Files",
         "The File Menu",
         "The Edit Menu",
         "The Help Menu",
@@ -171,7 +176,7 @@ TEST(HelpBook, CoversTheProgram)
         "Export to file", "Horavel Export",
         // files, help, about, repair, update
         "Horavel Data", "Horavel Preferences", "Kestrin Mobile Data", "Document Update", "Update",
-        "Horavel File Doctor", "Quick Repair", "Web Site", "About Horavel",
+        "Web Site", "About Horavel",
     };
     for (const QString& phrase : windowsAndControls)
         EXPECT_TRUE(all.contains(phrase)) << phrase.toStdString();
@@ -213,4 +218,48 @@ TEST(HelpBook, CoversTheProgram)
             EXPECT_TRUE(text.contains(caption)) << "in " << c.topic;
         }
     }
+}
+
+// The topic on damaged files tells what the program does with one: it
+// quotes the message the store gives, names the copy set aside beside the
+// file, and sends the person to no window, since no command opens the
+// repair window.
+TEST(HelpBook, TheDamagedFilesTopicTellsWhatReallyHappens)
+{
+    hrvtest::DocFixture fx;
+    fx.doc = fx.createAndOpen();
+    fx.addJob("Acme");
+    fx.doc->Close();
+    fx.doc.reset();
+    {
+        QFile f(fx.path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray("\x05\0\0\0X", 5)); // a frame too short to be one
+    }
+    fx.messages.texts.clear();
+    fx.doc = std::make_shared<HRVDocument>();
+    ASSERT_TRUE(fx.doc->Open(fx.file()));
+    ASSERT_EQ(fx.messages.texts.size(), 1);
+    const QFileInfo data(fx.path());
+    const QStringList copies = QDir(data.path()).entryList({data.fileName() + ".damaged-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+
+    HTMLTagPtr book = readBook();
+    const QString topic = topicText(*book, "Damaged Files");
+    // The message's own words around the two paths.
+    QString words = fx.messages.texts[0];
+    words.replace(QDir(data.path()).filePath(copies[0]), "\n");
+    words.replace(fx.path(), "\n");
+    for (const QString& part : words.split('\n', Qt::SkipEmptyParts)) {
+        const QString quoted = part.trimmed();
+        if (quoted != ".") {
+            EXPECT_TRUE(topic.contains(quoted)) << quoted.toStdString();
+        }
+    }
+    EXPECT_TRUE(topic.contains(".damaged-"));
+    EXPECT_TRUE(topic.contains("Horavel Data"));
+
+    const QString all = allText(*book);
+    for (const char* gone : {"File Doctor", "Quick Repair", "repair mode"})
+        EXPECT_FALSE(all.contains(gone, Qt::CaseInsensitive)) << gone;
 }

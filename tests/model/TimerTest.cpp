@@ -1,4 +1,6 @@
 #include "ModelFixtures.h"
+#include "model/HRVJob.h"
+#include "model/HRVJobList.h"
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimerBlock.h"
 
@@ -149,4 +151,38 @@ TEST(Timer, ClashWrittenByAnOlderVersionIsPutRightOnOpening)
     EXPECT_TRUE(doc->GetTimeCard(1000));
     EXPECT_TRUE(doc->GetTimeCard(1001));
     EXPECT_EQ(doc->GetTCTimer(), nullptr);
+}
+
+// A job deleted while the timer runs for it leaves the timer with its ID;
+// no new job takes that ID, in the same session or after the file is
+// reopened, so the timer's time never moves to an unrelated job.
+TEST(Timer, ANewJobNeverTakesTheIDOfTheRunningTimersJob)
+{
+    DocFixture fx;
+    auto doc = fx.createAndOpen();
+    fx.doc = doc;
+    fx.addJob("Acme");
+    const qint64 betaID = fx.addJob("Beta")->ID();
+    auto timer = doc->NewTCTimer();
+    ASSERT_TRUE(timer);
+    timer->Job = betaID;
+    ASSERT_TRUE(timer->DoCommit());
+    doc = fx.reopen(doc); // the job ID counter starts again at 1000
+    fx.doc = doc;
+
+    // Within one session: deleted, then a new job made at once.
+    ASSERT_TRUE(doc->GetJobList()->jobByIDMatch(betaID)->Delete());
+    auto gamma = doc->NewJob();
+    EXPECT_NE(gamma->ID(), betaID);
+    gamma->Label = "Gamma";
+    ASSERT_TRUE(gamma->DoCommit());
+
+    // After reopening.
+    doc = fx.reopen(doc);
+    fx.doc = doc;
+    auto delta = doc->NewJob();
+    EXPECT_NE(delta->ID(), betaID);
+    ASSERT_TRUE(doc->GetTCTimer());
+    EXPECT_EQ(doc->GetTCTimer()->Job, betaID);
+    EXPECT_EQ(doc->GetJobList()->jobByIDMatch(betaID), nullptr);
 }

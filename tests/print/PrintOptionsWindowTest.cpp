@@ -8,10 +8,15 @@
 
 #include "fw/core/Date.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QWidget>
+#include <QWindow>
+#include <QtTest/QtTest>
 
 #include <gtest/gtest.h>
 
@@ -221,6 +226,89 @@ TEST_F(PrintOptionsWindowTest, PresetsFillBothFieldsAndTheRecord)
     menu.SetListIndex(0);
     EXPECT_EQ(options->RangeFrom, nullptr);
     EXPECT_EQ(w->EditRangeFrom().Text(), "kept");
+}
+
+// The preset rows are in place however the menu opens: by each key that
+// opens a pop-up menu (the layer raises no MouseDown for keys) as by the
+// mouse; a preset chosen with the keys fills both fields and the record.
+TEST_F(PrintOptionsWindowTest, PresetRowsShowHoweverTheMenuOpens)
+{
+    fx.clock.Set(fw::Date(2024, 3, 13, 10).TotalSeconds());
+    w->Close();
+    w = fw::New<PrintOptionsWindow>();
+    w->PrintOptions = options;
+    w->PrintMode().SetValue(1); // page "Range"
+    w->Show();
+    QWindow* handle = w->Frame()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(handle));
+    // Keys go where the window system sends them: to the window that has
+    // the keyboard, the menu's own while it is open.
+    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(QGuiApplication::focusWindow(), key, modifiers);
+    };
+    fw::PopupMenu& menu = w->RangePresetMenu();
+    QComboBox* combo = menu.Combo();
+    for (int i = 0; i < 20 && QApplication::focusWidget() != combo; ++i)
+        press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), combo) << "Tab reaches Presets:";
+    ASSERT_EQ(menu.ListCount(), 1);
+
+    const QStringList presets = {"Yesterday", "Last Month", "Last Year", "-", "Today",
+                                 "This Month", "This Year"};
+    auto shownRows = [&] {
+        QStringList rows;
+        for (int r = 0; r < combo->count(); ++r)
+            rows << (menu.IsSeparator(r) ? QString("-") : combo->itemText(r));
+        return rows;
+    };
+    auto waitShown = [&] { return QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 5000); };
+    auto waitHidden = [&] { return QTest::qWaitFor([&] { return !combo->view()->isVisible(); }, 5000); };
+
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } openers[] = {{"F4", Qt::Key_F4, Qt::NoModifier},
+                   {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+                   {"Space", Qt::Key_Space, Qt::NoModifier}};
+    for (const auto& o : openers) {
+        SCOPED_TRACE(o.name);
+        press(o.key, o.modifiers);
+        ASSERT_TRUE(waitShown());
+        EXPECT_EQ(shownRows(), presets);
+        press(Qt::Key_Escape);
+        ASSERT_TRUE(waitHidden());
+        ASSERT_TRUE(w->IsOpen());
+    }
+
+    // By the mouse, as before.
+    const QPoint centre = combo->mapTo(w->Frame(), combo->rect().center());
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, centre);
+    ASSERT_TRUE(waitShown());
+    EXPECT_EQ(shownRows(), presets);
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(waitHidden());
+    ASSERT_TRUE(w->IsOpen());
+
+    // Chosen with the keys: down to "This Month", then Return.
+    ASSERT_EQ(QApplication::focusWidget(), combo);
+    press(Qt::Key_F4);
+    ASSERT_TRUE(waitShown());
+    for (int i = 0; i < 10 && combo->view()->currentIndex().data().toString() != "This Month"; ++i)
+        press(Qt::Key_Down);
+    ASSERT_EQ(combo->view()->currentIndex().data().toString(), "This Month");
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitHidden());
+    ASSERT_TRUE(w->IsOpen());
+    EXPECT_EQ(w->EditRangeFrom().Text(), fw::Date(2024, 3, 1).ShortDate());
+    EXPECT_EQ(w->EditRangeTo().Text(), fw::Date(2024, 3, 31).ShortDate());
+    ASSERT_NE(options->RangeFrom, nullptr);
+    ASSERT_NE(options->RangeTo, nullptr);
+    EXPECT_EQ(options->RangeFrom->SQLDate(), "2024-03-01");
+    EXPECT_EQ(options->RangeTo->SQLDate(), "2024-03-31");
+    EXPECT_EQ(menu.ListCount(), 1);
+    EXPECT_EQ(menu.Text(), "Choose preset...");
 }
 
 TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheFieldFromThePickedDay)

@@ -123,13 +123,19 @@ public:
     {
         ++shown;
         shownTexts.clear();
-        for (int i = 0; i < root.Count(); ++i)
+        shownChecked.clear();
+        for (int i = 0; i < root.Count(); ++i) {
             shownTexts << root.Item(i)->Text();
+            if (root.Item(i)->Checked())
+                shownChecked << root.Item(i)->Text();
+        }
         return choice.isEmpty() ? nullptr : root.FindItem(choice);
     }
     QString choice;
     int shown = 0;
     QStringList shownTexts;
+    // The texts of the items shown with a check mark.
+    QStringList shownChecked;
 
 private:
     fw::ServiceScope<fw::ContextMenuService> mScope{*this};

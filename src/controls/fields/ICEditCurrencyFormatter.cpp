@@ -6,15 +6,31 @@
 #include "fw/core/Format.h"
 #include "fw/core/TextFunctions.h"
 
+#include <cmath>
+
+namespace {
+
+// Whole cents from 10^15 on are no longer exact in a double: an amount that
+// rounds to 10^13 dollars or more cannot be shown as it is stored.
+bool showable(double amount)
+{
+    return std::isfinite(amount) && std::abs(std::round(amount * 100)) < 1e15;
+}
+
+} // namespace
+
 double ICEditCurrencyFormatter::ReadAmount(const QString& text)
 {
     QString t = text;
     t.remove(QLatin1Char('$'));
     t.remove(QLatin1Char(','));
     t = t.trimmed();
+    double amount = 0;
     if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')')))
-        return -fw::Val(t.mid(1, t.size() - 2));
-    return fw::Val(t);
+        amount = -fw::Val(t.mid(1, t.size() - 2));
+    else
+        amount = fw::Val(t);
+    return showable(amount) ? amount : 0;
 }
 
 void ICEditCurrencyFormatter::Open()

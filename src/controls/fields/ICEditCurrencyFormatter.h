@@ -10,6 +10,9 @@
 // The text is read one way for formatting and for the value alike: "$" and
 // "," are dropped, a text in parentheses is negative, otherwise the leading
 // number counts. So "($7.50)" stays -7.50 and "1,250.00" reads as 1250.
+// An amount that cannot be shown to the cent (not finite, or 10^13 or more
+// once rounded to cents) reads as no number, 0, so what is shown is what
+// is stored.
 class ICEditCurrencyFormatter : public ICEditFieldFormatter {
 public:
     ICEditCurrencyFormatter() = default;

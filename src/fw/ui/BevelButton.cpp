@@ -102,8 +102,10 @@ bool BevelButton::ShowMenu()
         return false;
     MenuItem base;
     std::vector<MenuItem*> items;
-    for (const QString& row : mRows)
+    for (const QString& row : mRows) {
         items.push_back(base.AppendNew(row, row));
+        items.back()->SetChecked(int(items.size()) - 1 == mMenuValue);
+    }
     QWidget* w = Widget();
     const QPoint g = w ? w->mapToGlobal(QPoint(0, w->height())) : QPoint();
     MenuItem* chosen = base.PopUp(g.x(), g.y());

@@ -12,9 +12,9 @@ namespace fw {
 //
 // With a drop-down menu (layout setting MenuStyle other than 0, or rows
 // added with AddRow) a press shows the rows through the contextual-menu
-// service instead; choosing one sets MenuValue to its row and raises
-// Action, dismissing the menu raises nothing. Rows count from 0;
-// MenuValue is -1 for none.
+// service instead, the row of MenuValue checked; choosing one sets
+// MenuValue to its row and raises Action, dismissing the menu raises
+// nothing. Rows count from 0; MenuValue is -1 for none.
 class BevelButton : public ButtonControl {
 public:
     BevelButton();

@@ -397,8 +397,23 @@ double widthAtMost(QStringView text, const QFontMetricsF& metrics, double widest
 
 } // namespace
 
+bool Graphics::inCells(const QString& text) const
+{
+    return !mTabStops.empty() && text.contains(QLatin1Char('\t'));
+}
+
 bool Graphics::FitsOnOneLine(const QString& text, double wrap) const
 {
+    if (inCells(text)) {
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            return false;
+        const QStringList cells = text.split(QLatin1Char('\t'));
+        const qsizetype shown = std::min(cells.size(), qsizetype(mTabStops.size()));
+        for (qsizetype i = 0; i < shown; ++i)
+            if (!FitsOnOneLine(cells[i], wrap))
+                return false;
+        return true;
+    }
     const FontInfo& fi = fontInfo();
     bool tabs = false;
     for (const QChar c : text) {
@@ -455,6 +470,8 @@ QStringList Graphics::BreakLines(const QString& text, double wrap) const
     // texts fit.
     if (FitsOnOneLine(text, wrap))
         return {text};
+    if (inCells(text))
+        return breakCells(text, wrap);
     QStringList out;
     const QStringList paragraphs = fw::SplitLines(text);
     const FontInfo& fi = fontInfo();
@@ -480,6 +497,28 @@ QStringList Graphics::BreakLines(const QString& text, double wrap) const
     return out;
 }
 
+QStringList Graphics::breakCells(const QString& text, double wrap) const
+{
+    QStringList out;
+    for (const QString& para : fw::SplitLines(text)) {
+        const QStringList cells = para.split(QLatin1Char('\t'));
+        const qsizetype shown = std::min(cells.size(), qsizetype(mTabStops.size()));
+        std::vector<QStringList> cellLines;
+        qsizetype rows = 1;
+        for (qsizetype i = 0; i < shown; ++i) {
+            cellLines.push_back(BreakLines(cells[i], wrap));
+            rows = std::max(rows, cellLines.back().size());
+        }
+        for (qsizetype r = 0; r < rows; ++r) {
+            QStringList row;
+            for (const QStringList& lines : cellLines)
+                row << (r < lines.size() ? lines[r] : QString());
+            out << row.join(QLatin1Char('\t'));
+        }
+    }
+    return out;
+}
+
 void Graphics::DrawString(const QString& text, double x, double y, double wrap)
 {
     QPainter* p = Painter();
@@ -493,11 +532,23 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrap)
     p->setPen(QColor(mForeColor));
     const double lineHeight = TextHeight();
     const QStringList lines = BreakLines(text, wrap);
+    const bool cells = inCells(text);
+    auto draw = [&](QString piece, double at, double baseline) {
+        while (piece.endsWith(QLatin1Char(' ')) && wrap > 0)
+            piece.chop(1);
+        if (!piece.isEmpty())
+            p->drawText(QPointF(at, baseline), piece);
+    };
     for (int i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        while (line.endsWith(QLatin1Char(' ')) && wrap > 0)
-            line.chop(1);
-        p->drawText(QPointF(x, y + i * lineHeight), line);
+        const double baseline = y + i * lineHeight;
+        if (!cells) {
+            draw(lines[i], x, baseline);
+            continue;
+        }
+        const QStringList pieces = lines[i].split(QLatin1Char('\t'));
+        const qsizetype shown = std::min(pieces.size(), qsizetype(mTabStops.size()));
+        for (qsizetype j = 0; j < shown; ++j)
+            draw(pieces[j], x + mTabStops[size_t(j)], baseline);
     }
 }
 

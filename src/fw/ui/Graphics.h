@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QPaintDevice;
 
@@ -71,6 +72,17 @@ public:
         fontChanged();
     }
 
+    // Tab stops, in units right of where a text starts, in the order given
+    // (not sorted). With stops set, a text with TABs is laid out in cells as
+    // a report row is drawn: the text before the first TAB at the first
+    // stop, the next at the second and so on, each cell wrapping on its own
+    // at the wrap width; a cell that runs past the next stop is overlapped,
+    // not moved on, and cells past the last stop are left out. Without
+    // stops (the default) a TAB is a character of its line, moving on to
+    // the font's default interval.
+    const std::vector<double>& TabStops() const { return mTabStops; }
+    void SetTabStops(std::vector<double> stops) { mTabStops = std::move(stops); }
+
     // Pen size for lines and outlines; below 1 counts as 1.
     int PenWidth() const { return mPenWidth; }
     void SetPenWidth(int w) { mPenWidth = w < 1 ? 1 : w; }
@@ -89,11 +101,13 @@ public:
     void FillPolygon(std::initializer_list<double> xy);
 
     // wrap > 0 breaks lines at that width; line breaks in the text always
-    // start a new line, each TextHeight below the one before.
+    // start a new line, each TextHeight below the one before. With tab
+    // stops, a text with TABs is drawn in cells (TabStops).
     virtual void DrawString(const QString& text, double x, double y, double wrap = 0);
     // The lines DrawString makes of a text in the current font: every line
     // end starts a line, and wrap > 0 breaks at that width. A wrapped line
-    // keeps its trailing blanks.
+    // keeps its trailing blanks. In cells (TabStops), line i holds line i of
+    // each cell, the cells joined by TABs.
     QStringList BreakLines(const QString& text, double wrap) const;
     // Whether the text is one line as BreakLines breaks it, known without
     // laying it out: no line end, and wrap <= 0 or plain characters whose
@@ -173,6 +187,10 @@ private:
     static void forgetFonts();
     static void watchApplication();
     QPaintDevice* metricsDevice() const;
+    // Whether the text is laid out in cells: tab stops are set and it has
+    // a TAB.
+    bool inCells(const QString& text) const;
+    QStringList breakCells(const QString& text, double wrap) const;
     // The current font's resolved QFont and metrics on the metrics device,
     // shared by every surface: resolving a font and building its metrics
     // cost more than most of the drawing calls that need them.
@@ -196,6 +214,7 @@ private:
     bool mUnderline = false;
     int mPenWidth = 1;
     int mPenHeight = 1;
+    std::vector<double> mTabStops;
 
     // The last fontInfo() answer and the cache generation it came from.
     mutable const FontInfo* mFontInfo = nullptr;

@@ -67,6 +67,16 @@ void MenuItem::SetVisible(bool on)
         mMenu->menuAction()->setVisible(on);
 }
 
+void MenuItem::SetChecked(bool on)
+{
+    mChecked = on;
+    if (!mAction)
+        return;
+    if (on)
+        mAction->setCheckable(true);
+    mAction->setChecked(on);
+}
+
 void MenuItem::updateActionText()
 {
     if (!mAction)
@@ -129,8 +139,16 @@ QAction* MenuItem::QtAction()
         mAction = new QAction(this);
         mAction->setEnabled(mEnabled);
         mAction->setVisible(mVisible);
+        if (mChecked) {
+            mAction->setCheckable(true);
+            mAction->setChecked(true);
+        }
         updateActionText();
         QObject::connect(mAction, &QAction::triggered, this, [this] {
+            // A checkable action turns its mark over when triggered; the
+            // mark stays what the program set.
+            if (mAction->isCheckable())
+                mAction->setChecked(mChecked);
             if (gInPopUp)
                 return;
             Guarded([this] {

@@ -39,6 +39,10 @@ public:
     void SetEnabled(bool on);
     bool Visible() const { return mVisible; }
     void SetVisible(bool on);
+    // Shown with a check mark. Only code sets it: choosing the item leaves
+    // it as it is.
+    bool Checked() const { return mChecked; }
+    void SetChecked(bool on);
 
     // Takes ownership; answers the item.
     MenuItem* Append(std::unique_ptr<MenuItem> item);
@@ -85,6 +89,7 @@ private:
     bool mAutoEnabled = true;
     bool mEnabled = true;
     bool mVisible = true;
+    bool mChecked = false;
     MenuItem* mParentItem = nullptr;
     std::vector<std::unique_ptr<MenuItem>> mChildren;
     QPointer<QAction> mAction;

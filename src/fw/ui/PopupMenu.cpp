@@ -7,20 +7,42 @@
 #include "fw/ui/RaiseEvent.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace fw {
 
+namespace {
+
+// Tells its menu before the rows show, however the list was opened.
+class PopupMenuCombo final : public QComboBox {
+public:
+    PopupMenuCombo(PopupMenu* owner, QWidget* parent) : QComboBox(parent), mOwner(owner) {}
+
+    void showPopup() override
+    {
+        if (mOwner)
+            Guarded([this] { mOwner->OnAboutToShow(); });
+        QComboBox::showPopup();
+    }
+
+private:
+    QPointer<PopupMenu> mOwner;
+};
+
+} // namespace
+
 PopupMenu::PopupMenu()
 {
     DeclareEvent("Change", Change);
+    DeclareEvent("AboutToShow", AboutToShow);
 }
 
 PopupMenu::~PopupMenu() = default;
 
 QWidget* PopupMenu::CreateWidget(QWidget* parent)
 {
-    auto* combo = new QComboBox(parent);
+    auto* combo = new PopupMenuCombo(this, parent);
     combo->setEditable(false);
     // Every change from code goes through blocked signals, so what arrives
     // here is the user's choice (mouse, keys or wheel).
@@ -205,6 +227,11 @@ bool PopupMenu::ApplySetting(const QString& key, const QVariant& value)
 void PopupMenu::OnChange()
 {
     RaiseEvent(Change);
+}
+
+void PopupMenu::OnAboutToShow()
+{
+    RaiseEvent(AboutToShow);
 }
 
 } // namespace fw

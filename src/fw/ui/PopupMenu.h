@@ -24,6 +24,9 @@ namespace fw {
 //   and fires Change, removing a row above it keeps it selected.
 // - A press raises MouseDown before the menu opens; answering true keeps
 //   it closed.
+// - AboutToShow is raised at every opening of the menu, by the mouse or by
+//   the keys that open it (F4, Alt+Down, Space), after MouseDown and
+//   before the rows show: rows put in there are the rows shown.
 class PopupMenu : public Control {
 public:
     PopupMenu();
@@ -59,6 +62,8 @@ public:
 
     std::function<void()> Change;
     virtual void OnChange();
+    std::function<void()> AboutToShow;
+    virtual void OnAboutToShow();
 
     QComboBox* Combo() const;
 

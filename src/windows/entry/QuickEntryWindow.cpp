@@ -52,6 +52,8 @@ const std::vector<fw::ControlRecord> kControls = {
 };
 
 const QString kWholeMinutes = QStringLiteral("You must enter time in whole minutes.");
+const QString kAtLeastOne = QStringLiteral("You must enter at least one minute.");
+const QString kTooMany = QStringLiteral("The number of minutes is too large.");
 
 // The text as a whole number cut toward zero (a text that is no number is
 // 0); nothing when the number does not fit 64 bits.
@@ -61,6 +63,13 @@ std::optional<qint64> wholeMinutes(const QString& text)
     if (!std::isfinite(v) || std::fabs(v) >= 9.2e18)
         return std::nullopt;
     return qint64(v);
+}
+
+// Whether a number that wholeMinutes cannot hold lies above the range
+// (else below it).
+bool aboveRange(const QString& text)
+{
+    return fw::CDbl(text) > 0;
 }
 
 // More minutes than the years 0000 to 9999 hold.
@@ -103,11 +112,14 @@ bool QuickEntryWindow::timeField_KeyDown(const QString& key)
         return false;
     fw::ComboBox& field = timeField();
     const std::optional<qint64> n = wholeMinutes(field.Text());
-    if (!n) {
-        // A number past 64 bits cannot be stepped.
-        fw::MsgBox(kWholeMinutes);
-    } else {
+    if (n) {
         field.SetText(fw::Str(up ? *n + 15 : fw::Max<qint64>(*n - 15, 15)));
+    } else if (aboveRange(field.Text())) {
+        // A number past 64 bits cannot be stepped.
+        fw::MsgBox(kTooMany);
+    } else if (down) {
+        // Far below 15: "-" gives 15 as for any small number; "+" leaves it.
+        field.SetText(QStringLiteral("15"));
     }
     field.SetSelStart(0);
     field.SetSelLength(int(field.Text().size()));
@@ -132,15 +144,15 @@ void QuickEntryWindow::actionButton_Action()
     fw::Date end = now;
     const std::optional<qint64> m = wholeMinutes(minutesText);
     if (!m) {
-        fw::MsgBox(kWholeMinutes);
+        fw::MsgBox(aboveRange(minutesText) ? kTooMany : kAtLeastOne);
         return;
     }
     if (*m < 1) {
-        fw::MsgBox(QStringLiteral("You must enter at least one minute."));
+        fw::MsgBox(kAtLeastOne);
         return;
     }
     if (*m > kMaxSpanMinutes) {
-        fw::MsgBox(kWholeMinutes);
+        fw::MsgBox(kTooMany);
         return;
     }
     if (startingNowOption().Value()) {
@@ -153,7 +165,7 @@ void QuickEntryWindow::actionButton_Action()
     }
     // A span that leaves the years 0000 to 9999 cannot be stored or shown.
     if (start.Year() < 0 || end.Year() > 9999) {
-        fw::MsgBox(kWholeMinutes);
+        fw::MsgBox(kTooMany);
         return;
     }
 

@@ -4,6 +4,8 @@
 
 #include <QInputMethodEvent>
 
+#include <limits>
+
 namespace {
 
 class MoneyFieldTest : public fieldtest::FieldTest {
@@ -57,6 +59,17 @@ TEST_F(MoneyFieldTest, TypingIsFreeAndEnterOrLeavingFormats)
         {"12abc", "$12.00", 12},
         {"0.005", "$0.01", 0.01},
         {"-0.001", "$0.00", 0},
+        // An amount a double cannot hold to the cent (not finite, or 10^13
+        // or more once rounded to cents) is no number: what is shown is
+        // what is stored.
+        {"1e400", "$0.00", 0},
+        {"-1e400", "$0.00", 0},
+        {"1e308", "$0.00", 0},
+        {"10000000000000", "$0.00", 0},
+        {"-10000000000000", "$0.00", 0},
+        {"9999999999999.996", "$0.00", 0}, // rounds to 10^13
+        {"9999999999999.99", "$9999999999999.99", 9999999999999.99},
+        {"-9999999999999.99", "($9999999999999.99)", -9999999999999.99},
     };
     openField();
     EXPECT_EQ(field->Text(), ""); // not formatted when it opens
@@ -160,7 +173,17 @@ TEST_F(MoneyFieldTest, SetValueFormatsAndAnswersFalse)
     EXPECT_EQ(field->Text(), "$1234567.89");
     EXPECT_EQ(field->SelLength(), field->Text().size());
 
+    // A value that cannot be shown to the cent sets $0.00, read as 0.
+    for (double v : {1e308, -1e308, 1e13, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        SCOPED_TRACE(v);
+        field->setValue(QVariant(v));
+        EXPECT_EQ(field->Text(), "$0.00");
+        EXPECT_EQ(amount(), 0);
+    }
+
     // Steps do nothing to an amount.
+    field->setValue(QVariant(1234567.891));
     field->Increment();
     field->Decrement();
     EXPECT_EQ(field->Text(), "$1234567.89");

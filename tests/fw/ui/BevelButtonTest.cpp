@@ -97,22 +97,25 @@ TEST_F(BevelButtonTest, DropDownMenuChosenThroughTheMenuService)
     for (const char* job : {"Acme", "Bolt", "Crane"})
         b.AddRow(job);
     EXPECT_EQ(b.RowCount(), 3);
+    // The menu shows the row of MenuValue checked, the others not.
     struct Case {
         const char* choice;
+        QStringList checkedWhenShown;
         int menuValue;
         QStringList actions;
     };
     const Case cases[] = {
-        {"Bolt", 1, {"Bolt"}},
-        {"", 1, {"Bolt"}}, // dismissed: nothing
-        {"Acme", 0, {"Bolt", "Acme"}},
-        {"Crane", 2, {"Bolt", "Acme", "Crane"}},
+        {"Bolt", {}, 1, {"Bolt"}},
+        {"", {"Bolt"}, 1, {"Bolt"}}, // dismissed: nothing
+        {"Acme", {"Bolt"}, 0, {"Bolt", "Acme"}},
+        {"Crane", {"Acme"}, 2, {"Bolt", "Acme", "Crane"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.choice);
         menus.choice = c.choice;
         click(b);
         EXPECT_EQ(menus.shownTexts, QStringList({"Acme", "Bolt", "Crane"}));
+        EXPECT_EQ(menus.shownChecked, c.checkedWhenShown);
         EXPECT_EQ(b.MenuValue(), c.menuValue);
         EXPECT_EQ(changed, c.actions);
     }

@@ -252,6 +252,68 @@ TEST(Graphics, LineBreaksMatchTheTextLayoutAtEveryWidth)
 
 // Fonts are resolved once and kept; a new application font must still
 // reach every measure and drawing.
+// With tab stops a text is laid out in cells, as a report row is drawn:
+// cell i at stop i, each wrapping at the wrap width on its own, cells past
+// the last stop left out. Measures count the lines so laid out.
+TEST(Graphics, TabStopsLayATextOutInCells)
+{
+    QImage device(1, 1, QImage::Format_ARGB32);
+    Graphics g(&device);
+    const std::vector<double> stops = {0, 200, 275, 350, 425, 475};
+    const double th = g.TextHeight();
+    const double wrap = 556; // a Letter page's row, as the report measures it
+    const QString longLabel = "Globex Corporation Consulting";
+    ASSERT_GT(g.StringWidth(longLabel), 80) << "past the font's default interval";
+    const QString tooLong = QString("word ").repeated(40).trimmed();
+    ASSERT_GT(g.StringWidth(tooLong), wrap);
+    QStringList wrappedCell;
+    for (const QString& line : g.BreakLines(tooLong, wrap))
+        wrappedCell << (wrappedCell.isEmpty() ? "A\t" : "\t") + line;
+    ASSERT_GT(wrappedCell.size(), 1);
+
+    struct Case {
+        const char* name;
+        QString text;
+        QStringList lines; // empty: the text as one line
+    };
+    const std::vector<Case> cases = {
+        {"a row whose expanded text passes the wrap",
+         longLabel + "\t3/12/2024\t9:00 AM\t5:30 PM\t7.50\t$1,234.50\t", {}},
+        {"a head past the last stop", "Job\tDate\tBegin\tEnd\tHrs\tPay\tNotes", {}},
+        {"a cell that runs past the next stop", tooLong.left(60) + "\tB", {}},
+        {"a cell wider than the wrap", "A\t" + tooLong, wrappedCell},
+        {"two paragraphs", "A\tB\nC\tD", {"A\tB", "C\tD"}},
+        {"no TAB", "plain words", {}},
+    };
+    g.SetTabStops(stops);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = c.lines.isEmpty() ? QStringList{c.text} : c.lines;
+        EXPECT_EQ(g.BreakLines(c.text, wrap), lines);
+        EXPECT_DOUBLE_EQ(g.StringHeight(c.text, wrap), lines.size() * th);
+    }
+    // Without stops TABs are characters of the line at the font's interval:
+    // the long row breaks.
+    g.SetTabStops({});
+    EXPECT_DOUBLE_EQ(g.StringHeight(cases[0].text, wrap), 2 * th);
+
+    // Drawn: each cell at its stop, nothing past the last stop.
+    Picture pic(400, 40);
+    Graphics& d = pic.Graphics();
+    d.SetForeColor(Color(0x000000));
+    d.SetTabStops({0, 150});
+    d.DrawString("HH\tHH\tHHHHHHHHHH", 10, 30, 300);
+    const Extent first = inkOf(pic.Image().copy(0, 0, 150, 40));
+    const Extent second = inkOf(pic.Image().copy(150, 0, 250, 40));
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_GE(first.left, 10);
+    EXPECT_LT(first.right, 10 + d.StringWidth("HH") + 2);
+    EXPECT_GE(second.left + 150, 160);
+    EXPECT_LT(second.left + 150, 163);
+    EXPECT_LT(second.right + 150, 160 + d.StringWidth("HH") + 2) << "the third cell has no stop";
+}
+
 TEST(Graphics, MeasuresFollowTheApplicationFont)
 {
     Picture pic(1, 1, 1);

@@ -81,6 +81,25 @@ TEST_F(MenuTest, ItemsAreFoundByNameAndSeparatorsAreMarked)
     EXPECT_EQ(bar.Child("FileMenu")->QtMenu()->actions().size(), 4);
 }
 
+// A checked item shows its check mark on every menu that shows its action,
+// whether it was checked before or after the action was made.
+TEST_F(MenuTest, ACheckedItemShowsItsMark)
+{
+    fw::MenuItem early(QStringLiteral("Early"), QStringLiteral("Early"));
+    early.SetChecked(true);
+    EXPECT_TRUE(early.Checked());
+    EXPECT_TRUE(early.QtAction()->isCheckable());
+    EXPECT_TRUE(early.QtAction()->isChecked());
+
+    EXPECT_FALSE(newItem->Checked());
+    EXPECT_FALSE(newItem->QtAction()->isChecked());
+    newItem->SetChecked(true);
+    EXPECT_TRUE(newItem->QtAction()->isChecked());
+    newItem->SetChecked(false);
+    EXPECT_FALSE(newItem->Checked());
+    EXPECT_FALSE(newItem->QtAction()->isChecked());
+}
+
 TEST_F(MenuTest, DispatchGoesToFocusedControlThenFrontWindowThenApplication)
 {
     QStringList log;

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -116,6 +118,48 @@ TEST_F(PopupMenuTest, MouseDownComesBeforeTheMenuOpensAndTrueKeepsItClosed)
     EXPECT_EQ(log.size(), 2);
     EXPECT_TRUE(menu.Combo()->view()->isVisible());
     menu.Combo()->hidePopup();
+}
+
+// AboutToShow comes at every opening, after MouseDown and before the rows
+// show, also when the keys open the menu; rows put in then are shown.
+TEST_F(PopupMenuTest, AboutToShowComesAtEveryOpeningAndItsRowsAreShown)
+{
+    auto& menu = window->Get<fw::PopupMenu>("Days");
+    QComboBox* combo = menu.Combo();
+    QStringList log;
+    menu.MouseDown = [&](int, int) {
+        log << "down";
+        return false;
+    };
+    menu.AboutToShow = [&] {
+        log << QString("about to show, open %1").arg(combo->view()->isVisible());
+        menu.DeleteAllRows();
+        menu.AddRows({"One", "Two", QString::number(log.size())});
+    };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        QStringList log;
+    } openings[] = {
+        {"mouse", [&] { QTest::mousePress(combo, Qt::LeftButton, {}, QPoint(10, 8)); },
+         {"down", "about to show, open 0"}},
+        {"F4", [&] { QTest::keyClick(combo, Qt::Key_F4); }, {"about to show, open 0"}},
+        {"Alt+Down", [&] { QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier); },
+         {"about to show, open 0"}},
+        {"Space", [&] { QTest::keyClick(combo, Qt::Key_Space); }, {"about to show, open 0"}},
+    };
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.name);
+        log.clear();
+        combo->setFocus();
+        o.open();
+        EXPECT_EQ(log, o.log);
+        EXPECT_TRUE(combo->view()->isVisible());
+        EXPECT_EQ(combo->count(), 3);
+        EXPECT_EQ(combo->itemText(2), QString::number(log.size()));
+        combo->hidePopup();
+    }
+    EXPECT_TRUE(menu.IsEventImplemented("AboutToShow"));
 }
 
 } // namespace

@@ -123,6 +123,50 @@ TEST_F(JobMenuTest, ChoosingARowRaisesChangedOnceAndAppliesTheJob)
     EXPECT_EQ(w->JobMenu().MenuValue(), 1);
 }
 
+// The editor's job menu shows the job of the job field checked: the
+// entry's job when it opens, then each job chosen or typed.
+TEST_F(JobMenuTest, TheMenuShowsTheCurrentJobChecked)
+{
+    job("Acme", 10);
+    auto beta = job("Beta", 20);
+    job("Gamma", 30);
+    auto card = fx.doc->NewTimeCard();
+    card->Job = beta->ID();
+    auto w = editor(card);
+    hrvtest::ScriptedContextMenus menus;
+    runModal(w, [&](fw::Window&) {
+        QWidget* button = w->JobMenu().Widget();
+        ASSERT_TRUE(w->JobMenu().EnabledInWindow());
+        struct Step {
+            const char* typed;  // typed into the job field first, if any
+            const char* choice; // chosen from the menu ("" dismisses it)
+            QStringList checked;
+        };
+        const Step steps[] = {
+            {nullptr, "", {"Beta"}},
+            {nullptr, "Gamma", {"Beta"}},
+            {nullptr, "", {"Gamma"}},
+            {"acme", "", {"Acme"}},
+            {"nobody", "", {"Acme"}}, // a label no row carries keeps the mark
+        };
+        for (const Step& s : steps) {
+            SCOPED_TRACE(std::string(s.typed ? s.typed : "") + " / " + s.choice);
+            if (s.typed) {
+                w->EditJob().SetFocus();
+                w->EditJob().SelectAll();
+                QTest::keyClicks(w->EditJob().Widget(), s.typed);
+            }
+            menus.choice = s.choice;
+            const int before = menus.shown;
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_EQ(menus.shown, before + 1);
+            EXPECT_EQ(menus.shownTexts, QStringList({"Acme", "Beta", "Gamma"}));
+            EXPECT_EQ(menus.shownChecked, s.checked);
+        }
+        EXPECT_EQ(w->EditJob().Text(), "nobody");
+    });
+}
+
 TEST_F(JobMenuTest, SelectBySearch)
 {
     HRVJobBevelButtonMenu button;

@@ -67,10 +67,13 @@ TEST_F(QuickEntryTest, MinutesAreCheckedBeforeAnythingIsWritten)
         {"-5", "You must enter at least one minute.", 0},
         {"", "You must enter time in whole minutes.", 0},
         {"lots", "You must enter time in whole minutes.", 0},
-        {"1e300", "You must enter time in whole minutes.", 0},
-        {"9000000000000000000", "You must enter time in whole minutes.", 0},
-        {"6000000000", "You must enter time in whole minutes.", 0},
-        {"5000000000", "You must enter time in whole minutes.", 0}, // before the year 0000
+        {"1e300", "The number of minutes is too large.", 0},
+        {"9000000000000000000", "The number of minutes is too large.", 0},
+        {"123456789012345678901234", "The number of minutes is too large.", 0},
+        {"6000000000", "The number of minutes is too large.", 0},
+        {"5000000000", "The number of minutes is too large.", 0}, // before the year 0000
+        {"-1e300", "You must enter at least one minute.", 0},
+        {"-123456789012345678901234", "You must enter at least one minute.", 0},
     };
     job("Acme");
     for (const Case& c : cases) {
@@ -106,6 +109,7 @@ TEST_F(QuickEntryTest, PlusEqualsAndMinusStepTheMinutes)
         {"150", Qt::Key_Plus, "165"}, {"150", Qt::Key_Equal, "165"}, {"20", Qt::Key_Minus, "15"},
         {"", Qt::Key_Minus, "15"},    {"word", Qt::Key_Plus, "15"},  {"7.9", Qt::Key_Plus, "22"},
         {"1e300", Qt::Key_Plus, "1e300"},
+        {"123456789012345678901234", Qt::Key_Plus, "123456789012345678901234"},
     };
     auto w = make();
     run(w, nullptr, [&](QuickEntryWindow& q) {
@@ -119,7 +123,7 @@ TEST_F(QuickEntryTest, PlusEqualsAndMinusStepTheMinutes)
             EXPECT_EQ(q.timeField().SelLength(), q.timeField().Text().size());
         }
     });
-    EXPECT_EQ(fx.messages.texts, QStringList{"You must enter time in whole minutes."});
+    EXPECT_EQ(fx.messages.texts, QStringList(2, "The number of minutes is too large."));
 }
 
 TEST_F(QuickEntryTest, StartingAndEndingNowAcrossMidnight)

@@ -10,6 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 
 using hrvtest::at;
 
@@ -370,4 +378,101 @@ TEST_F(MainWindowExportTest, TheOptionsWindowsChoicesDecideWhatIsPrintedOrExport
             EXPECT_FALSE(QFileInfo::exists(target()));
         }
     }
+}
+
+// The printed report as it reaches the paper: every entry row stands one
+// pitch below the row before it, and a note row one (smaller) pitch below
+// its entry, however far a row's words reach across the page.
+TEST_F(MainWindowTest, ReportRowsStandAtOnePitchOnThePaper)
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "pdftotext not installed (poppler-utils)";
+    fx.doc = fx.createAndOpen();
+    const QStringList labels = {"Acme", "Globex Corporation Consulting", "Initech Support",
+                                "Umbrella Research and Development"};
+    std::vector<HRVJobPtr> jobs;
+    for (const QString& label : labels)
+        jobs.push_back(fx.addJob(label));
+    const int entries = 60;
+    QStringList dates;
+    for (int i = 0; i < entries; ++i) {
+        const int day = 1 + i / 3;
+        const int hour = 7 + (i % 3) * 4;
+        HRVTimeCardPtr e = fx.addEntry(jobs[size_t(i) % jobs.size()]->ID(),
+                                       hrvtest::at(2024, 3, day, hour, 15 * (i % 4)),
+                                       hrvtest::at(2024, 3, day, hour + 1 + i % 3, 30), 0,
+                                       i % 2 ? 151.25 : 12.5, i % 5 ? 0 : 1000);
+        dates << fw::Date(2024, 3, day).ShortDate();
+        if (i % 3 == 1) {
+            auto note = fx.doc->NewNote();
+            note->Text = QStringLiteral("Note%1 on the work").arg(i);
+            ASSERT_TRUE(note->DoCommit());
+            e->Note = note->ID();
+            ASSERT_TRUE(e->DoCommit());
+        }
+    }
+    MainWindow& w = open();
+    hrvtest::ScriptedModals modals;
+    modals.steps = {[](fw::Window& win) { dynamic_cast<PrintOptionsWindow&>(win).DefaultBtn().Push(); }};
+    const QString pdf = QDir(QFileInfo(fx.path()).absolutePath()).filePath("report.pdf");
+    hrvtest::PdfPrinting printer(pdf);
+    w._FilePrint_Action();
+    ASSERT_EQ(printer.opened, 1);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+
+    // Each row by the top of its first word on its page: an entry row by its
+    // date, a note row by its note.
+    struct Row {
+        int page;
+        double top;
+        bool note;
+    };
+    std::vector<Row> rows;
+    int page = 0;
+    static const QRegularExpression token(
+        R"re(<page |<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)</word>)re");
+    for (auto it = token.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith("<page")) {
+            ++page;
+            continue;
+        }
+        const QString word = m.captured(2);
+        if (dates.contains(word))
+            rows.push_back({page, m.captured(1).toDouble(), false});
+        else if (word.startsWith("Note") && word != "Notes")
+            rows.push_back({page, m.captured(1).toDouble(), true});
+    }
+    // Top to bottom, page by page (the words come in reading order).
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.page != b.page ? a.page < b.page : a.top < b.top;
+    });
+    ASSERT_EQ(std::count_if(rows.begin(), rows.end(), [](const Row& r) { return !r.note; }), entries);
+    ASSERT_GT(page, 1) << "the pitch is checked across more than one page";
+
+    // The distances between neighbours on a page, in whole points (block
+    // heights are whole), by what the two rows are.
+    std::map<QString, std::set<int>> gaps;
+    for (size_t i = 1; i < rows.size(); ++i) {
+        if (rows[i].page != rows[i - 1].page)
+            continue;
+        const QString kind = QString(rows[i - 1].note ? "note" : "entry") + " to "
+                             + (rows[i].note ? "note" : "entry");
+        gaps[kind].insert(int(std::lround(rows[i].top - rows[i - 1].top)));
+    }
+    for (const char* kind : {"entry to entry", "entry to note", "note to entry"}) {
+        SCOPED_TRACE(kind);
+        ASSERT_TRUE(gaps.count(kind));
+        QStringList seen;
+        for (int g : gaps[kind])
+            seen << QString::number(g);
+        EXPECT_EQ(gaps[kind].size(), 1u) << "pitches: " << seen.join(", ").toStdString();
+    }
+    // A note stands closer to its entry than the next entry would.
+    EXPECT_LT(*gaps["entry to note"].begin(), *gaps["entry to entry"].begin());
 }
