@@ -39,6 +39,8 @@ QWindow* keyWindow()
     if (QWidget* popup = QApplication::activePopupWidget())
         if (QWindow* w = popup->windowHandle())
             return w;
+    // The window system may be between two windows for a moment.
+    waitFor([] { return QGuiApplication::focusWindow() != nullptr; });
     if (QWindow* w = QGuiApplication::focusWindow())
         return w;
     stopProgram(QStringLiteral("a key was sent while no window has the keyboard focus"));

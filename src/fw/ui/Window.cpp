@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -25,6 +26,10 @@
 
 namespace fw {
 namespace {
+
+// The window whose Deactivate waits out kDeactivationSettleMs.
+QPointer<Window> gSettlingWindow;
+constexpr int kDeactivationSettleMs = 100;
 
 class WindowFrame final : public QWidget {
 public:
@@ -203,18 +208,44 @@ void Window::Construct()
 
 void Window::ActivationChanged(bool active)
 {
-    if (active == mActive)
-        return;
-    if (active && (!mBuilt || mClosed || !Visible()))
-        return;
-    mActive = active;
     if (active) {
+        if (mDeactivating) {
+            // Back before the loss settled: for the person nothing changed.
+            mDeactivating = false;
+            return;
+        }
+        if (mActive || !mBuilt || mClosed || !Visible())
+            return;
+        // A window still settling its loss hears Deactivate before this one
+        // hears Activate.
+        if (gSettlingWindow && gSettlingWindow != this)
+            gSettlingWindow->settleDeactivation();
+        mActive = true;
         if (Application* app = Application::Instance())
             app->BringToFront(this);
         Guarded([this] { OnActivate(); });
-    } else if (!mClosed) {
-        Guarded([this] { OnDeactivate(); });
+        return;
     }
+    if (!mActive || mDeactivating)
+        return;
+    // Under load the window system can take the activation away for a
+    // moment and give it straight back (a pop-up list closing, say), with no
+    // other window active in between; Deactivate waits to see which it is.
+    mDeactivating = true;
+    gSettlingWindow = this;
+    QTimer::singleShot(kDeactivationSettleMs, this, [this] { settleDeactivation(); });
+}
+
+void Window::settleDeactivation()
+{
+    if (!mDeactivating)
+        return;
+    mDeactivating = false;
+    if (gSettlingWindow == this)
+        gSettlingWindow = nullptr;
+    mActive = false;
+    if (!mClosed)
+        Guarded([this] { OnDeactivate(); });
 }
 
 void Window::raiseOpenEvents()
@@ -487,6 +518,9 @@ void Window::closeNow()
     Guarded([this] { OnClose(); });
     mFocus = nullptr;
     mActive = false;
+    mDeactivating = false;
+    if (gSettlingWindow == this)
+        gSettlingWindow = nullptr;
     if (mFrame)
         mFrame->hide();
     QVariant loop = property("fwModalLoop");

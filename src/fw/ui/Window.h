@@ -180,7 +180,9 @@ public:
     void HandleFrameKey(QKeyEvent* event);
     // The frame became, or stopped being, the active window: raises
     // Activate or Deactivate once per change, never while the window is
-    // being built or after it has closed.
+    // being built or after it has closed. Deactivate comes a moment late,
+    // and not at all when the window is active again by then with no other
+    // fw window active in between.
     void ActivationChanged(bool active);
     void NoteQtFocus(Control* control);
     void ContentResized(QSize oldSize, QSize newSize);
@@ -194,6 +196,7 @@ private:
     void applyContentSize();
     void place();
     void closeNow();
+    void settleDeactivation();
     void raiseOpenEvents();
     void updateTabOrder();
     void rebuildQMenuBar();
@@ -216,6 +219,8 @@ private:
     // Construct has returned: activation may be raised.
     bool mBuilt = false;
     bool mActive = false;
+    // Activation lost, Deactivate not raised yet.
+    bool mDeactivating = false;
     bool mClosed = false;
     bool mPlaced = false;
     bool mShowingModal = false;
