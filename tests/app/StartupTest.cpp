@@ -5,7 +5,6 @@
 #include "store/UserDefaults.h"
 
 #include <QLockFile>
-#include <QTest>
 #include <QWidget>
 
 #include <sys/wait.h>
@@ -90,7 +89,7 @@ TEST_F(StartupTest, OlderFileAnsweredUpdateIsBackedUpConvertedAndShown)
     QByteArray before = hrvtest::readFile(path);
     modals.steps.push_back([](fw::Window& w) {
         EXPECT_EQ(w.Title(), "Document Update");
-        QTest::keyClick(w.Frame(), Qt::Key_Return); // "Update" is the default button
+        hrvtest::key(Qt::Key_Return); // "Update" is the default button
     });
     App& a = start();
     EXPECT_EQ(modals.titles, QStringList({"Document Update"}));
