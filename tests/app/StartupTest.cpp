@@ -6,6 +6,7 @@
 
 #include <QLockFile>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,8 +108,9 @@ TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
     QString path = makeDataFile(dataPath(), 100);
     QByteArray before = hrvtest::readFile(path);
     // Cancel, then closing the prompt by the window system.
-    modals.steps.push_back([](fw::Window& w) { w.Get<fw::PushButton>("PushButton2").Push(); });
-    modals.steps.push_back([](fw::Window& w) { w.SystemClose(); });
+    modals.steps.push_back(
+        [](fw::Window& w) { hrvtest::click(w.Get<fw::PushButton>("PushButton2")); });
+    modals.steps.push_back([](fw::Window& w) { w.Frame()->windowHandle()->close(); });
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         App& a = start();
@@ -130,7 +132,8 @@ TEST_F(StartupTest, FailedBackupStopsTheConversion)
     // The usual backup name is taken, and the name the user gives cannot be written.
     QFile::copy(path, tmp.file("docs/~Horavel Data"));
     files.saveAnswers = {tmp.file("no/such/folder/backup")};
-    modals.steps.push_back([](fw::Window& w) { w.Get<fw::PushButton>("PushButton1").Push(); });
+    modals.steps.push_back(
+        [](fw::Window& w) { hrvtest::click(w.Get<fw::PushButton>("PushButton1")); });
     App& a = start();
     ASSERT_FALSE(messages.texts.isEmpty());
     EXPECT_TRUE(messages.texts.last().contains("not converted"));

@@ -101,7 +101,8 @@ protected:
             if (menu.List(i) == name)
                 row = i;
         ASSERT_GE(row, 0) << "no preset " << name.toStdString();
-        const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());
+        const QModelIndex index =
+            view->model()->index(row, combo->modelColumn(), view->rootIndex());
         view->scrollTo(index);
         hrvtest::click(view->viewport(), view->visualRect(index).center());
         ASSERT_TRUE(hrvtest::waitFor([&] { return !view->isVisible(); }));
