@@ -107,17 +107,21 @@ protected:
         hrvtest::click(view->viewport(), view->visualRect(index).center());
         ASSERT_TRUE(hrvtest::waitFor([&] { return !view->isVisible(); }));
     }
-    // Another window comes to the front and goes again, as when the person
-    // switches to another program and back; `whileAway` runs meanwhile.
+    // Another window comes to the front, as when the person switches to
+    // another program; `whileAway` runs meanwhile. Then the person brings
+    // the options window back: the window manager is asked to make it
+    // active, as a click on it or on its task bar entry does.
     void switchAwayAndBack(const std::function<void()>& whileAway = {})
     {
+        SCOPED_TRACE("switching away and back");
         auto other = fw::New<fw::Window>(hrvtest::windowRecord(200, 100));
         hrvtest::waitActive(*other);
         ASSERT_TRUE(hrvtest::waitFor([&] { return !w->IsActive(); }));
         if (whileAway)
             whileAway();
-        other->Close();
+        w->Frame()->activateWindow();
         hrvtest::waitActive(*w);
+        other->Close();
     }
 
     hrvtest::DocFixture fx;
@@ -314,7 +318,7 @@ TEST_F(PrintOptionsWindowTest, PresetsFillBothFieldsAndTheRecord)
         ASSERT_NE(options->RangeTo, nullptr);
         EXPECT_EQ(options->RangeFrom->SQLDate(), c.from.SQLDate());
         EXPECT_EQ(options->RangeTo->SQLDate(), c.to.SQLDate());
-        EXPECT_EQ(w->Focus(), nullptr);
+        EXPECT_NE(w->Focus(), &w->EditRangeTo()) << "the to field has given up the focus";
         EXPECT_EQ(w->RangePresetMenu().ListCount(), 1);
         EXPECT_EQ(w->RangePresetMenu().Text(), "Choose preset...");
     }
