@@ -60,8 +60,9 @@ MainWindow* mainWindowOf(App& app)
     return nullptr;
 }
 
-// The one list of the program's windows, each made the way the program
-// makes it, with the texts it fills in at run time.
+// The one list of the program's windows, each made and shown the way the
+// program makes it, with the texts it fills in at run time; the test then
+// waits for its activation, which fills in the rest.
 const std::vector<WindowMaker>& windowMakers()
 {
     static const std::vector<WindowMaker> makers = {
@@ -71,7 +72,12 @@ const std::vector<WindowMaker>& windowMakers()
              return ICAboutBoxKit::ICAboutBoxWindow;
          }},
         {"DocumentUpdateWindow",
-         [](App&) -> std::shared_ptr<fw::Window> { return DocumentUpdateWindow::Instance(); }},
+         [](App&) -> std::shared_ptr<fw::Window> {
+             // Built hidden; the program shows it modally while it asks.
+             auto w = DocumentUpdateWindow::Instance();
+             w->Show();
+             return w;
+         }},
         {"FileDoctorWindow",
          [](App&) -> std::shared_ptr<fw::Window> { return fw::New<FileDoctorWindow>(); }},
         {"CalSelectWindow",
@@ -80,7 +86,6 @@ const std::vector<WindowMaker>& windowMakers()
              auto w = fw::New<CalSelectWindow>();
              w->Selection = &date;
              w->Show();
-             w->OnActivate();
              return w;
          }},
         {"HelpWindow", [](App&) -> std::shared_ptr<fw::Window> { return HelpWindow::Instance(); }},
@@ -128,7 +133,6 @@ const std::vector<WindowMaker>& windowMakers()
              w->PrintOptions->JobList = std::make_shared<HRVJobList>();
              w->PrintOptions->JobID = -1;
              w->PrintOptions->ReportTitle = "Untitled Report";
-             w->Event_Activate();
              return w;
          }},
         {"StatisticsWindow", [](App&) -> std::shared_ptr<fw::Window> { return StatisticsWindow(); }},
@@ -211,6 +215,9 @@ TEST_F(CaptionFitTest, EveryCaptionFitsItsControl)
         SCOPED_TRACE(maker.cls);
         std::shared_ptr<fw::Window> window = maker.make(app);
         ASSERT_NE(window, nullptr);
+        // What a window fills in as it becomes active is in place.
+        hrvtest::waitActive(*window);
+        ASSERT_TRUE(window->IsActive());
         saveShot(QString::fromLatin1(maker.cls), *window);
         for (fw::Control* control : window->Controls()) {
             std::optional<Room> room = captionRoom(*control);

@@ -9,9 +9,7 @@
 #include "help/HelpWindow.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLabel>
-#include <QTest>
 
 namespace {
 
@@ -114,8 +112,10 @@ TEST_F(ShellTest, AboutBoxIsShownOnceAndFilledFromTheFirstRequest)
     EXPECT_FALSE(about->IconView().Image().isNull());
 
     // Ctrl+W with the about box in front closes it, not the main window.
-    QApplication::setActiveWindow(about->Frame());
-    QTest::keyClick(about->Frame(), Qt::Key_W, Qt::ControlModifier);
+    // The program lets a closed window go from the event loop.
+    std::shared_ptr<fw::Window> keep = about->shared_from_this();
+    hrvtest::waitActive(*about);
+    hrvtest::key(Qt::Key_W, Qt::ControlModifier);
     EXPECT_FALSE(about->IsOpen());
     EXPECT_EQ(ICAboutBoxKit::ICAboutBoxWindow, nullptr);
     EXPECT_EQ(mainWindows().size(), 1u);

@@ -5,8 +5,8 @@
 #include "store/UserDefaults.h"
 
 #include <QLockFile>
-#include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,7 +90,7 @@ TEST_F(StartupTest, OlderFileAnsweredUpdateIsBackedUpConvertedAndShown)
     QByteArray before = hrvtest::readFile(path);
     modals.steps.push_back([](fw::Window& w) {
         EXPECT_EQ(w.Title(), "Document Update");
-        QTest::keyClick(w.Frame(), Qt::Key_Return); // "Update" is the default button
+        hrvtest::key(Qt::Key_Return); // "Update" is the default button
     });
     App& a = start();
     EXPECT_EQ(modals.titles, QStringList({"Document Update"}));
@@ -108,8 +108,9 @@ TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
     QString path = makeDataFile(dataPath(), 100);
     QByteArray before = hrvtest::readFile(path);
     // Cancel, then closing the prompt by the window system.
-    modals.steps.push_back([](fw::Window& w) { w.Get<fw::PushButton>("PushButton2").Push(); });
-    modals.steps.push_back([](fw::Window& w) { w.SystemClose(); });
+    modals.steps.push_back(
+        [](fw::Window& w) { hrvtest::click(w.Get<fw::PushButton>("PushButton2")); });
+    modals.steps.push_back([](fw::Window& w) { w.Frame()->windowHandle()->close(); });
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         App& a = start();
@@ -131,7 +132,8 @@ TEST_F(StartupTest, FailedBackupStopsTheConversion)
     // The usual backup name is taken, and the name the user gives cannot be written.
     QFile::copy(path, tmp.file("docs/~Horavel Data"));
     files.saveAnswers = {tmp.file("no/such/folder/backup")};
-    modals.steps.push_back([](fw::Window& w) { w.Get<fw::PushButton>("PushButton1").Push(); });
+    modals.steps.push_back(
+        [](fw::Window& w) { hrvtest::click(w.Get<fw::PushButton>("PushButton1")); });
     App& a = start();
     ASSERT_FALSE(messages.texts.isEmpty());
     EXPECT_TRUE(messages.texts.last().contains("not converted"));

@@ -1,8 +1,11 @@
-// Starts the program as main() does, on a data file with entries listed,
-// quits through File > Quit from the event loop and must return from main
-// normally: a hang at teardown fails by the test's timeout.
+// Starts the program as main() does, on a data file with entries, on a
+// desktop of its own; a person chooses the job and the month view, then
+// quits with the shortcut of File > Quit from the event loop. The program
+// must return from main normally (a hang at teardown fails by the test's
+// timeout) and have written the view it showed.
 
 #include "CoreTestServices.h"
+#include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
 #include "app/App.h"
@@ -16,7 +19,6 @@
 #include "fw/core/ServiceScope.h"
 #include "fw/core/StandardFolders.h"
 #include "fw/ui/Application.h"
-#include "fw/ui/MenuItem.h"
 #include "fw/ui/Services.h"
 #include "fw/ui/StandardControls.h"
 #include "model/HRVDocument.h"
@@ -31,8 +33,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
 
 namespace {
 
@@ -42,6 +44,29 @@ MainWindow* mainWindow(fw::Application& app)
         if (auto* w = dynamic_cast<MainWindow*>(app.WindowAt(i)))
             return w;
     return nullptr;
+}
+
+// The data file as a person brings it: one job with five entries, the last
+// ending now.
+qint64 makeDataFile(const QString& path)
+{
+    HRVDocument doc;
+    if (!doc.Create(fw::FolderItem(path)))
+        return 0;
+    auto job = doc.NewJob();
+    job->Label = QStringLiteral("Acme");
+    job->DoCommit();
+    fw::Date now;
+    for (int i = 0; i < 5; ++i) {
+        auto card = doc.NewTimeCard();
+        card->Job = job->ID();
+        card->StartTime.SetTotalSeconds(now.TotalSeconds() - 3600.0 * (i + 1));
+        card->EndTime.SetTotalSeconds(now.TotalSeconds() - 3600.0 * i);
+        card->DoCommit();
+    }
+    const qint64 id = job->ID();
+    doc.Close();
+    return id;
 }
 
 } // namespace
@@ -59,11 +84,15 @@ int main(int argc, char** argv)
                                    {K::Program, fw::FolderItem(root.filePath("prog/bin"))}});
     hrvtest::FixedLockFolder lock(tmp.path());
     const QString data = root.filePath("docs/Horavel Data");
+    const qint64 acmeID = makeDataFile(data);
+    if (acmeID == 0) {
+        std::fprintf(stderr, "the data file could not be made\n");
+        return 1;
+    }
 
     int rc = 0;
     bool listed = false;
     qint64 shownYear = 0;
-    qint64 acmeID = 0;
     {
         fw::GuiApplication qtApp(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
@@ -82,34 +111,28 @@ int main(int argc, char** argv)
                     app.Quit();
                     return;
                 }
-                auto job = w->Document()->NewJob();
-                job->Label = QStringLiteral("Acme");
-                job->DoCommit();
-                fw::Date now;
-                for (int i = 0; i < 5; ++i) {
-                    auto card = w->Document()->NewTimeCard();
-                    card->Job = job->ID();
-                    card->StartTime.SetTotalSeconds(now.TotalSeconds() - 3600.0 * (i + 1));
-                    card->EndTime.SetTotalSeconds(now.TotalSeconds() - 3600.0 * i);
-                    card->DoCommit();
+                hrvtest::waitActive(*w);
+                // Acme under "Show", the month view, March of the year
+                // shown: what the window must write as it closes.
+                const std::vector<qint64>& ids = w->JobMenu().IDList();
+                const auto acme = std::find(ids.begin(), ids.end(), acmeID);
+                if (acme == ids.end()) {
+                    std::fprintf(stderr, "the job is not offered under Show\n");
+                    app.Quit();
+                    return;
                 }
-                w->ShowSelectedView();
                 listed = true;
-                // Month view, March of the year shown, Acme chosen: what the
-                // window must write as it closes.
-                w->JobMenu().RefreshList(w->Document()->GetJobList());
-                w->JobMenu().SelectByID(job->ID());
-                w->ViewByMenu().SetListIndex(2);
-                w->MonthSelectorBtn_Action(w->MonthSelectorBtn(3));
+                hrvtest::chooseRow(w->JobMenu().Combo(), int(acme - ids.begin()));
+                hrvtest::chooseRow(w->ViewByMenu().Combo(), 2);
+                hrvtest::click(w->MonthSelectorBtn(3));
                 shownYear = w->MonthYearStatic().Text().toLongLong();
-                acmeID = job->ID();
-                fw::FindMenuItem(QStringLiteral("FileQuit"))->QtAction()->trigger();
+                hrvtest::key(Qt::Key_Q, Qt::ControlModifier);
             });
             rc = app.Run();
         }
     }
     if (!listed || !QFileInfo(data).isFile()) {
-        std::fprintf(stderr, "the data file was not opened with its entries listed\n");
+        std::fprintf(stderr, "the data file was not opened with its job offered\n");
         return 1;
     }
     // The view as it was at the quit, read back from the file.

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTreeView>
@@ -20,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
-// The help window, built for real offscreen, with its book read from a
-// temporary resources folder.
+// The help window, shown on the desktop and driven with clicks and keys,
+// with its book read from a temporary resources folder.
 
 namespace {
 
@@ -68,6 +67,13 @@ protected:
         fw::ListBox& list = w.TopicList();
         return list.View()->viewport()->mapFrom(list.View(), list.CellBounds(row, 0).center());
     }
+    // A click on a topic's row, as a person chooses it.
+    static void clickRow(HelpWindow& w, int row,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        hrvtest::click(w.TopicList().View()->viewport(), rowPoint(w, row), Qt::LeftButton,
+                       modifiers);
+    }
 
     hrvtest::TempFolder tmp;
     hrvtest::FixedResources resources{tmp.path()};
@@ -101,7 +107,8 @@ TEST_F(HelpWindowTest, ListsTheTopicsAndShowsTheFirstOnceVisible)
     EXPECT_EQ(w->MainText().Editor()->document()->blockCount(), 2);
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
 
-    w->TopicList().SetListIndex(1);
+    clickRow(*w, 1);
+    EXPECT_EQ(w->TopicList().ListIndex(), 1);
     EXPECT_EQ(w->MainText().Text(), QString("second text"));
 }
 
@@ -138,15 +145,15 @@ TEST_F(HelpWindowTest, LeavingNoRowSelectedEmptiesTheText)
     QWidget* vp = w->TopicList().View()->viewport();
 
     // The user's way: a Ctrl-click on the selected row, then a click on another.
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, rowPoint(*w, 0));
+    clickRow(*w, 0, Qt::ControlModifier);
     EXPECT_EQ(w->TopicList().ListIndex(), -1);
     EXPECT_EQ(w->MainText().Text(), QString());
-    QTest::mouseClick(vp, Qt::LeftButton, {}, rowPoint(*w, 2));
+    clickRow(*w, 2);
     EXPECT_EQ(w->TopicList().ListIndex(), 2);
     EXPECT_EQ(w->MainText().Text(), QString("The third topic."));
 
     // A click below the last row, and from code.
-    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(20, vp->height() - 5));
+    hrvtest::click(vp, QPoint(20, vp->height() - 5));
     EXPECT_EQ(w->MainText().Text(), QString());
     w->TopicList().SetListIndex(1);
     EXPECT_EQ(w->MainText().Text(), QString("The second topic."));
@@ -158,7 +165,7 @@ TEST_F(HelpWindowTest, OneWindowAtATimeKeepsItsSelectionUntilClosed)
 {
     writeBook(kThreeTopics);
     auto first = HelpWindow::Instance();
-    first->TopicList().SetListIndex(1);
+    clickRow(*first, 1);
 
     // Asked again while open: the same window, nothing reloaded.
     auto again = HelpWindow::Instance();
@@ -170,7 +177,7 @@ TEST_F(HelpWindowTest, OneWindowAtATimeKeepsItsSelectionUntilClosed)
 
     // Closed after choosing the third topic: the next one is new and starts
     // at the first. The book is not read again: it is gone from the disk.
-    first->TopicList().SetListIndex(2);
+    clickRow(*first, 2);
     first->Close();
     EXPECT_EQ(helpWindowCount(), 0);
     ASSERT_TRUE(QFile::remove(bookPath()));
@@ -243,11 +250,13 @@ TEST_F(HelpWindowTest, EveryLaterTagIsATopic)
     auto w = HelpWindow::Instance();
     EXPECT_EQ(rows(*w), QStringList({"Titled", "", "", "No text"}));
     EXPECT_EQ(w->MainText().Text(), QString("Body"));
-    w->TopicList().SetListIndex(1);
+    clickRow(*w, 1);
+    EXPECT_EQ(w->TopicList().ListIndex(), 1);
     EXPECT_EQ(w->MainText().Text(), QString());
-    w->TopicList().SetListIndex(2);
+    clickRow(*w, 2);
     EXPECT_EQ(w->MainText().Text(), QString("No title"));
-    w->TopicList().SetListIndex(3);
+    clickRow(*w, 3);
+    EXPECT_EQ(w->TopicList().ListIndex(), 3);
     EXPECT_EQ(w->MainText().Text(), QString());
 }
 
@@ -281,8 +290,8 @@ TEST_F(HelpWindowTest, WebSiteOpensTheMakersSiteAndLeavesTheWindowAsItWas)
 {
     writeBook(kThreeTopics);
     auto w = HelpWindow::Instance();
-    w->TopicList().SetListIndex(2);
-    w->PushButton1().Push();
+    clickRow(*w, 2);
+    hrvtest::click(w->PushButton1());
     EXPECT_EQ(urls.urls, QStringList({QString::fromLatin1(ProgramInfo::kHomePage)}));
     EXPECT_TRUE(w->IsOpen());
     EXPECT_TRUE(w->Visible());
@@ -323,12 +332,18 @@ TEST_F(HelpWindowTest, TheShippedBookInTheWindow)
     EXPECT_EQ(w->TopicList().List(0), QString("Welcome to Horavel"));
     EXPECT_TRUE(w->MainText().Text().startsWith("Horavel keeps a record"));
     EXPECT_FALSE(w->MainText().Text().contains(QChar(13)));
+    // Every topic, read down the list with the arrow key.
+    hrvtest::waitActive(*w);
+    clickRow(*w, 0);
     for (int i = 0; i < w->TopicList().ListCount(); ++i) {
-        w->TopicList().SetListIndex(i);
+        if (i > 0)
+            hrvtest::key(Qt::Key_Down);
+        ASSERT_EQ(w->TopicList().ListIndex(), i);
         EXPECT_FALSE(w->TopicList().List(i).isEmpty()) << i;
         EXPECT_FALSE(w->MainText().Text().isEmpty()) << i;
     }
-    w->TopicList().SetListIndex(0);
+    hrvtest::key(Qt::Key_Home);
+    ASSERT_EQ(w->TopicList().ListIndex(), 0);
 
     const QImage shot = w->Content()->grab().toImage();
     EXPECT_EQ(shot.size() / shot.devicePixelRatio(), QSize(550, 300));

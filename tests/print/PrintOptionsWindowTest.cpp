@@ -12,13 +12,18 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QKeyEvent>
 #include <QPixmap>
+#include <QTabBar>
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QtTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+// The print options window on the desktop: shown as the print command shows
+// it, loaded by its own activation, driven by clicks and keys.
 
 namespace {
 
@@ -32,37 +37,93 @@ protected:
         job2 = fx.addJob("Globex");
         fresh();
     }
-    // A new record and window, as each print command makes them.
-    void fresh()
-    {
-        if (w && w->IsOpen())
-            w->Close();
-        options = std::make_shared<HRVPrintOptions>();
-        options->JobList = doc->GetJobList();
-        options->JobID = -1;
-        options->ReportTitle = "Untitled Report";
-        w = fw::New<PrintOptionsWindow>();
-        w->PrintOptions = options;
-        w->Event_Activate();
-    }
     void TearDown() override
     {
         if (w && w->IsOpen())
             w->Close();
     }
-    // Typing into a field: it has the focus and its text changes.
-    void type(ICEditField& field, const QString& text)
+
+    // A new record, as each print command makes it.
+    std::shared_ptr<HRVPrintOptions> newOptions() const
     {
-        field.SetFocus();
-        field.SetText(text);
+        auto o = std::make_shared<HRVPrintOptions>();
+        o->JobList = doc->GetJobList();
+        o->JobID = -1;
+        o->ReportTitle = "Untitled Report";
+        return o;
     }
+    // A new window on a new record, shown and active: its activation has
+    // loaded the record.
+    void fresh()
+    {
+        if (w && w->IsOpen())
+            w->Close();
+        options = newOptions();
+        w = fw::New<PrintOptionsWindow>();
+        w->PrintOptions = options;
+        hrvtest::waitActive(*w);
+    }
+
+    // A click on the page's tab.
+    void showPage(int page)
+    {
+        auto* tabs = w->PrintMode().Widget()->findChild<QTabBar*>();
+        ASSERT_NE(tabs, nullptr);
+        hrvtest::click(tabs, tabs->tabRect(page).center());
+        ASSERT_EQ(w->PrintMode().Value(), page);
+    }
+    // A click in the field, its text selected and typed over.
+    static void typeInto(ICEditField& field, const QString& text)
+    {
+        hrvtest::click(field);
+        hrvtest::key(Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            hrvtest::key(Qt::Key_Backspace);
+        else
+            hrvtest::type(text);
+    }
+    void chooseJob(qint64 id)
+    {
+        const std::vector<qint64>& ids = w->JobListMenu().IDList();
+        const auto at = std::find(ids.begin(), ids.end(), id);
+        ASSERT_NE(at, ids.end());
+        hrvtest::chooseRow(w->JobListMenu().Combo(), int(at - ids.begin()));
+    }
+    // Opens the preset menu with a click, as a person does (its rows come in
+    // as it opens), and clicks the preset's row.
     void choosePreset(const QString& name)
     {
         fw::PopupMenu& menu = w->RangePresetMenu();
-        ASSERT_FALSE(menu.MouseDown(0, 0));
+        QComboBox* combo = menu.Combo();
+        QAbstractItemView* view = combo->view();
+        hrvtest::click(combo);
+        ASSERT_TRUE(hrvtest::waitFor([&] { return view->isVisible(); }));
+        int row = -1;
         for (int i = 0; i < menu.ListCount(); ++i)
             if (menu.List(i) == name)
-                menu.SetListIndex(i);
+                row = i;
+        ASSERT_GE(row, 0) << "no preset " << name.toStdString();
+        const QModelIndex index =
+            view->model()->index(row, combo->modelColumn(), view->rootIndex());
+        view->scrollTo(index);
+        hrvtest::click(view->viewport(), view->visualRect(index).center());
+        ASSERT_TRUE(hrvtest::waitFor([&] { return !view->isVisible(); }));
+    }
+    // Another window comes to the front, as when the person switches to
+    // another program; `whileAway` runs meanwhile. Then the person brings
+    // the options window back: the window manager is asked to make it
+    // active, as a click on it or on its task bar entry does.
+    void switchAwayAndBack(const std::function<void()>& whileAway = {})
+    {
+        SCOPED_TRACE("switching away and back");
+        auto other = fw::New<fw::Window>(hrvtest::windowRecord(200, 100));
+        hrvtest::waitActive(*other);
+        ASSERT_TRUE(hrvtest::waitFor([&] { return !w->IsActive(); }));
+        if (whileAway)
+            whileAway();
+        w->Frame()->activateWindow();
+        hrvtest::waitActive(*w);
+        other->Close();
     }
 
     hrvtest::DocFixture fx;
@@ -75,6 +136,20 @@ protected:
 QString shortDate(int y, int m, int d)
 {
     return fw::Date(y, m, d).ShortDate();
+}
+
+// The point of the calendar window's cell for that day of the month it shows.
+QPoint dayCell(CalSelectWindow& picker, int month, int day)
+{
+    picker.Frame()->grab(); // the hit test uses the last painting's cells
+    ICCalendarControl& cal = picker.SelDate();
+    for (int y = 0; y < cal.Height(); ++y)
+        for (int x = 0; x < cal.Width(); ++x)
+            if (const fw::DatePtr d = cal.findDateForCellAtPoint(x, y);
+                d && d->Month() == month && d->Day() == day)
+                return QPoint(x + 3, y + 3);
+    ADD_FAILURE() << "no cell for " << month << "/" << day;
+    return QPoint(-1, -1);
 }
 
 } // namespace
@@ -94,19 +169,53 @@ TEST_F(PrintOptionsWindowTest, OpensOnPageAllWithTheRecordLoaded)
     EXPECT_EQ(w->RangePresetMenu().ListCount(), 1);
     EXPECT_EQ(w->RangePresetMenu().Text(), "Choose preset...");
     EXPECT_TRUE(w->EditRangeFrom().Text().isEmpty());
+    EXPECT_FALSE(w->EditRangeFrom().Widget()->isVisible()) << "on page Range";
     EXPECT_EQ(w->DefaultButton(), &w->DefaultBtn());
     EXPECT_EQ(w->CancelButton(), &w->CancelBtn());
     EXPECT_TRUE(w->IsEventImplemented("Activate"));
     EXPECT_FALSE(w->IsEventImplemented("Open"));
 
     // Page "Range" shows the preset menu, the date fields and their buttons.
-    w->PrintMode().SetValue(1);
-    EXPECT_TRUE(w->EditRangeFrom().Visible());
+    showPage(1);
+    EXPECT_TRUE(w->EditRangeFrom().Widget()->isVisible());
+    EXPECT_TRUE(w->RangePresetMenu().Widget()->isVisible());
     EXPECT_EQ(w->EditRangeFrom().Left(), 182);
     EXPECT_EQ(w->BevelButton2().Top(), 233);
     const QString keep = qEnvironmentVariable("HRV_SAVE_RENDERS");
     if (!keep.isEmpty())
         w->Content()->grab().save(QDir(keep).filePath("PrintOptionsWindow-Range.png"));
+}
+
+// The main window's way: a new window, its record set, ShowModal. The first
+// activation loads the job, the export choice and the title.
+TEST_F(PrintOptionsWindowTest, ShownModallyItLoadsTheRecordOnItsFirstActivation)
+{
+    w->Close();
+    options->JobID = job2->ID();
+    options->Export = true;
+    options->ReportTitle = "Hours for March";
+    hrvtest::ScriptedModals modals;
+    modals.steps.push_back([&](fw::Window& shown) {
+        auto& win = static_cast<PrintOptionsWindow&>(shown);
+        EXPECT_EQ(win.JobListMenu().ListCount(), 3);
+        EXPECT_EQ(win.JobListMenu().GetSelectedID(), job2->ID());
+        EXPECT_TRUE(win.ExportOption().Value());
+        EXPECT_EQ(win.DefaultBtn().Caption(), "Export...");
+        EXPECT_EQ(win.EditTitle().Text(), "Hours for March");
+        EXPECT_EQ(win.EditTitle().SelLength(), QString("Hours for March").size());
+
+        typeInto(win.EditTitle(), "Weekly");
+        hrvtest::key(Qt::Key_Return);
+    });
+    auto dialog = fw::New<PrintOptionsWindow>();
+    dialog->PrintOptions = options;
+    dialog->ShowModal();
+    EXPECT_EQ(modals.titles, QStringList{"Print Options"});
+    EXPECT_FALSE(dialog->IsOpen());
+    EXPECT_FALSE(options->AbortPrint);
+    EXPECT_EQ(options->ReportTitle, "Weekly");
+    EXPECT_EQ(options->JobID, job2->ID());
+    EXPECT_TRUE(options->Export);
 }
 
 TEST_F(PrintOptionsWindowTest, OkChecksTheRangeInOrder)
@@ -132,20 +241,21 @@ TEST_F(PrintOptionsWindowTest, OkChecksTheRangeInOrder)
         SCOPED_TRACE(c.name);
         fresh();
         hrvtest::RecordedMessages messages;
-        w->PrintMode().SetValue(c.page);
-        type(w->EditRangeFrom(), c.from);
-        type(w->EditRangeTo(), c.to);
-        // Return while the cursor is still in the to field.
-        w->DefaultBtn_Action();
+        showPage(1);
+        typeInto(w->EditRangeFrom(), c.from);
+        typeInto(w->EditRangeTo(), c.to);
+        if (c.page != 1)
+            showPage(c.page);
+        hrvtest::click(w->DefaultBtn());
         if (c.message.isEmpty()) {
-            EXPECT_TRUE(messages.texts.isEmpty());
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
             EXPECT_FALSE(w->IsOpen());
             EXPECT_FALSE(options->AbortPrint);
             if (c.page == 0) {
                 EXPECT_EQ(options->RangeFrom, nullptr);
                 EXPECT_EQ(options->RangeTo, nullptr);
             } else {
-                ASSERT_NE(options->RangeTo, nullptr) << "stored before the checks";
+                ASSERT_NE(options->RangeTo, nullptr);
                 EXPECT_EQ(options->RangeTo->ShortDate(), c.to);
             }
         } else {
@@ -158,25 +268,26 @@ TEST_F(PrintOptionsWindowTest, OkChecksTheRangeInOrder)
 TEST_F(PrintOptionsWindowTest, ReturnInADateFieldStoresTheTypedDateBeforeTheChecks)
 {
     hrvtest::RecordedMessages messages;
-    w->PrintMode().SetValue(1);
-    type(w->EditRangeFrom(), shortDate(2024, 3, 1));
-    type(w->EditRangeTo(), shortDate(2024, 3, 9));
-    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    w->HandleFrameKey(&ret);
-    EXPECT_TRUE(messages.texts.isEmpty());
+    showPage(1);
+    typeInto(w->EditRangeFrom(), shortDate(2024, 3, 1));
+    typeInto(w->EditRangeTo(), shortDate(2024, 3, 9));
+    EXPECT_EQ(options->RangeTo, nullptr) << "not before the field loses the focus";
+    hrvtest::key(Qt::Key_Return); // the caret still in the to field
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
     EXPECT_FALSE(w->IsOpen());
     ASSERT_NE(options->RangeTo, nullptr);
     EXPECT_EQ(options->RangeTo->SQLDate(), "2024-03-09");
 }
 
+// Typed dates carry no time of day; the record's own dates can.
 TEST_F(PrintOptionsWindowTest, SameDayWithALaterFromTimeIsAccepted)
 {
     hrvtest::RecordedMessages messages;
-    w->PrintMode().SetValue(1);
+    showPage(1);
     options->RangeFrom = std::make_shared<fw::Date>(2024, 3, 1, 17, 0, 0);
     options->RangeTo = std::make_shared<fw::Date>(2024, 3, 1, 9, 0, 0);
-    w->DefaultBtn_Action();
-    EXPECT_TRUE(messages.texts.isEmpty());
+    hrvtest::click(w->DefaultBtn());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
     EXPECT_FALSE(w->IsOpen());
 }
 
@@ -198,10 +309,10 @@ TEST_F(PrintOptionsWindowTest, PresetsFillBothFieldsAndTheRecord)
         {fw::Date(2024, 1, 1, 1), "Last Month", fw::Date(2023, 12, 1), fw::Date(2023, 12, 31)},
         {fw::Date(2024, 7, 4, 12), "Today", fw::Date(2024, 7, 4), fw::Date(2024, 7, 4)},
     };
+    showPage(1);
     for (const Case& c : cases) {
         SCOPED_TRACE((c.preset + " on " + c.now.SQLDate()).toStdString());
         fx.clock.Set(c.now.TotalSeconds());
-        w->PrintMode().SetValue(1);
         choosePreset(c.preset);
         EXPECT_EQ(w->EditRangeFrom().Text(), c.from.ShortDate());
         EXPECT_EQ(w->EditRangeTo().Text(), c.to.ShortDate());
@@ -209,23 +320,43 @@ TEST_F(PrintOptionsWindowTest, PresetsFillBothFieldsAndTheRecord)
         ASSERT_NE(options->RangeTo, nullptr);
         EXPECT_EQ(options->RangeFrom->SQLDate(), c.from.SQLDate());
         EXPECT_EQ(options->RangeTo->SQLDate(), c.to.SQLDate());
-        EXPECT_EQ(w->Focus(), nullptr);
+        EXPECT_NE(w->Focus(), &w->EditRangeTo()) << "the to field has given up the focus";
         EXPECT_EQ(w->RangePresetMenu().ListCount(), 1);
         EXPECT_EQ(w->RangePresetMenu().Text(), "Choose preset...");
     }
-    // The rows offered, and a row that is no preset changes nothing.
-    ASSERT_FALSE(w->RangePresetMenu().MouseDown(0, 0));
-    EXPECT_EQ(w->RangePresetMenu().ListCount(), 7);
-    EXPECT_TRUE(w->RangePresetMenu().IsSeparator(3));
-    options->RangeFrom = nullptr;
-    w->EditRangeFrom().SetText("kept");
+
+    // The rows offered as the menu opens; Esc closes it without a choice.
+    const QStringList before = {w->EditRangeFrom().Text(), w->EditRangeTo().Text()};
     fw::PopupMenu& menu = w->RangePresetMenu();
+    QAbstractItemView* view = menu.Combo()->view();
+    hrvtest::click(menu.Combo());
+    ASSERT_TRUE(hrvtest::waitFor([&] { return view->isVisible(); }));
+    QStringList rows;
+    for (int i = 0; i < menu.ListCount(); ++i)
+        rows << (menu.IsSeparator(i) ? QString("-") : menu.List(i));
+    EXPECT_EQ(rows, QStringList({"Yesterday", "Last Month", "Last Year", "-", "Today",
+                                 "This Month", "This Year"}));
+    hrvtest::key(Qt::Key_Escape);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return !view->isVisible(); }));
+    EXPECT_TRUE(w->IsOpen());
+    EXPECT_EQ(QStringList({w->EditRangeFrom().Text(), w->EditRangeTo().Text()}), before);
+}
+
+// The change handler's own effect: a row that is no preset (the reset's
+// "Choose preset...", anything else) changes nothing. No person can choose
+// such a row, so the rows are put in by code.
+TEST_F(PrintOptionsWindowTest, ARowThatIsNoPresetChangesNothing)
+{
+    fw::PopupMenu& menu = w->RangePresetMenu();
+    w->EditRangeFrom().SetText("kept");
     menu.DeleteAllRows();
     menu.AddRows({"Choose preset...", "Next Week"});
     menu.SetListIndex(1);
     menu.SetListIndex(0);
     EXPECT_EQ(options->RangeFrom, nullptr);
+    EXPECT_EQ(options->RangeTo, nullptr);
     EXPECT_EQ(w->EditRangeFrom().Text(), "kept");
+    EXPECT_EQ(menu.ListCount(), 2);
 }
 
 // The preset rows are in place however the menu opens: by each key that
@@ -311,94 +442,115 @@ TEST_F(PrintOptionsWindowTest, PresetRowsShowHoweverTheMenuOpens)
     EXPECT_EQ(menu.Text(), "Choose preset...");
 }
 
-TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheFieldFromThePickedDay)
+TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheFieldAndTheWindowReloadsOnReturn)
 {
     fx.clock.Set(fw::Date(2024, 3, 14, 10).TotalSeconds());
-    w->PrintMode().SetValue(1);
-    {
-        // The date picker, closed without a pick, on an empty field: today.
-        hrvtest::ScriptedModals modals;
-        modals.steps.push_back([&](fw::Window& shown) {
-            auto* picker = dynamic_cast<CalSelectWindow*>(&shown);
-            ASSERT_NE(picker, nullptr);
-            ASSERT_NE(picker->Selection, nullptr);
-            EXPECT_EQ(picker->Selection->SQLDate(), "2024-03-14");
-            EXPECT_EQ(QPoint(picker->Left(), picker->Top()),
-                      QPoint(w->Left() + w->BevelButton1().Left(),
-                             w->Top() + w->BevelButton1().Top() + w->BevelButton1().Height()));
-        });
-        w->BevelButton1().Action();
-        EXPECT_EQ(modals.titles.size(), 1);
-        EXPECT_EQ(w->EditRangeFrom().Text(), shortDate(2024, 3, 14));
-        EXPECT_EQ(w->Focus(), &w->EditRangeFrom());
-    }
-    {
-        // A day picked in it lands in the field.
-        hrvtest::ScriptedModals modals;
-        modals.steps.push_back([](fw::Window& shown) {
-            auto& picker = static_cast<CalSelectWindow&>(shown);
-            *picker.Selection = fw::Date(2024, 3, 2);
-            picker.Close();
-        });
-        w->BevelButton1().Action();
-        EXPECT_EQ(w->EditRangeFrom().Text(), shortDate(2024, 3, 2));
-    }
+    showPage(1);
+    // A job chosen but not confirmed with OK: the record's job comes back
+    // when the window is active again after the calendar.
+    chooseJob(job2->ID());
+    ASSERT_EQ(w->JobListMenu().GetSelectedID(), job2->ID());
+    typeInto(w->EditRangeTo(), shortDate(2024, 4, 2));
 
-    std::vector<std::pair<QString, QPoint>> shown;
-    w->PickDate = [&](fw::Date& selection, QPoint where) {
-        shown.push_back({selection.SQLDate(), where});
-        selection = fw::Date(2024, 5, 20, 13);
-    };
-    w->EditRangeTo().SetText(shortDate(2024, 4, 2));
-    w->BevelButton2().Action();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].first, "2024-04-02") << "opens on the field's date";
-    EXPECT_EQ(shown[0].second, QPoint(w->Left() + 314, w->Top() + 233 + 22));
-    EXPECT_EQ(w->EditRangeTo().Text(), shortDate(2024, 5, 20));
-    EXPECT_EQ(options->RangeFrom->SQLDate(), "2024-03-02") << "stored when the focus moved";
+    hrvtest::ScriptedModals modals;
+    // The to field's date: the calendar opens on its month, under the
+    // button; a click on a day picks it.
+    modals.steps.push_back([&](fw::Window& shown) {
+        auto* picker = dynamic_cast<CalSelectWindow*>(&shown);
+        ASSERT_NE(picker, nullptr);
+        ASSERT_NE(picker->Selection, nullptr);
+        EXPECT_EQ(picker->Selection->SQLDate(), "2024-04-02");
+        EXPECT_EQ(QPoint(picker->Left(), picker->Top()),
+                  QPoint(w->Left() + 314, w->Top() + 233 + 22));
+        hrvtest::click(picker->SelDate().Widget(), dayCell(*picker, 4, 20));
+    });
+    hrvtest::click(w->BevelButton2());
+    ASSERT_EQ(modals.titles.size(), 1);
+    hrvtest::waitActive(*w);
+    EXPECT_EQ(w->EditRangeTo().Text(), shortDate(2024, 4, 20));
+    EXPECT_EQ(w->Focus(), &w->EditRangeTo());
     EXPECT_EQ(options->RangeTo, nullptr) << "not until the field loses the focus";
-    w->ClearFocus();
-    EXPECT_EQ(options->RangeTo->SQLDate(), "2024-05-20");
+    EXPECT_EQ(w->JobListMenu().GetSelectedID(), -1) << "the record's job again";
+
+    // The empty from field: the calendar opens on today; Esc closes it and
+    // the field takes today.
+    modals.steps.push_back([&](fw::Window& shown) {
+        auto& picker = static_cast<CalSelectWindow&>(shown);
+        EXPECT_EQ(picker.Selection->SQLDate(), "2024-03-14");
+        EXPECT_EQ(QPoint(picker.Left(), picker.Top()),
+                  QPoint(w->Left() + 314, w->Top() + 200 + 22));
+        hrvtest::key(Qt::Key_Escape);
+    });
+    hrvtest::click(w->BevelButton1());
+    ASSERT_EQ(modals.titles.size(), 2);
+    hrvtest::waitActive(*w);
+    EXPECT_EQ(w->EditRangeFrom().Text(), shortDate(2024, 3, 14));
+    EXPECT_EQ(w->Focus(), &w->EditRangeFrom());
+    ASSERT_NE(options->RangeTo, nullptr) << "stored when the focus moved";
+    EXPECT_EQ(options->RangeTo->SQLDate(), "2024-04-20");
+    EXPECT_EQ(options->RangeFrom, nullptr);
+
+    // A day picked on the from field's month.
+    modals.steps.push_back([&](fw::Window& shown) {
+        auto& picker = static_cast<CalSelectWindow&>(shown);
+        hrvtest::click(picker.SelDate().Widget(), dayCell(picker, 3, 2));
+    });
+    hrvtest::click(w->BevelButton1());
+    ASSERT_EQ(modals.titles.size(), 3);
+    hrvtest::waitActive(*w);
+    EXPECT_EQ(w->EditRangeFrom().Text(), shortDate(2024, 3, 2));
+
+    hrvtest::RecordedMessages messages;
+    hrvtest::click(w->DefaultBtn());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_EQ(options->RangeFrom->SQLDate(), "2024-03-02");
+    EXPECT_EQ(options->RangeTo->SQLDate(), "2024-04-20");
+    EXPECT_EQ(options->JobID, -1);
 }
 
 TEST_F(PrintOptionsWindowTest, ActivationReloadsJobAndExportButKeepsTypedTitle)
 {
-    w->JobListMenu().SelectByID(job2->ID());
-    type(w->EditTitle(), "March hours");
-    // Switching applications raises no LostFocus; the title is kept anyway.
-    w->Event_Activate();
+    chooseJob(job2->ID());
+    typeInto(w->EditTitle(), "March hours");
+    // Switching programs raises no LostFocus; the title is kept anyway.
+    switchAwayAndBack();
     EXPECT_EQ(w->EditTitle().Text(), "March hours");
     EXPECT_EQ(options->ReportTitle, "March hours");
     EXPECT_EQ(w->JobListMenu().GetSelectedID(), -1) << "the record's job again";
 
-    w->ExportOption().SetValue(true);
+    hrvtest::click(w->ExportOption());
     EXPECT_EQ(w->DefaultBtn().Caption(), "Export...");
     EXPECT_TRUE(options->Export);
-    w->ExportOption().SetValue(false);
+    hrvtest::click(w->ExportOption());
     EXPECT_EQ(w->DefaultBtn().Caption(), "Print...");
     EXPECT_FALSE(options->Export);
-    options->Export = true;
-    w->Event_Activate();
+    switchAwayAndBack([&] { options->Export = true; });
+    EXPECT_TRUE(w->ExportOption().Value());
     EXPECT_EQ(w->DefaultBtn().Caption(), "Export...");
 
-    w->JobListMenu().SelectByID(job1->ID());
-    w->DefaultBtn_Action();
+    chooseJob(job1->ID());
+    hrvtest::click(w->DefaultBtn());
+    EXPECT_FALSE(w->IsOpen());
     EXPECT_EQ(options->JobID, job1->ID());
 }
 
-TEST_F(PrintOptionsWindowTest, CancelAndTheSystemCloseSetOnlyAbortPrint)
+TEST_F(PrintOptionsWindowTest, CancelEscAndTheSystemCloseSetOnlyAbortPrint)
 {
-    for (int viaSystem : {0, 1}) {
-        SCOPED_TRACE(viaSystem);
+    enum Way { CancelButton, EscKey, SystemClose };
+    for (Way way : {CancelButton, EscKey, SystemClose}) {
+        SCOPED_TRACE(int(way));
         fresh();
-        w->PrintMode().SetValue(1);
-        type(w->EditTitle(), "Kept title");
-        type(w->EditRangeFrom(), shortDate(2024, 3, 1));
-        w->ExportOption().SetValue(true);
-        if (viaSystem)
-            w->SystemClose();
+        typeInto(w->EditTitle(), "Kept title");
+        showPage(1);
+        typeInto(w->EditRangeFrom(), shortDate(2024, 3, 1));
+        hrvtest::click(w->ExportOption());
+        if (way == CancelButton)
+            hrvtest::click(w->CancelBtn());
+        else if (way == EscKey)
+            hrvtest::key(Qt::Key_Escape);
         else
-            w->CancelBtn().Action();
+            w->Frame()->windowHandle()->close(); // the window system's close request
         EXPECT_FALSE(w->IsOpen());
         EXPECT_TRUE(options->AbortPrint);
         EXPECT_EQ(options->ReportTitle, "Kept title");
@@ -406,25 +558,6 @@ TEST_F(PrintOptionsWindowTest, CancelAndTheSystemCloseSetOnlyAbortPrint)
         EXPECT_TRUE(options->Export);
         EXPECT_EQ(options->RangeTo, nullptr);
     }
-}
-
-TEST_F(PrintOptionsWindowTest, ShownModallyThroughTheRunner)
-{
-    hrvtest::ScriptedModals modals;
-    modals.steps.push_back([](fw::Window& shown) {
-        auto& win = static_cast<PrintOptionsWindow&>(shown);
-        win.Event_Activate();
-        win.EditTitle().SetFocus();
-        win.EditTitle().SetText("Weekly");
-        win.DefaultBtn().Action();
-    });
-    auto dialog = fw::New<PrintOptionsWindow>();
-    dialog->PrintOptions = options;
-    dialog->ShowModal();
-    EXPECT_FALSE(dialog->IsOpen());
-    EXPECT_FALSE(options->AbortPrint);
-    EXPECT_EQ(options->ReportTitle, "Weekly");
-    EXPECT_EQ(options->JobID, -1);
 }
 
 TEST(PrintOptionsWindowOneJob, SelectsTheOnlyJobWhateverTheRecordSays)
@@ -437,10 +570,10 @@ TEST(PrintOptionsWindowOneJob, SelectsTheOnlyJobWhateverTheRecordSays)
     options->JobID = -1;
     auto w = fw::New<PrintOptionsWindow>();
     w->PrintOptions = options;
-    w->Event_Activate();
+    hrvtest::waitActive(*w);
     EXPECT_EQ(w->JobListMenu().ListCount(), 1);
     EXPECT_EQ(w->JobListMenu().GetSelectedID(), only->ID());
-    w->DefaultBtn_Action();
+    hrvtest::click(w->DefaultBtn());
     EXPECT_EQ(options->JobID, only->ID());
     EXPECT_FALSE(w->IsOpen());
 }
