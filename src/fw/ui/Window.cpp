@@ -632,8 +632,13 @@ void Window::ClearFocus()
     mFocus = nullptr;
     if (!old)
         return;
-    if (old->Widget() && old->Widget()->hasFocus())
-        old->Widget()->clearFocus();
+    // Qt's focus goes too, also in a window that is not active now, where
+    // the control holds it only as the focus the window will give back.
+    if (QWidget* w = old->Widget()) {
+        QWidget* held = w->window()->focusWidget();
+        if (held && (held == w || w->isAncestorOf(held)))
+            held->clearFocus();
+    }
     old->OnLostFocus();
 }
 
