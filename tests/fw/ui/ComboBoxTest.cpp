@@ -5,6 +5,7 @@
 #include "fw/ui/Keys.h"
 #include "fw/ui/PushButton.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -147,6 +148,42 @@ TEST_F(ComboBoxTest, ReturnAndEscReachTheWindowsButtonsAndAddNoRow)
     EXPECT_EQ(log, QStringList({"Save", "Save", "Cancel"}));
     EXPECT_EQ(keys, QStringList({"13", "3", "27"}));
     EXPECT_EQ(job->ListCount(), 1);
+}
+
+// A row chosen from the list with the keys leaves the keys after it alone:
+// each press reaches KeyDown once, also one the line edit passes on to the
+// combo box, and the menu shortcuts keep working.
+TEST_F(ComboBoxTest, KeysAfterAKeyboardChoiceFromTheListReachKeyDownAndTheShortcuts)
+{
+    fw::MenuItem* file = bar.AppendNew(QStringLiteral("FileMenu"), QStringLiteral("File"));
+    file->AppendNew(QStringLiteral("FileNew"), QStringLiteral("New"))->SetKeyboardShortcut("Ctrl+N");
+    int news = 0;
+    app.AddMenuHandler("FileNew", [&] { return ++news, true; });
+    job->AddRows({"Acme", "Bolt", "Crane"});
+    QStringList keys;
+    job->KeyDown = [&](const QString& key) {
+        keys << QString::number(key.at(0).unicode());
+        return false;
+    };
+    QAbstractItemView* list = job->Combo()->view();
+
+    hrvtest::key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return list->isVisible(); }));
+    hrvtest::key(Qt::Key_Down);
+    hrvtest::key(Qt::Key_Return);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return !list->isVisible(); }));
+    EXPECT_EQ(job->Text(), "Bolt");
+    EXPECT_EQ(window->Focus(), job);
+
+    keys.clear();
+    hrvtest::key(Qt::Key_N, Qt::ControlModifier);
+    hrvtest::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(news, 2);
+    hrvtest::type("s");
+    // Up is the line edit's to pass on; the combo box moves to the row above.
+    hrvtest::key(Qt::Key_Up);
+    EXPECT_EQ(keys, QStringList({"115", "30"}));
+    EXPECT_EQ(job->Text(), "Acme");
 }
 
 TEST_F(ComboBoxTest, ByteLimitHoldsForTypingAndPastingWithoutSplittingACharacter)
