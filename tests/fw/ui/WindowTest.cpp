@@ -1,7 +1,9 @@
 #include "GuiTestSupport.h"
 #include "UiTestServices.h"
 
+#include "fw/core/MessageService.h"
 #include "fw/core/QuitService.h"
+#include "fw/core/ServiceScope.h"
 #include "fw/ui/Application.h"
 #include "fw/ui/CheckBox.h"
 #include "fw/ui/ControlRegistry.h"
@@ -9,6 +11,8 @@
 #include "fw/ui/Label.h"
 #include "fw/ui/PagePanel.h"
 #include "fw/ui/PushButton.h"
+#include "fw/ui/Services.h"
+#include "fw/ui/TextField.h"
 #include "fw/ui/Window.h"
 
 #include <QApplication>
@@ -408,6 +412,51 @@ TEST_F(WindowTest, EachWindowKeepsItsFocusWhileActivationMovesBetweenWindows)
     EXPECT_TRUE(alternates(log1, true, true));
     EXPECT_EQ(log1.filter("Focus"), QStringList({"B LostFocus", "A GotFocus"}));
     EXPECT_EQ(one->Focus(), one->FindControl("A"));
+}
+
+// A message box shown from the default button takes the activation; once
+// it is answered the desktop gives the window the focus back, with the
+// activation. The logical focus follows it: the field the button's code
+// focused while the box was up holds the caret, and leaving it after typing
+// raises its LostFocus.
+TEST_F(WindowTest, AfterAMessageBoxTheFocusComesBackWhereTheCodePutIt)
+{
+    fw::ServiceScope<fw::MessageService> boxes(fw::MessageBoxes());
+    QStringList log;
+    const std::vector<ControlRecord> table = {
+        {.name = "From", .cls = "TextField", .left = 10, .top = 10, .width = 120, .height = 22},
+        {.name = "To", .cls = "TextField", .left = 10, .top = 40, .width = 120, .height = 22},
+        {.name = "Title", .cls = "TextField", .left = 10, .top = 70, .width = 120, .height = 22},
+        {.name = "OK", .cls = "PushButton", .left = 10, .top = 100, .width = 80, .height = 22,
+         .settings = {{"Default", true}}},
+    };
+    auto w = fw::New<TableWindow>(plainWindow(), table, &log);
+    auto& from = w->Get<fw::TextField>("From");
+    w->Get<fw::PushButton>("OK").Action = [&] {
+        fw::MsgBox("You must enter a valid to date.");
+        from.SetFocus();
+    };
+    hrvtest::waitActive(*w);
+    hrvtest::click(*w->FindControl("To"));
+    hrvtest::type("junk");
+    log.clear();
+    hrvtest::whenDialogShows([&](QWidget* box) {
+        log << "box";
+        EXPECT_FALSE(w->IsActive());
+        hrvtest::key(Qt::Key_Return);
+        EXPECT_FALSE(box->isVisible());
+    });
+    hrvtest::key(Qt::Key_Return);
+    hrvtest::waitActive(*w);
+    EXPECT_TRUE(alternates(log, true, true));
+    EXPECT_EQ(log.filter("Focus"), QStringList({"To LostFocus", "From GotFocus"}));
+    EXPECT_EQ(log.mid(0, 3), QStringList({"window KeyDown 13", "window Deactivate", "box"}));
+
+    log.clear();
+    hrvtest::type("2020-03-01");
+    hrvtest::click(*w->FindControl("Title"));
+    EXPECT_EQ(from.Text(), "2020-03-01");
+    EXPECT_EQ(log.filter("Focus"), QStringList({"From LostFocus", "Title GotFocus"}));
 }
 
 // The same for a window whose focus is cleared while another is active.
