@@ -67,8 +67,8 @@ void release(QWidget* widget, QPoint pos = QPoint(-1, -1));
 // The widget that holds the keyboard focus now, or nullptr.
 QWidget* focused();
 
-// Opens a combo box's pop-up list with a click and clicks the row, as a
-// person chooses from a pop-up menu.
+// Opens a combo box's pop-up list with a click (on the arrow of an editable
+// one) and clicks the row, as a person chooses from a pop-up menu.
 void chooseRow(QComboBox* combo, int row);
 
 // Runs `action` once a modal dialog (a message box, a file dialog: not an

@@ -9,7 +9,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QGuiApplication>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -96,18 +99,24 @@ void key(char c, Qt::KeyboardModifiers modifiers)
 
 void type(const QString& text)
 {
-    for (QChar c : text) {
-        const ushort u = c.unicode();
+    // One press per character as the reader sees it: a keyboard layout or
+    // input method delivers an emoji or an accented letter as one key.
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype from = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        const QString ch = text.mid(from, at - from);
+        from = at;
+        const ushort u = ch.size() == 1 ? ch.at(0).unicode() : 0;
         if (u == '\n')
             key(Qt::Key_Return);
         else if (u == '\t')
             key(Qt::Key_Tab);
-        else if (u < 0x80 && QChar(u).isUpper())
+        else if (u != 0 && u < 0x80 && QChar(u).isUpper())
             QTest::keyClick(keyWindow(), char(u), Qt::ShiftModifier);
-        else if (u < 0x80)
+        else if (u != 0 && u < 0x80)
             QTest::keyClick(keyWindow(), char(u));
         else
-            QTest::sendKeyEvent(QTest::Click, keyWindow(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, keyWindow(), Qt::Key_unknown, ch, Qt::NoModifier);
     }
 }
 
@@ -157,7 +166,20 @@ void chooseRow(QComboBox* combo, int row)
     if (!combo || row < 0 || row >= combo->count())
         stopProgram(QStringLiteral("no row %1 to choose").arg(row));
     QAbstractItemView* view = combo->view();
-    click(combo);
+    // An editable combo box opens its list from the arrow only; a click on
+    // its text puts the caret there.
+    QPoint at(-1, -1);
+    if (combo->isEditable()) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = true;
+        option.frame = combo->hasFrame();
+        option.subControls = QStyle::SC_All;
+        at = combo->style()
+                 ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo)
+                 .center();
+    }
+    click(combo, at);
     if (!waitFor([&] { return view->isVisible(); }))
         stopProgram(QStringLiteral("the pop-up list did not open"));
     const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());

@@ -31,17 +31,13 @@ protected:
                                             {"CaptionAlignment", 3}, {"Value", false}}});
         open(records);
         field = &get<fw::TextField>("Field");
-        field->SetFocus();
+        // The window's first focus; the buttons never take it.
+        ASSERT_EQ(window->Focus(), field);
         for (int i = 1; i <= 3; ++i)
             get<BevelButton>("Month", i).Action = [this, i] { pressed << i; };
     }
 
-    static void click(fw::Control& c, QPoint at = QPoint(-1, -1))
-    {
-        if (at.x() < 0)
-            at = c.Widget()->rect().center();
-        QTest::mouseClick(c.Widget(), Qt::LeftButton, {}, at);
-    }
+    static void click(fw::Control& c, QPoint at = QPoint(-1, -1)) { hrvtest::click(c, at); }
 
     fw::TextField* field = nullptr;
     QList<int> pressed;

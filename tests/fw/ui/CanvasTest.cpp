@@ -6,10 +6,9 @@
 #include "fw/ui/LayoutTable.h"
 #include "fw/ui/Window.h"
 
-#include <QApplication>
-#include <QCoreApplication>
-#include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -29,10 +28,14 @@ public:
     void OnMouseMove(int x, int y) override { log.push_back(QString("move %1,%2").arg(x).arg(y)); }
 };
 
-void send(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+// A right-button press, drag and release through the widget's window.
+void rightDrag(QWidget* w, QPoint from, QPoint to)
 {
-    QMouseEvent e(type, p, w->mapToGlobal(p), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
+    QWindow* window = w->window()->windowHandle();
+    const QPoint origin = w->mapTo(w->window(), QPoint(0, 0));
+    QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, origin + from);
+    QTest::mouseMove(window, origin + to);
+    QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, origin + to);
 }
 
 struct Fixture {
@@ -50,6 +53,9 @@ struct Fixture {
         rec.width = 120;
         rec.height = 50;
         window->AddControl(std::move(c), rec);
+        hrvtest::waitActive(*window);
+        // The pointer rests outside the canvas, so the first move in it is one.
+        hrvtest::move(window->Content(), QPoint(190, 90));
     }
     ~Fixture() { window->Close(); }
 };
@@ -81,15 +87,17 @@ TEST(Canvas, MouseDownAnswerDecidesWhetherDragAndUpFollow)
 {
     Fixture f;
     QWidget* w = f.canvas->Widget();
-    send(w, QEvent::MouseMove, {3, 4}, Qt::NoButton, Qt::NoButton);
-    send(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
-    send(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::LeftButton);
-    send(w, QEvent::MouseButtonRelease, {9, 10}, Qt::LeftButton, Qt::NoButton);
+    // A press or release away from the last point comes after a move there.
+    hrvtest::move(w, {3, 4});
+    hrvtest::press(w, {5, 6});
+    hrvtest::move(w, {7, 8});
+    hrvtest::release(w, {9, 10});
     f.canvas->keepPress = false;
-    send(w, QEvent::MouseButtonPress, {1, 1}, Qt::LeftButton, Qt::LeftButton);
-    send(w, QEvent::MouseMove, {2, 2}, Qt::NoButton, Qt::LeftButton);
-    send(w, QEvent::MouseButtonRelease, {2, 2}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(f.canvas->log, (std::vector<QString>{"move 3,4", "down 5,6", "drag 7,8", "up 9,10", "down 1,1",
+    hrvtest::press(w, {1, 1});
+    hrvtest::move(w, {2, 2});
+    hrvtest::release(w, {2, 2});
+    EXPECT_EQ(f.canvas->log, (std::vector<QString>{"move 3,4", "move 5,6", "down 5,6", "drag 7,8",
+                                                   "drag 9,10", "up 9,10", "move 1,1", "down 1,1",
                                                    "move 2,2"}));
 }
 
@@ -97,10 +105,9 @@ TEST(Canvas, SecondPressOfADoubleClickIsAPress)
 {
     Fixture f;
     QWidget* w = f.canvas->Widget();
-    send(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
-    send(w, QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
-    send(w, QEvent::MouseButtonDblClick, {5, 6}, Qt::LeftButton, Qt::LeftButton);
-    send(w, QEvent::MouseButtonRelease, {5, 6}, Qt::LeftButton, Qt::NoButton);
+    hrvtest::move(w, {5, 6});
+    f.canvas->log.clear();
+    hrvtest::doubleClick(w, {5, 6});
     EXPECT_EQ(f.canvas->log, (std::vector<QString>{"down 5,6", "up 5,6", "down 5,6", "up 5,6"}));
 }
 
@@ -108,12 +115,13 @@ TEST(Canvas, RightPressIsAContextualMouseDown)
 {
     Fixture f;
     QWidget* w = f.canvas->Widget();
-    send(w, QEvent::MouseButtonPress, {5, 6}, Qt::RightButton, Qt::RightButton);
-    send(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::RightButton);
-    send(w, QEvent::MouseButtonRelease, {7, 8}, Qt::RightButton, Qt::NoButton);
+    hrvtest::move(w, {5, 6});
+    f.canvas->log.clear();
+    rightDrag(w, {5, 6}, {7, 8});
     EXPECT_EQ(f.canvas->log, (std::vector<QString>{"down 5,6 contextual", "move 7,8"}));
-    send(w, QEvent::MouseButtonPress, {1, 2}, Qt::LeftButton, Qt::LeftButton);
+    hrvtest::press(w, {1, 2});
     EXPECT_FALSE(fw::IsContextualClick());
+    hrvtest::release(w, {1, 2});
 }
 
 TEST(Canvas, EnabledIsTheControlsOwnFlag)
@@ -140,12 +148,13 @@ TEST(Canvas, EnabledIsTheControlsOwnFlag)
     EXPECT_TRUE(button->EnabledInWindow());
     // No mouse reaches a disabled canvas.
     QWidget* w = f.canvas->Widget();
-    send(w, QEvent::MouseButtonPress, {5, 6}, Qt::LeftButton, Qt::LeftButton);
-    send(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::NoButton);
+    hrvtest::press(w, {5, 6});
+    hrvtest::release(w, {5, 6});
+    hrvtest::move(w, {7, 8});
     EXPECT_TRUE(f.canvas->log.empty());
     f.canvas->SetEnabled(true);
-    send(w, QEvent::MouseMove, {7, 8}, Qt::NoButton, Qt::NoButton);
-    EXPECT_EQ(f.canvas->log.size(), 1u);
+    hrvtest::move(w, {8, 9});
+    EXPECT_EQ(f.canvas->log, std::vector<QString>({"move 8,9"}));
 }
 
 TEST(Canvas, InvalidateAndRefreshAreCounted)
@@ -179,12 +188,7 @@ TEST(Canvas, HelpTagIsTheTooltip)
 
 TEST(Canvas, ActiveFollowsTheWindowWithoutAnOverride)
 {
-    Fixture f;
-    f.window->Show();
-    QWidget* frame = f.canvas->Widget()->window();
-    frame->activateWindow();
-    QApplication::setActiveWindow(frame);
-    QCoreApplication::processEvents();
+    Fixture f; // shown and active
     EXPECT_TRUE(f.canvas->Active());
 }
 
@@ -198,19 +202,21 @@ TEST(Canvas, RepaintsWhenItsWindowGainsOrLosesActivity)
             g.SetForeColor(fw::Color(c->Active() ? 0x00FF00 : 0x808080));
             g.FillRect(0, 0, g.Width(), g.Height());
         };
-        f->window->Show();
     }
     QWidget* frameA = a.canvas->Widget()->window();
     QWidget* frameB = b.canvas->Widget()->window();
     ASSERT_NE(frameA, frameB);
 
-    QApplication::setActiveWindow(frameA);
+    // Showing a window again brings it to the front and makes it active.
+    a.window->Show();
+    hrvtest::waitActive(*a.window);
     ASSERT_TRUE(a.canvas->Active());
     ASSERT_FALSE(b.canvas->Active());
     const int aBefore = a.canvas->RepaintRequests();
     const int bBefore = b.canvas->RepaintRequests();
 
-    QApplication::setActiveWindow(frameB);
+    b.window->Show();
+    hrvtest::waitActive(*b.window);
     EXPECT_FALSE(a.canvas->Active());
     EXPECT_TRUE(b.canvas->Active());
     EXPECT_GT(a.canvas->RepaintRequests(), aBefore) << "the window that lost activity";
@@ -219,7 +225,8 @@ TEST(Canvas, RepaintsWhenItsWindowGainsOrLosesActivity)
     EXPECT_EQ(b.canvas->Render().pixel(5, 5) & 0xFFFFFF, 0x00FF00u);
 
     const int aAgain = a.canvas->RepaintRequests();
-    QApplication::setActiveWindow(frameA);
+    a.window->Show();
+    hrvtest::waitActive(*a.window);
     EXPECT_TRUE(a.canvas->Active());
     EXPECT_GT(a.canvas->RepaintRequests(), aAgain);
 }

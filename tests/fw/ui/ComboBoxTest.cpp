@@ -5,6 +5,7 @@
 #include "fw/ui/Keys.h"
 #include "fw/ui/PushButton.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,7 +32,8 @@ protected:
         minutes = &get<ComboBox>("timeField");
         get<fw::PushButton>("Save").Action = [this] { log << "Save"; };
         get<fw::PushButton>("Cancel").Action = [this] { log << "Cancel"; };
-        job->SetFocus();
+        // The window's first focus: keys typed now go to the job field.
+        ASSERT_EQ(window->Focus(), job);
     }
 
     ComboBox* job = nullptr;
@@ -61,7 +63,7 @@ TEST_F(ComboBoxTest, AddingRowsNeverChangesTheText)
     EXPECT_EQ(changes, 1);
 
     // Choosing a row from the list puts its text in.
-    job->Combo()->setCurrentIndex(2);
+    hrvtest::chooseRow(job->Combo(), 2);
     EXPECT_EQ(job->Text(), "Crane");
     EXPECT_EQ(changes, 2);
     job->DeleteAllRows();
@@ -88,20 +90,21 @@ TEST_F(ComboBoxTest, TypingCompletesInlineIgnoringCase)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         job->SetText("");
-        QTest::keyClicks(job->Widget(), c.typed);
+        hrvtest::type(c.typed);
         EXPECT_EQ(job->Text(), c.text);
         EXPECT_EQ(job->SelStart(), c.selStart);
         EXPECT_EQ(job->SelLength(), c.selLength);
     }
     job->SetAutoComplete(false);
     job->SetText("");
-    QTest::keyClicks(job->Widget(), "a");
+    hrvtest::type("a");
     EXPECT_EQ(job->Text(), "a");
 }
 
 TEST_F(ComboBoxTest, KeyDownComesBeforeTheKeyIsTyped)
 {
-    minutes->SetFocus();
+    hrvtest::click(*minutes);
+    ASSERT_EQ(window->Focus(), minutes);
     for (int i = 1; i <= 10; ++i)
         minutes->AddRow(QString::number(15 * i));
     minutes->SetText("15");
@@ -116,11 +119,11 @@ TEST_F(ComboBoxTest, KeyDownComesBeforeTheKeyIsTyped)
         }
         return false;
     };
-    QTest::keyClick(minutes->Widget(), Qt::Key_Plus, {}, 10);
+    hrvtest::key('+');
     EXPECT_EQ(minutes->Text(), "30");
     EXPECT_EQ(minutes->SelLength(), 2);
-    QTest::keyClick(minutes->Widget(), Qt::Key_End);
-    QTest::keyClicks(minutes->Widget(), "5");
+    hrvtest::key(Qt::Key_End);
+    hrvtest::type("5");
     EXPECT_EQ(minutes->Text(), "305");
     EXPECT_EQ(seen, QStringList({"+|15", QString(QChar(4)) + "|30", "5|30"}))
         << "one KeyDown per key, before it is typed";
@@ -134,17 +137,53 @@ TEST_F(ComboBoxTest, ReturnAndEscReachTheWindowsButtonsAndAddNoRow)
         keys << QString::number(key.at(0).unicode());
         return false;
     };
-    QTest::keyClicks(job->Widget(), "Zeta");
+    hrvtest::type("Zeta");
     keys.clear();
-    QTest::keyClick(job->Widget(), Qt::Key_Return);
+    hrvtest::key(Qt::Key_Return);
     EXPECT_EQ(log, QStringList({"Save"}));
     EXPECT_EQ(job->ListCount(), 1);
     EXPECT_EQ(job->Text(), "Zeta");
-    QTest::keyClick(job->Widget(), Qt::Key_Enter);
-    QTest::keyClick(job->Widget(), Qt::Key_Escape);
+    hrvtest::key(Qt::Key_Enter);
+    hrvtest::key(Qt::Key_Escape);
     EXPECT_EQ(log, QStringList({"Save", "Save", "Cancel"}));
     EXPECT_EQ(keys, QStringList({"13", "3", "27"}));
     EXPECT_EQ(job->ListCount(), 1);
+}
+
+// A row chosen from the list with the keys leaves the keys after it alone:
+// each press reaches KeyDown once, also one the line edit passes on to the
+// combo box, and the menu shortcuts keep working.
+TEST_F(ComboBoxTest, KeysAfterAKeyboardChoiceFromTheListReachKeyDownAndTheShortcuts)
+{
+    fw::MenuItem* file = bar.AppendNew(QStringLiteral("FileMenu"), QStringLiteral("File"));
+    file->AppendNew(QStringLiteral("FileNew"), QStringLiteral("New"))->SetKeyboardShortcut("Ctrl+N");
+    int news = 0;
+    app.AddMenuHandler("FileNew", [&] { return ++news, true; });
+    job->AddRows({"Acme", "Bolt", "Crane"});
+    QStringList keys;
+    job->KeyDown = [&](const QString& key) {
+        keys << QString::number(key.at(0).unicode());
+        return false;
+    };
+    QAbstractItemView* list = job->Combo()->view();
+
+    hrvtest::key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return list->isVisible(); }));
+    hrvtest::key(Qt::Key_Down);
+    hrvtest::key(Qt::Key_Return);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return !list->isVisible(); }));
+    EXPECT_EQ(job->Text(), "Bolt");
+    EXPECT_EQ(window->Focus(), job);
+
+    keys.clear();
+    hrvtest::key(Qt::Key_N, Qt::ControlModifier);
+    hrvtest::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(news, 2);
+    hrvtest::type("s");
+    // Up is the line edit's to pass on; the combo box moves to the row above.
+    hrvtest::key(Qt::Key_Up);
+    EXPECT_EQ(keys, QStringList({"115", "30"}));
+    EXPECT_EQ(job->Text(), "Acme");
 }
 
 TEST_F(ComboBoxTest, ByteLimitHoldsForTypingAndPastingWithoutSplittingACharacter)
@@ -173,10 +212,10 @@ TEST_F(ComboBoxTest, ByteLimitHoldsForTypingAndPastingWithoutSplittingACharacter
         job->SetText(c.start);
         job->SetSelStart(int(c.start.size()));
         if (!c.typed.isEmpty())
-            type(job->Widget(), c.typed);
+            hrvtest::type(c.typed);
         if (!c.pasted.isEmpty()) {
             clip->setText(c.pasted);
-            QTest::keyClick(job->Widget(), Qt::Key_V, Qt::ControlModifier);
+            hrvtest::key(Qt::Key_V, Qt::ControlModifier);
         }
         EXPECT_EQ(job->Text(), c.text);
         EXPECT_LE(job->Text().toUtf8().size(), 7);
@@ -197,9 +236,9 @@ TEST_F(ComboBoxTest, ByteLimitHoldsForTypingAndPastingWithoutSplittingACharacter
     // Text from code is taken whole; the user can still shorten it.
     job->SetText("éééééé");
     EXPECT_EQ(job->Text(), "éééééé");
-    QTest::keyClick(job->Widget(), Qt::Key_Backspace);
+    hrvtest::key(Qt::Key_Backspace);
     EXPECT_EQ(job->Text(), "ééééé");
-    type(job->Widget(), "x");
+    hrvtest::type("x");
     EXPECT_EQ(job->Text(), "ééééé");
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// A window made of the control records a test gives, with an Edit menu whose
-// items only the enabling pass turns on, and helpers that send real key
-// and mouse events to it.
+// A window made of the control records a test gives, shown and active, with
+// an Edit menu whose items only the enabling pass turns on.
 
 #include "GuiTestSupport.h"
 #include "TestSupport.h"
@@ -16,9 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QTest>
-#include <QTextBoundaryFinder>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +47,7 @@ protected:
         fw::WindowLayout record = windowRecord(width, height);
         record.title = QStringLiteral("Host");
         window = fw::New<TableWindow>(record, records);
-        QApplication::setActiveWindow(window->Frame());
+        waitActive(*window);
     }
     template <class T>
     T& get(const QString& name, int index = -1)
@@ -72,23 +69,6 @@ protected:
     {
         app.UpdateMenus();
         return fw::FindMenuItem(QString::fromLatin1(name))->Enabled();
-    }
-
-    // Types text one character (grapheme) at a time as key presses that
-    // carry it, the way an input method or a keyboard layout delivers
-    // characters QTest has no key for.
-    static void type(QWidget* target, const QString& text)
-    {
-        QTextBoundaryFinder f(QTextBoundaryFinder::Grapheme, text);
-        qsizetype from = 0;
-        for (qsizetype at = f.toNextBoundary(); at > 0; at = f.toNextBoundary()) {
-            const QString ch = text.mid(from, at - from);
-            from = at;
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, ch);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, ch);
-            QApplication::sendEvent(target, &press);
-            QApplication::sendEvent(target, &release);
-        }
     }
 
     // Saves a picture of the window when HRV_SHOT_DIR names a folder.

@@ -25,7 +25,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +72,7 @@ protected:
 TEST_F(ControlsTest, ChangeEventsFireOncePerRealChangeFromCodeOrUser)
 {
     auto w = fw::New<ControlsWindow>();
+    hrvtest::waitActive(*w);
     EXPECT_TRUE(w->log.isEmpty());
     auto& check = w->Get<fw::CheckBox>("Check");
     auto& r1 = w->Get<fw::RadioButton>("R1");
@@ -84,11 +84,11 @@ TEST_F(ControlsTest, ChangeEventsFireOncePerRealChangeFromCodeOrUser)
 
     check.SetValue(true);  // same value: nothing
     check.SetValue(false); // change
-    QTest::mouseClick(check.Widget(), Qt::LeftButton, {}, QPoint(5, 10)); // user: change
+    hrvtest::click(check, QPoint(5, 10)); // user: change
     pages.SetValue(2);
     pages.SetValue(0);
-    QTest::mouseClick(r1.Widget(), Qt::LeftButton, {}, QPoint(5, 10));
-    QTest::mouseClick(r1.Widget(), Qt::LeftButton, {}, QPoint(5, 10)); // already chosen
+    hrvtest::click(r1, QPoint(5, 10));
+    hrvtest::click(r1, QPoint(5, 10)); // already chosen
     r2.SetValue(true);
     EXPECT_EQ(w->log, QStringList({"Check", "Check", "Pages", "R1", "R2"}));
     EXPECT_TRUE(check.Value());
@@ -124,15 +124,17 @@ TEST_F(ControlsTest, LabelAndImageWellSettings)
 TEST_F(ControlsTest, MouseDownAnsweringTrueCapturesDragAndUpInLocalCoordinates)
 {
     auto w = fw::New<ControlsWindow>();
+    hrvtest::waitActive(*w);
     fw::Control& pad = *w->FindControl("Pad");
     QStringList log;
     pad.MouseDown = [&](int x, int y) { return log << QString("down %1,%2").arg(x).arg(y), true; };
     pad.MouseDrag = [&](int x, int y) { log << QString("drag %1,%2").arg(x).arg(y); };
     pad.MouseUp = [&](int x, int y) { log << QString("up %1,%2").arg(x).arg(y); };
-    QTest::mousePress(pad.Widget(), Qt::LeftButton, {}, QPoint(3, 4));
-    QTest::mouseMove(pad.Widget(), QPoint(10, 12));
-    QTest::mouseRelease(pad.Widget(), Qt::LeftButton, {}, QPoint(11, 13));
-    EXPECT_EQ(log, QStringList({"down 3,4", "drag 10,12", "up 11,13"}));
+    hrvtest::press(pad.Widget(), QPoint(3, 4));
+    hrvtest::move(pad.Widget(), QPoint(10, 12));
+    // Let go elsewhere: the pointer moves there first, as it does on a desktop.
+    hrvtest::release(pad.Widget(), QPoint(11, 13));
+    EXPECT_EQ(log, QStringList({"down 3,4", "drag 10,12", "drag 11,13", "up 11,13"}));
 }
 
 TEST(Keys, FrameworkTextsForSpecialKeys)

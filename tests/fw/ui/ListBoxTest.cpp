@@ -10,9 +10,7 @@
 #include "fw/ui/Window.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QHeaderView>
-#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -36,7 +34,7 @@ protected:
                           {"DefaultRowHeight", 20}, {"HasBorder", false}}},
         });
         auto& list = window->Get<fw::ListBox>("List");
-        QApplication::processEvents();
+        hrvtest::waitActive(*window);
         return list;
     }
 
@@ -203,7 +201,7 @@ TEST_F(ListBoxTest, PressesReportWholeControlCoordinatesAndHeaderPressesNeverSor
     list.Change = [&] { log << QString("change %1").arg(list.ListIndex()); };
 
     // A press on row 1, column 1 (x 300 lies in the second column).
-    QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, QPoint(290, 30));
+    hrvtest::click(list.View()->viewport(), QPoint(290, 30));
     const QPoint origin = list.View()->viewport()->mapTo(list.View(), QPoint(0, 0));
     const int colStart = list.ColumnWidth(0);
     EXPECT_EQ(log, QStringList({QString("down %1,%2").arg(origin.x() + 290).arg(origin.y() + 30),
@@ -213,28 +211,28 @@ TEST_F(ListBoxTest, PressesReportWholeControlCoordinatesAndHeaderPressesNeverSor
 
     // The header band: MouseDown sees it, nothing sorts or selects.
     log.clear();
-    QTest::mouseClick(list.View()->header()->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+    hrvtest::click(list.View()->header()->viewport(), QPoint(20, 5));
     EXPECT_EQ(log, QStringList({QString("down %1,5").arg(20 + origin.x())}));
     EXPECT_EQ(list.List(0), "b");
 
     // MouseDown answering true keeps the press from the list.
     log.clear();
     takeDown = true;
-    QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, QPoint(20, 50));
+    hrvtest::click(list.View()->viewport(), QPoint(20, 50));
     EXPECT_EQ(log.size(), 1);
     EXPECT_EQ(list.ListIndex(), 1);
 
     // CellClick answering true does too.
     takeDown = false;
     list.CellClick = [&](int, int, int, int) { return true; };
-    QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, QPoint(20, 50));
+    hrvtest::click(list.View()->viewport(), QPoint(20, 50));
     EXPECT_EQ(list.ListIndex(), 1);
 
     // Below the last row: nothing is selected or deselected while the list
     // requires a selection.
     list.CellClick = nullptr;
     list.SetRequiresSelection(true);
-    QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
+    hrvtest::click(list.View()->viewport(), QPoint(20, 150));
     EXPECT_EQ(list.ListIndex(), 1);
 }
 
@@ -264,7 +262,7 @@ TEST_F(ListBoxTest, WithoutARequiredSelectionTheUserCanLeaveNoRowSelected)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QTest::mouseClick(vp, Qt::LeftButton, c.modifiers, QPoint(20, c.y));
+        hrvtest::click(vp, QPoint(20, c.y), Qt::LeftButton, c.modifiers);
         EXPECT_EQ(list.ListIndex(), c.expected);
         EXPECT_EQ(changes, c.changes);
     }
@@ -272,8 +270,8 @@ TEST_F(ListBoxTest, WithoutARequiredSelectionTheUserCanLeaveNoRowSelected)
     // A list that requires a selection keeps its row.
     EXPECT_TRUE(list.ApplySetting("RequiresSelection", true));
     list.SetListIndex(2);
-    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, inViewport(list, 2, 0));
-    QTest::mouseClick(vp, Qt::LeftButton, {}, QPoint(20, 150));
+    hrvtest::click(vp, inViewport(list, 2, 0), Qt::LeftButton, Qt::ControlModifier);
+    hrvtest::click(vp, QPoint(20, 150));
     EXPECT_EQ(list.ListIndex(), 2);
 }
 
@@ -296,7 +294,7 @@ TEST_F(ListBoxTest, CheckBoxCellsRaiseCellActionForTheUsersClickOnly)
     // A click on the box of row 1 checks it without selecting the row.
     QRect cell = list.CellBounds(1, 0);
     QPoint box = list.View()->viewport()->mapFrom(list.View(), cell.topLeft() + QPoint(8, 10));
-    QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, box);
+    hrvtest::click(list.View()->viewport(), box);
     EXPECT_TRUE(list.CellCheck(1, 0));
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0], std::make_pair(1, 0));
@@ -304,7 +302,7 @@ TEST_F(ListBoxTest, CheckBoxCellsRaiseCellActionForTheUsersClickOnly)
     EXPECT_EQ(changes, 0);
 
     // A click on the text selects the row and leaves the box alone.
-    QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, inViewport(list, 1, 0) + QPoint(80, 0));
+    hrvtest::click(list.View()->viewport(), inViewport(list, 1, 0) + QPoint(80, 0));
     EXPECT_TRUE(list.CellCheck(1, 0));
     EXPECT_EQ(list.ListIndex(), 1);
     EXPECT_EQ(actions.size(), 1u);
@@ -316,10 +314,10 @@ TEST_F(ListBoxTest, DoubleClickOnARow)
     list.AddRow("Acme");
     int doubles = 0;
     list.DoubleClick = [&] { ++doubles; };
-    QTest::mouseDClick(list.View()->viewport(), Qt::LeftButton, {}, inViewport(list, 0, 0));
+    hrvtest::doubleClick(list.View()->viewport(), inViewport(list, 0, 0));
     EXPECT_EQ(doubles, 1);
     EXPECT_EQ(list.ListIndex(), 0);
-    QTest::mouseDClick(list.View()->viewport(), Qt::LeftButton, {}, QPoint(20, 150));
+    hrvtest::doubleClick(list.View()->viewport(), QPoint(20, 150));
     EXPECT_EQ(doubles, 1);
 }
 
@@ -346,11 +344,8 @@ TEST_F(ListBoxTest, ContextualClickSelectsTheRowAndRunsTheContextualMenu)
     };
     const QPoint p = inViewport(list, 1, 0);
     const QPoint c = list.View()->viewport()->mapTo(list.View(), p);
-    QTest::mousePress(list.View()->viewport(), Qt::RightButton, {}, p);
-    QTest::mouseRelease(list.View()->viewport(), Qt::RightButton, {}, p);
     menus.choice = "Delete Item";
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, p, list.View()->viewport()->mapToGlobal(p));
-    QApplication::sendEvent(list.View()->viewport(), &menuEvent);
+    hrvtest::click(list.View()->viewport(), p, Qt::RightButton);
     EXPECT_EQ(log, QStringList({QString("down %1,%2 contextual 1").arg(c.x()).arg(c.y()),
                                 QString("menu %1,%2 row 1").arg(c.x()).arg(c.y()),
                                 "chose Delete Item"}));
@@ -364,14 +359,15 @@ TEST_F(ListBoxTest, KeysMoveTheSelection)
         list.AddRow(t);
     int changes = 0;
     list.Change = [&] { ++changes; };
-    QTreeView* v = list.View();
-    QTest::keyClick(v, Qt::Key_Down);
+    // The list is the window's only control, so its first focus.
+    ASSERT_EQ(hrvtest::focused(), list.View());
+    hrvtest::key(Qt::Key_Down);
     EXPECT_EQ(list.ListIndex(), 0);
-    QTest::keyClick(v, Qt::Key_End);
+    hrvtest::key(Qt::Key_End);
     EXPECT_EQ(list.ListIndex(), 2);
-    QTest::keyClick(v, Qt::Key_Down); // already the last row
+    hrvtest::key(Qt::Key_Down); // already the last row
     EXPECT_EQ(list.ListIndex(), 2);
-    QTest::keyClick(v, Qt::Key_Up);
+    hrvtest::key(Qt::Key_Up);
     EXPECT_EQ(list.ListIndex(), 1);
     EXPECT_EQ(changes, 3);
 }

@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -54,11 +53,11 @@ protected:
         app.SetMenuBar(&bar);
     }
 
+    // A key pressed while the window is the active one.
     void press(fw::Window& w, Qt::Key key, Qt::KeyboardModifiers mods)
     {
-        QApplication::setActiveWindow(w.Frame());
-        QWidget* target = w.Focus() ? w.Focus()->Widget() : w.Frame();
-        QTest::keyClick(target, key, mods);
+        hrvtest::waitActive(w);
+        hrvtest::key(key, mods);
     }
 
     fw::MenuBar bar;
@@ -104,20 +103,26 @@ TEST_F(MenuTest, DispatchGoesToFocusedControlThenFrontWindowThenApplication)
 {
     QStringList log;
     auto w = menuWindow();
+    hrvtest::waitActive(*w);
     fw::Control& a = *w->FindControl("A");
+    fw::Control& b = *w->FindControl("B");
     app.AddMenuHandler("FileQuick", [&] { return log << "app", true; });
     w->AddMenuHandler("FileQuick", [&] { return log << "window", true; });
     a.AddMenuHandler("FileQuick", [&] { return log << "control", true; });
 
-    quick->QtAction()->trigger();
-    a.SetFocus();
+    // A holds the window's first focus.
+    ASSERT_EQ(w->Focus(), &a);
     quick->QtAction()->trigger();
     // A handler answering false passes the command on.
     a.AddMenuHandler("FileQuick", [&] { return log << "control declines", false; });
     quick->QtAction()->trigger();
+    // A focused control without a handler leaves it to the window.
+    hrvtest::click(b);
+    ASSERT_EQ(w->Focus(), &b);
+    quick->QtAction()->trigger();
     w->Close();
     quick->QtAction()->trigger();
-    EXPECT_EQ(log, QStringList({"window", "control", "control declines", "window", "app"}));
+    EXPECT_EQ(log, QStringList({"control", "control declines", "window", "window", "app"}));
 
     // The item's own Action comes first.
     log.clear();
@@ -155,8 +160,9 @@ TEST_F(MenuTest, EnablingPassRunsBeforeAShortcutSoAWindowEnabledItemWorks)
 TEST_F(MenuTest, ShortcutWithoutAHandlerInReachGoesOnToTheFocusedControl)
 {
     auto w = menuWindow();
+    hrvtest::waitActive(*w);
     fw::Control& a = *w->FindControl("A");
-    a.SetFocus();
+    ASSERT_EQ(w->Focus(), &a);
     QStringList keys;
     // Modifier presses arrive as keys with no text.
     a.KeyDown = [&](const QString& k) { return k.isEmpty() || (keys << k, false); };
@@ -179,14 +185,25 @@ TEST_F(MenuTest, EnablingPassOrderAndOpeningAMenu)
     logging.log = &log;
     logging.SetMenuBar(&bar);
     auto w = menuWindow();
+    hrvtest::waitActive(*w);
     w->enableMenuItems = [&] { log << QString("window sees New %1").arg(newItem->Enabled()); };
     fw::Control& b = *w->FindControl("B");
     b.EnableMenuItems = [&] { log << "control"; };
-    b.SetFocus();
+    hrvtest::click(b);
+    ASSERT_EQ(w->Focus(), &b);
     newItem->SetEnabled(true);
-    emit bar.Child("FileMenu")->QtMenu()->aboutToShow();
+    log.clear();
+    // The user opens the File menu from the window's menu bar.
+    auto* menuBar = w->Frame()->findChild<QMenuBar*>();
+    ASSERT_NE(menuBar, nullptr);
+    QMenu* fileMenu = bar.Child("FileMenu")->QtMenu();
+    hrvtest::click(menuBar, menuBar->actionGeometry(fileMenu->menuAction()).center());
+    ASSERT_TRUE(hrvtest::waitFor([&] { return fileMenu->isVisible(); }));
     EXPECT_EQ(log, QStringList({"app", "window sees New 0", "control"}));
     EXPECT_TRUE(quick->Enabled()); // auto-enabled
+    EXPECT_FALSE(newItem->Enabled());
+    hrvtest::key(Qt::Key_Escape);
+    EXPECT_TRUE(hrvtest::waitFor([&] { return !fileMenu->isVisible(); }));
 }
 
 TEST_F(MenuTest, ModalWindowInFrontKeepsApplicationCommandsAway)
@@ -258,10 +275,8 @@ TEST_F(MenuTest, ContextualMenuChoiceGoesToTheItemThenToTheControl)
     };
     a.ContextualMenuAction = [&](fw::MenuItem& item) { return log << "control gets " + item.Name(), true; };
 
-    auto rightClick = [&] {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 6), a.Widget()->mapToGlobal(QPoint(5, 6)));
-        QCoreApplication::sendEvent(a.Widget(), &e);
-    };
+    hrvtest::waitActive(*w);
+    auto rightClick = [&] { hrvtest::click(a, QPoint(5, 6), Qt::RightButton); };
     menus.choice = "One";
     rightClick();
     menus.choice = "Three";

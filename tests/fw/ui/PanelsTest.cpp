@@ -53,7 +53,8 @@ TEST_F(PanelsTest, ADisabledContainerDisablesWhatIsPlacedInIt)
     auto& label = get<fw::TextField>("EditJobLabel");
     const std::vector<fw::Control*> placed = {&get<fw::CheckBox>("CalcOvertimeBox"), &note,
                                               &label, &get<fw::Canvas>("Inner")};
-    label.SetFocus();
+    hrvtest::click(label);
+    ASSERT_EQ(window->Focus(), &label);
     int lost = 0;
     label.LostFocus = [&] { ++lost; };
 
@@ -68,8 +69,11 @@ TEST_F(PanelsTest, ADisabledContainerDisablesWhatIsPlacedInIt)
     // The field that had the focus loses it, and its window says so.
     EXPECT_NE(window->Focus(), &label);
     EXPECT_EQ(lost, 1);
-    QTest::keyClicks(label.Widget(), "x");
+    // Neither a click nor a key reaches it now.
+    hrvtest::click(label);
+    hrvtest::type("x");
     EXPECT_EQ(label.Text(), "");
+    EXPECT_NE(window->Focus(), &label);
     note.SetFocus();
     EXPECT_NE(window->Focus(), &note);
 
@@ -156,7 +160,7 @@ TEST_F(PanelsTest, TabPanelShowsOnePageAtATimeInWindowCoordinates)
 
     // The user's click on the second tab.
     QTabBar* bar = tabs.TabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    hrvtest::click(bar, bar->tabRect(1).center());
     EXPECT_EQ(tabs.Value(), 1);
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(shown("StaticText1"));

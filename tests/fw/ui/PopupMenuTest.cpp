@@ -2,6 +2,8 @@
 
 #include "fw/core/Exceptions.h"
 #include "fw/ui/Application.h"
+#include "fw/ui/MenuBar.h"
+#include "fw/ui/MenuItem.h"
 #include "fw/ui/PopupMenu.h"
 #include "fw/ui/Window.h"
 
@@ -25,7 +27,11 @@ const std::vector<fw::ControlRecord> kMenus = {
 
 class PopupMenuTest : public ::testing::Test {
 protected:
-    void SetUp() override { window = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(300, 300), kMenus); }
+    void SetUp() override
+    {
+        window = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(300, 300), kMenus);
+        hrvtest::waitActive(*window);
+    }
     void TearDown() override { window->Close(); }
 
     fw::Application app;
@@ -66,7 +72,7 @@ TEST_F(PopupMenuTest, ChangeFiresOncePerRealChangeFromCodeOrUser)
         {"outside the rows", [&] { menu.SetListIndex(2); menu.SetListIndex(-5); }, 1, 1},
         {"a separator cannot be chosen",
          [&] { menu.AddSeparator(); menu.SetListIndex(2); }, 1, 1},
-        {"the user chooses row 0", [&] { combo->setCurrentIndex(0); }, 0, 2},
+        {"the user chooses row 0", [&] { hrvtest::chooseRow(combo, 0); }, 0, 2},
         {"insert above the selection", [&] { menu.InsertRow(0, "Zed"); }, 1, 2},
         {"remove above the selection", [&] { menu.RemoveRow(0); }, 0, 2},
         {"remove the selected row", [&] { menu.RemoveRow(0); }, -1, 3},
@@ -109,15 +115,54 @@ TEST_F(PopupMenuTest, MouseDownComesBeforeTheMenuOpensAndTrueKeepsItClosed)
         log << QString("down %1,%2 open %3").arg(x).arg(y).arg(menu.Combo()->view()->isVisible());
         return keepClosed;
     };
-    QTest::mouseClick(menu.Combo(), Qt::LeftButton, {}, QPoint(10, 8));
+    hrvtest::click(menu.Combo(), QPoint(10, 8));
     EXPECT_EQ(log, QStringList({"down 10,8 open 0"}));
     EXPECT_FALSE(menu.Combo()->view()->isVisible());
 
     keepClosed = false;
-    QTest::mousePress(menu.Combo(), Qt::LeftButton, {}, QPoint(10, 8));
+    hrvtest::press(menu.Combo(), QPoint(10, 8));
     EXPECT_EQ(log.size(), 2);
     EXPECT_TRUE(menu.Combo()->view()->isVisible());
-    menu.Combo()->hidePopup();
+    // Let go where it was pressed (the list stays open), then Esc closes it.
+    hrvtest::release(menu.Combo(), QPoint(10, 8));
+    hrvtest::key(Qt::Key_Escape);
+    EXPECT_TRUE(hrvtest::waitFor([&] { return !menu.Combo()->view()->isVisible(); }));
+    EXPECT_EQ(menu.ListIndex(), 1);
+}
+
+// A row chosen with the keys from the list a click opened: the view
+// changes, and the keys after it reach KeyDown and the menu shortcuts.
+TEST_F(PopupMenuTest, KeysAfterAKeyboardChoiceReachKeyDownAndTheShortcuts)
+{
+    fw::MenuBar bar;
+    fw::MenuItem* file = bar.AppendNew(QStringLiteral("FileMenu"), QStringLiteral("File"));
+    file->AppendNew(QStringLiteral("FileNew"), QStringLiteral("New"))->SetKeyboardShortcut("Ctrl+N");
+    file->AppendNew(QStringLiteral("FilePrint"), QStringLiteral("Print"))->SetKeyboardShortcut("Ctrl+P");
+    app.SetMenuBar(&bar);
+    QStringList log;
+    app.AddMenuHandler("FileNew", [&] { return log << "New", true; });
+    app.AddMenuHandler("FilePrint", [&] { return log << "Print", true; });
+    auto& menu = window->Get<fw::PopupMenu>("Days");
+    menu.Change = [&] { log << "Change " + menu.Text(); };
+    menu.KeyDown = [&](const QString& key) {
+        // Modifier presses come with no text. Letters would search the
+        // rows; this menu keeps them.
+        return key.isEmpty() || (log << "KeyDown " + key, true);
+    };
+    QAbstractItemView* list = menu.Combo()->view();
+
+    hrvtest::click(menu.Combo(), QPoint(10, 8));
+    ASSERT_TRUE(hrvtest::waitFor([&] { return list->isVisible(); }));
+    EXPECT_EQ(window->Focus(), &menu);
+    hrvtest::key(Qt::Key_Down);
+    hrvtest::key(Qt::Key_Return);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return !list->isVisible(); }));
+    hrvtest::key(Qt::Key_N, Qt::ControlModifier);
+    hrvtest::key(Qt::Key_P, Qt::ControlModifier);
+    hrvtest::key('w');
+    hrvtest::key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(log, QStringList({"Change Month", "New", "Print", "KeyDown w", "New"}));
+    app.SetMenuBar(nullptr);
 }
 
 // AboutToShow comes at every opening, after MouseDown and before the rows

@@ -1,3 +1,4 @@
+#include "GuiTestSupport.h"
 #include "TestSupport.h"
 #include "UiTestServices.h"
 
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -125,6 +125,7 @@ TEST(Services, TheSaveDialogShowsTheRequestsCaptionsModalWithinItsWindow)
     QWidget owner;
     owner.resize(300, 200);
     owner.show();
+    hrvtest::waitActive(&owner);
     fw::SaveLocationRequest r = exportRequest();
     r.folder = fw::FolderItem(dir.path());
     r.parent = &owner;
@@ -134,15 +135,16 @@ TEST(Services, TheSaveDialogShowsTheRequestsCaptionsModalWithinItsWindow)
         QWidget* parent = nullptr;
         Qt::WindowModality modality = Qt::NonModal;
     };
-    // Reads the dialog as it stands, then accepts it or cancels it.
+    // Reads the dialog as it stands once it is active, then answers it with
+    // Return or Esc.
     const auto run = [&](bool accept, Seen& seen) {
-        QTimer::singleShot(0, [&] {
-            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        hrvtest::whenDialogShows([&seen, accept](QWidget* dialog) {
+            auto* d = qobject_cast<QFileDialog*>(dialog);
             ASSERT_NE(d, nullptr);
             seen = {d->windowTitle(), d->labelText(QFileDialog::FileName),
                     d->labelText(QFileDialog::Accept), d->labelText(QFileDialog::Reject),
                     d->selectedFiles().value(0), d->parentWidget(), d->windowModality()};
-            QMetaObject::invokeMethod(d, accept ? "accept" : "reject");
+            hrvtest::key(accept ? Qt::Key_Return : Qt::Key_Escape);
         });
         return fw::SaveAsDialog(r);
     };

@@ -31,8 +31,10 @@ protected:
              .height = 22, .tabIndex = 1},
         });
         area = &get<TextArea>("EditJobNote");
-        area->SetFocus();
         edit = area->Editor();
+        // The window's first focus: keys typed now go to the area.
+        ASSERT_EQ(window->Focus(), area);
+        ASSERT_EQ(hrvtest::focused(), edit);
     }
 
     void drop(const QString& text, QPoint at = QPoint(5, 5))
@@ -88,10 +90,10 @@ TEST_F(TextAreaTest, TextChangeFiresOncePerRealChange)
         {"the same text again", [&] { area->SetText("note"); }, 1, "note"},
         {"typing two keys", [&] {
              area->SetSelStart(4);
-             QTest::keyClicks(edit, "s!");
+             hrvtest::type("s!");
          }, 3, "notes!"},
-        {"a new line", [&] { QTest::keyClick(edit, Qt::Key_Return); }, 4, "notes!\n"},
-        {"backspace", [&] { QTest::keyClick(edit, Qt::Key_Backspace); }, 5, "notes!"},
+        {"a new line", [&] { hrvtest::key(Qt::Key_Return); }, 4, "notes!\n"},
+        {"backspace", [&] { hrvtest::key(Qt::Key_Backspace); }, 5, "notes!"},
         {"select all and cut", [&] {
              ASSERT_TRUE(choose("EditSelectAll"));
              ASSERT_TRUE(choose("EditCut"));
@@ -138,12 +140,12 @@ TEST_F(TextAreaTest, LimitsHoldForTypingPastingAndDropsWithoutSplittingACharacte
         area->SetText(c.start);
         area->SetSelStart(int(c.start.size()));
         if (c.typed == "\r")
-            QTest::keyClick(edit, Qt::Key_Return);
+            hrvtest::key(Qt::Key_Return);
         else if (!c.typed.isEmpty())
-            type(edit, c.typed);
+            hrvtest::type(c.typed);
         if (!c.pasted.isEmpty()) {
             clip->setText(c.pasted);
-            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            hrvtest::key(Qt::Key_V, Qt::ControlModifier);
         }
         if (!c.dropped.isEmpty())
             drop(c.dropped);
@@ -156,12 +158,12 @@ TEST_F(TextAreaTest, LimitsHoldForTypingPastingAndDropsWithoutSplittingACharacte
     area->SetText("abcdef");
     area->SetSelStart(6);
     changes = 0;
-    QTest::keyClicks(edit, "g");
+    hrvtest::type("g");
     EXPECT_EQ(changes, 0);
     // Typing over a selection makes room first.
     area->SetSelStart(0);
     area->SetSelLength(2);
-    type(edit, "😀");
+    hrvtest::type("😀");
     EXPECT_EQ(area->Text(), "😀cdef");
     EXPECT_EQ(changes, 1);
     // Text from code is taken whole: a stored note is never cut.
@@ -178,23 +180,25 @@ TEST_F(TextAreaTest, KeyDownFocusAndReadOnly)
         keys << QString::number(key.at(0).unicode()) + "|" + area->Text();
         return key == "x";
     };
-    QTest::keyClick(edit, Qt::Key_Shift);
-    QTest::keyClicks(edit, "axb");
+    hrvtest::key(Qt::Key_Shift);
+    hrvtest::type("axb");
     EXPECT_EQ(area->Text(), "ab");
     EXPECT_EQ(keys, QStringList({"97|", "120|a", "98|a"}));
 
     // Tab is seen, then moves the focus; the window raises LostFocus.
     keys.clear();
-    QTest::keyClick(edit, Qt::Key_Tab);
+    hrvtest::key(Qt::Key_Tab);
     EXPECT_EQ(keys, QStringList({"9|ab"}));
     EXPECT_EQ(area->Text(), "ab");
     EXPECT_EQ(window->Focus(), window->FindControl("Other"));
     EXPECT_EQ(lost, 1);
 
-    area->SetFocus();
+    // A click brings the focus back.
+    hrvtest::click(*area);
+    EXPECT_EQ(window->Focus(), area);
     area->KeyDown = nullptr;
     area->SetReadOnly(true);
-    QTest::keyClicks(edit, "cd");
+    hrvtest::type("cd");
     EXPECT_EQ(area->Text(), "ab");
     EXPECT_FALSE(enabled("EditPaste"));
     EXPECT_TRUE(enabled("EditSelectAll"));

@@ -4,7 +4,6 @@
 #include "fw/ui/TextField.h"
 
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
 
@@ -12,14 +11,16 @@ namespace {
 
 class TextFieldTest : public hrvtest::ControlHost {
 protected:
-    TextFieldTest()
+    void SetUp() override
     {
         // One text field, and a button to take the focus away.
         open({{.name = "Field", .cls = "TextField", .left = 10, .top = 10, .width = 200, .height = 22},
               {.name = "Other", .cls = "PushButton", .left = 10, .top = 40, .width = 80, .height = 22}},
              300, 80);
         field = &get<fw::TextField>("Field");
-        field->SetFocus();
+        // The window's first focus: keys typed now go to the field.
+        ASSERT_EQ(window->Focus(), field);
+        ASSERT_EQ(hrvtest::focused(), field->Widget());
     }
     fw::MenuItem* item(const char* name) { return fw::FindMenuItem(QString::fromLatin1(name)); }
     void drop(const QString& text)
@@ -72,7 +73,7 @@ TEST_F(TextFieldTest, ChangeEventsFireOncePerRealChange)
     field->SetText("abc");
     field->SetText("abc");
     EXPECT_EQ(texts, 1);
-    QTest::keyClicks(field->Widget(), "de");
+    hrvtest::type("de");
     EXPECT_EQ(texts, 3);
     EXPECT_EQ(field->Text(), "abcde");
 
@@ -105,7 +106,7 @@ TEST_F(TextFieldTest, CharPosAtXYNamesTheCharacterUnderThePoint)
 TEST_F(TextFieldTest, LimitTextAndTheMouseCursor)
 {
     field->SetLimitText(5);
-    QTest::keyClicks(field->Widget(), "abcdefg");
+    hrvtest::type("abcdefg");
     EXPECT_EQ(field->Text(), "abcde");
     field->SetText("0123456789");
     EXPECT_EQ(field->Text(), "01234");
@@ -161,19 +162,24 @@ TEST_F(TextFieldTest, RefusingOutsideTextLeavesOnlyTypingAndCode)
     field->DropObject = [&](const fw::DragItem& item, int action) {
         drops << QString("%1 %2").arg(item.Text()).arg(action);
     };
-    QTest::keyClicks(field->Widget(), "ab");
+    hrvtest::type("ab");
     QGuiApplication::clipboard()->setText("clip");
 
     EXPECT_TRUE(choose("EditPaste"));
-    QTest::keyClick(field->Widget(), Qt::Key_V, Qt::ControlModifier); // no menu handler in reach? the field's own
-    QTest::keyClick(field->Widget(), Qt::Key_Insert, Qt::ShiftModifier);
-    QTest::keyClick(field->Widget(), Qt::Key_Z, Qt::ControlModifier);
+    // The field's own paste keys, with no menu item bound to them.
+    hrvtest::key(Qt::Key_V, Qt::ControlModifier);
+    hrvtest::key(Qt::Key_Insert, Qt::ShiftModifier);
+    hrvtest::key(Qt::Key_Z, Qt::ControlModifier);
     app.UpdateMenus();
     EXPECT_FALSE(item("EditUndo")->Enabled());
     drop("dropped");
-    QInputMethodEvent im(QString(), {});
-    im.setCommitString("ime");
-    QCoreApplication::sendEvent(field->Widget(), &im);
+    // An input method commits its text to whatever holds the focus.
+    const auto commit = [](const QString& text) {
+        QInputMethodEvent im(QString(), {});
+        im.setCommitString(text);
+        QCoreApplication::sendEvent(QGuiApplication::focusObject(), &im);
+    };
+    commit("ime");
     EXPECT_EQ(field->Text(), "ab");
     EXPECT_EQ(drops, QStringList({"dropped 1"}));
     EXPECT_GE(beeps.count, 3);
@@ -182,7 +188,7 @@ TEST_F(TextFieldTest, RefusingOutsideTextLeavesOnlyTypingAndCode)
     field->SetText("code");
     field->SetRefusesOutsideText(false);
     drop("!");
-    QCoreApplication::sendEvent(field->Widget(), &im);
+    commit("ime");
     EXPECT_TRUE(field->Text().contains("!"));
     EXPECT_TRUE(field->Text().contains("ime"));
 }
@@ -190,10 +196,7 @@ TEST_F(TextFieldTest, RefusingOutsideTextLeavesOnlyTypingAndCode)
 TEST_F(TextFieldTest, TheContextualMenuIsTheControlsOwn)
 {
     hrvtest::ScriptedContextMenus menus;
-    auto rightClick = [&] {
-        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5), field->Widget()->mapToGlobal(QPoint(5, 5)));
-        QCoreApplication::sendEvent(field->Widget(), &e);
-    };
+    auto rightClick = [&] { hrvtest::click(*field, QPoint(5, 5), Qt::RightButton); };
     // Nothing built: nothing shown (and never Qt's own menu).
     rightClick();
     EXPECT_EQ(menus.shown, 0);
@@ -216,16 +219,14 @@ TEST_F(TextFieldTest, KeysAndPressesReachTheHandlers)
     QStringList log;
     field->KeyDown = [&](const QString& k) { return log << "key " + QString::number(k.at(0).unicode()), false; };
     field->MouseDown = [&](int, int) { return log << "down", true; };
-    // A modifier alone is no key.
-    QTest::keyClick(field->Widget(), Qt::Key_A, Qt::ShiftModifier);
-    EXPECT_EQ(log, QStringList({"key 97"}));
+    // A modifier alone is no key: Shift goes down before the A.
+    hrvtest::key('A', Qt::ShiftModifier);
+    EXPECT_EQ(log, QStringList({"key 65"}));
     log.clear();
 
     field->SetText("one two");
     field->SetSelStart(2);
-    // The window system sends press, release, double click, release.
-    QTest::mouseClick(field->Widget(), Qt::LeftButton, {}, QPoint(10, 5));
-    QTest::mouseDClick(field->Widget(), Qt::LeftButton, {}, QPoint(10, 5));
+    hrvtest::doubleClick(field->Widget(), QPoint(10, 5));
     // Both presses of a double click are presses; taken, they select no word.
     EXPECT_EQ(log.count("down"), 2);
     EXPECT_EQ(field->SelLength(), 0);
@@ -275,10 +276,10 @@ TEST_F(TextFieldTest, ByteLimitHoldsForTypingPastingAndDrops)
         field->SetSelStart(int(c.start.size()));
         changes = 0;
         // One key press per character, as a keyboard layout delivers "é".
-        type(field->Widget(), c.typed);
+        hrvtest::type(c.typed);
         if (!c.pasted.isEmpty()) {
             clip->setText(c.pasted);
-            QTest::keyClick(field->Widget(), Qt::Key_V, Qt::ControlModifier);
+            hrvtest::key(Qt::Key_V, Qt::ControlModifier);
         }
         if (!c.dropped.isEmpty())
             drop(c.dropped);
@@ -290,11 +291,11 @@ TEST_F(TextFieldTest, ByteLimitHoldsForTypingPastingAndDrops)
     // Code may set a longer text; the user may shorten it, not lengthen it.
     field->SetText("a text from the file");
     EXPECT_EQ(field->Text(), "a text from the file");
-    QTest::keyClick(field->Widget(), Qt::Key_Backspace);
-    QTest::keyClicks(field->Widget(), "x");
+    hrvtest::key(Qt::Key_Backspace);
+    hrvtest::type("x");
     EXPECT_EQ(field->Text(), "a text from the fil");
     EXPECT_TRUE(field->ApplySetting("LimitBytes", 0));
-    QTest::keyClicks(field->Widget(), "e");
+    hrvtest::type("e");
     EXPECT_EQ(field->Text(), "a text from the file");
 }
 
