@@ -462,8 +462,6 @@ TEST_F(WindowTest, AfterAMessageBoxTheFocusComesBackWhereTheCodePutIt)
 // The same for a window whose focus is cleared while another is active.
 TEST_F(WindowTest, ClearFocusInAWindowBehindAnotherLeavesNoControlFocusedInIt)
 {
-    GTEST_SKIP() << "Window::ClearFocus leaves the Qt focus in a window that is not active, "
-                    "which gives it back to the same control when the window is active again";
     QStringList log1;
     auto one = fw::New<TableWindow>(plainWindow(), kFocusTable, &log1);
     hrvtest::waitActive(*one);
