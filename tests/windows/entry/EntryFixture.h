@@ -17,10 +17,8 @@
 #include "store/Journal.h"
 #include "windows/entry/TimeCardWindow.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,6 @@ void chooseView(MainWindow& w, int view)
     ASSERT_EQ(w.ViewByMenu().SelectedRowIndex(), view);
 }
 
-
 // The point of a day cell of the calendar as last painted.
 QPoint cellOf(ICCalendarControl& cal, const fw::Date& day)
 {
