@@ -35,6 +35,10 @@ protected:
     {
         fx.doc = fx.createAndOpen();
         parent = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(), std::vector<fw::ControlRecord>{});
+        // In front before any window opens over it, as the main window is:
+        // its own activation, arriving late, would take the keys meant for
+        // the window in front of it.
+        hrvtest::waitActive(*parent);
     }
     ~EntryFixture() override
     {

@@ -27,7 +27,7 @@ protected:
         w->ShowModal();
     }
     // Another window comes to the front (while it is, `meanwhile` runs) and
-    // closes; the window system gives the activation back to `w`.
+    // closes, and the person comes back to `w`.
     void anotherWindowComesAndGoes(fw::Window& w, std::function<void()> meanwhile = {})
     {
         fw::WindowLayout record = hrvtest::windowRecord(200, 100, fw::Window::kModalDialog);
@@ -40,6 +40,10 @@ protected:
         });
         other->ShowModal();
         ASSERT_FALSE(other->IsOpen());
+        // The person comes back to it: a request to the window manager, as
+        // a click on the window makes. (Openbox's own fallback can miss a
+        // window that closes the moment it has come to the front.)
+        w.Frame()->activateWindow();
         hrvtest::waitActive(w);
     }
     // The centre of a day cell, in the calendar's coordinates.

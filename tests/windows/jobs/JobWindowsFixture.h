@@ -26,7 +26,14 @@
 
 class JobWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { fw::IOFaults::Reset(); }
+    void SetUp() override
+    {
+        fw::IOFaults::Reset();
+        // In front before any window opens over it, as the main window is:
+        // its own activation, arriving late, would take the keys meant for
+        // the window in front of it.
+        hrvtest::waitActive(*standIn);
+    }
     void TearDown() override { fw::IOFaults::Reset(); }
 
     // Three jobs with two, one and no entries; a note on Acme's first entry

@@ -346,8 +346,7 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowTheSelectionAndActivation)
     EXPECT_FALSE(w.TimeList_MouseDown(100, 18));
 
     // The toolbar is enabled only while the window is in front: another
-    // window comes to the front, then closes and the window system gives
-    // the activation back.
+    // window comes to the front, then closes and the window is active again.
     EXPECT_TRUE(w.MainToolbar().Enabled());
     auto other = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(),
                                                std::vector<fw::ControlRecord>{});
@@ -356,6 +355,10 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowTheSelectionAndActivation)
     EXPECT_FALSE(w.MainToolbar().Enabled());
     w.MainToolbar().Item(0)->Enabled = false; // put right by the validation on activation
     other->Close();
+    // The person comes back to it: a request to the window manager, as a
+    // click on the window makes. (Openbox's own fallback can miss a window
+    // that closes the moment it has come to the front.)
+    w.Frame()->activateWindow();
     hrvtest::waitActive(w);
     EXPECT_TRUE(w.MainToolbar().Enabled());
     ASSERT_EQ(w.MainToolbar().ItemCount(), 2);
