@@ -55,6 +55,9 @@ protected:
     }
 };
 
+// As the print options window places it, near the screen's edge. (Openbox
+// keeps a new dialog on the screen as well; the next test tells the
+// picker's own doing apart.)
 TEST_F(PickerTest, PlacedPastTheScreensEdgesItComesUpInside)
 {
     const fw::Screen screen(0);
