@@ -17,11 +17,8 @@
 #include "store/Journal.h"
 #include "windows/entry/TimeCardWindow.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QKeyEvent>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +35,10 @@ protected:
     {
         fx.doc = fx.createAndOpen();
         parent = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(), std::vector<fw::ControlRecord>{});
+        // In front before any window opens over it, as the main window is:
+        // its own activation, arriving late, would take the keys meant for
+        // the window in front of it.
+        hrvtest::waitActive(*parent);
     }
     ~EntryFixture() override
     {
@@ -64,13 +65,11 @@ protected:
         return w;
     }
 
-    // Shows the window modally within the parent; step runs inside the run.
+    // Shows the window modally within the parent; step runs inside the run,
+    // once the window system has made the window active.
     void runModal(const std::shared_ptr<TimeCardWindow>& w, hrvtest::ScriptedModals::Step step)
     {
-        modals.steps.push_back([step](fw::Window& win) {
-            QApplication::setActiveWindow(win.Frame());
-            step(win);
-        });
+        modals.steps.push_back(std::move(step));
         w->ShowModalWithin(parent.get());
     }
 
@@ -106,26 +105,12 @@ protected:
         return j;
     }
 
-    // The key goes to the widget that has Qt's focus in the window.
-    static void key(fw::Window& w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    // A person's click into a field, which puts the caret there.
+    static void clickInto(const fw::Control& field)
     {
-        QWidget* target = QApplication::focusWidget();
-        QTest::keyClick(target ? target : w.Frame(), k, mods);
-    }
-    static void type(fw::Window& w, const QString& text)
-    {
-        QWidget* target = QApplication::focusWidget();
-        typeInto(target ? target : w.Frame(), text);
-    }
-    // Each character as a key press of its own, also beyond ASCII.
-    static void typeInto(QWidget* target, const QString& text)
-    {
-        for (QChar ch : text) {
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-            QApplication::sendEvent(target, &release);
-        }
+        hrvtest::click(field);
+        hrvtest::waitFor([&] { return field.HasFocus(); });
+        ASSERT_TRUE(field.HasFocus()) << field.Name().toStdString();
     }
 
     fw::Application app;

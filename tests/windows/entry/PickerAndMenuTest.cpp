@@ -11,6 +11,7 @@ namespace {
 
 class PickerTest : public EntryFixture {
 protected:
+    // Made as its caller makes it: Selection set before the window is shown.
     std::shared_ptr<CalSelectWindow> picker(fw::Date& date)
     {
         auto w = fw::New<CalSelectWindow>();
@@ -18,29 +19,91 @@ protected:
         windows.push_back(w);
         return w;
     }
+    // Shows the picker modally; step runs once the window system has made
+    // it active.
+    void showModal(const std::shared_ptr<CalSelectWindow>& w, std::function<void()> step)
+    {
+        modals.steps.push_back([step](fw::Window&) { step(); });
+        w->ShowModal();
+    }
+    // Another window comes to the front (while it is, `meanwhile` runs) and
+    // closes, and the person comes back to `w`.
+    void anotherWindowComesAndGoes(fw::Window& w, std::function<void()> meanwhile = {})
+    {
+        fw::WindowLayout record = hrvtest::windowRecord(200, 100, fw::Window::kModalDialog);
+        record.visible = false;
+        auto other = fw::New<hrvtest::TableWindow>(record, std::vector<fw::ControlRecord>{});
+        modals.steps.push_back([&](fw::Window&) {
+            EXPECT_FALSE(w.IsActive());
+            if (meanwhile)
+                meanwhile();
+        });
+        other->ShowModal();
+        ASSERT_FALSE(other->IsOpen());
+        // The person comes back to it: a request to the window manager, as
+        // a click on the window makes. (Openbox's own fallback can miss a
+        // window that closes the moment it has come to the front.)
+        w.Frame()->activateWindow();
+        hrvtest::waitActive(w);
+    }
+    // The centre of a day cell, in the calendar's coordinates.
+    static QPoint cellCentre(ICCalendarControl& cal, int row, int column)
+    {
+        return QPoint(column * cal.CellWidth() + cal.CellWidth() / 2,
+                      cal.TitleHeight() + cal.DayBarHeight() + row * cal.CellHeight()
+                          + cal.CellHeight() / 2);
+    }
 };
 
-TEST_F(PickerTest, KeptInsideTheAvailableAreaButNeverRaised)
+// As the print options window places it, near the screen's edge. (Openbox
+// keeps a new dialog on the screen as well; the next test tells the
+// picker's own doing apart.)
+TEST_F(PickerTest, PlacedPastTheScreensEdgesItComesUpInside)
+{
+    const fw::Screen screen(0);
+    fw::Date date(2024, 3, 14);
+    auto w = picker(date);
+    w->SetLeft(screen.AvailableWidth() - 50);
+    w->SetTop(screen.AvailableHeight() - 20);
+    showModal(w, [&] {
+        EXPECT_EQ(w->Left(), screen.AvailableWidth() - 150);
+        EXPECT_EQ(w->Top(), screen.AvailableHeight() - 150);
+    });
+}
+
+// Moved while shown, then active again after another window: kept inside
+// the available width and height, but never moved right or down. (The
+// window manager keeps a new dialog wholly on the screen, so the left and
+// top edges are tried on a later activation.)
+TEST_F(PickerTest, EachActivationKeepsItInsideButNeverRaisesIt)
 {
     const fw::Screen screen(0);
     fw::Date date(2024, 3, 14);
     struct Case {
+        const char* name;
         int left, top, wantLeft, wantTop;
     };
     const Case cases[] = {
-        {screen.AvailableWidth() - 50, screen.AvailableHeight() - 20,
-         screen.AvailableWidth() - 150, screen.AvailableHeight() - 150},
-        {-40, -30, -40, -30},
-        {100, 100, 100, 100},
+        {"past the right and bottom edges", screen.AvailableWidth() - 50,
+         screen.AvailableHeight() - 20, screen.AvailableWidth() - 150,
+         screen.AvailableHeight() - 150},
+        {"left of and above the screen", -40, -30, -40, -30},
+        {"inside", 100, 100, 100, 100},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         auto w = picker(date);
-        w->SetLeft(c.left);
-        w->SetTop(c.top);
-        w->OnActivate();
-        EXPECT_EQ(w->Left(), c.wantLeft);
-        EXPECT_EQ(w->Top(), c.wantTop);
-        w->Close();
+        w->SetLeft(200);
+        w->SetTop(200);
+        showModal(w, [&] {
+            w->SetLeft(c.left);
+            w->SetTop(c.top);
+            ASSERT_TRUE(hrvtest::waitFor([&] { return w->Left() == c.left && w->Top() == c.top; }))
+                << "the window manager refused the move";
+            anotherWindowComesAndGoes(*w);
+            EXPECT_EQ(w->Left(), c.wantLeft);
+            EXPECT_EQ(w->Top(), c.wantTop);
+        });
     }
 }
 
@@ -49,25 +112,18 @@ TEST_F(PickerTest, AClickOnAGreyDayOfTheNextMonthSetsTheCallersDate)
     fw::Date date(2024, 2, 10, 7, 45, 0);
     fw::Date* same = &date;
     auto w = picker(date);
-    modals.steps.push_back([&](fw::Window&) {
+    showModal(w, [&] {
         ICCalendarControl& cal = w->SelDate();
         EXPECT_EQ(cal.GetMonth(), 2);
         EXPECT_EQ(cal.GetYear(), 2024);
-        QImage img = cal.Render(); // lays the grid out
-        (void)img;
+        (void)cal.Render(); // the grid as the window paints it
         // The last row ends with days of March.
         const int row = cal.GridRows() - 1;
-        const QString cell = ICCalendarControl::createCellString(row, 6);
-        const fw::Date target = cal.FindDateForCell(cell);
+        const fw::Date target = cal.FindDateForCell(ICCalendarControl::createCellString(row, 6));
         ASSERT_EQ(target.Month(), 3);
-        const int x = 6 * cal.CellWidth() + cal.CellWidth() / 2;
-        const int y = cal.TitleHeight() + cal.DayBarHeight() + row * cal.CellHeight()
-                      + cal.CellHeight() / 2;
-        cal.OnMouseMove(x, y);
-        cal.OnMouseDown(x, y);
-        cal.OnMouseUp(x, y);
+        hrvtest::click(cal, cellCentre(cal, row, 6));
+        EXPECT_FALSE(w->IsOpen());
     });
-    w->ShowModal();
     EXPECT_FALSE(w->IsOpen());
     EXPECT_EQ(w->Selection, same);
     EXPECT_EQ(date.Year(), 2024);
@@ -81,22 +137,39 @@ TEST_F(PickerTest, EscClosesAndOtherKeysDoNot)
     fw::Date date(2024, 3, 14, 9, 30);
     const double before = date.TotalSeconds();
     auto w = picker(date);
-    EXPECT_FALSE(w->OnKeyDown("a"));
-    EXPECT_TRUE(w->IsOpen());
-    EXPECT_FALSE(w->OnKeyDown(QString(QChar(27))));
+    showModal(w, [&] {
+        hrvtest::key('a');
+        hrvtest::key(Qt::Key_Return);
+        EXPECT_TRUE(w->IsOpen());
+        hrvtest::key(Qt::Key_Escape);
+        EXPECT_FALSE(w->IsOpen());
+    });
     EXPECT_FALSE(w->IsOpen());
     EXPECT_EQ(date.TotalSeconds(), before);
 }
 
-TEST_F(PickerTest, ActivationShowsTheSelectionsMonthAgain)
+// The month moved with the calendar's own arrow; another window comes to
+// the front and goes: the picker shows the month of Selection again.
+TEST_F(PickerTest, EachActivationShowsTheSelectionsMonthAgain)
 {
     fw::Date date(2023, 11, 5);
     auto w = picker(date);
-    w->OnActivate();
-    w->SelDate().ShowMonth(1, 2025);
-    w->OnActivate();
-    EXPECT_EQ(w->SelDate().GetMonth(), 11);
-    EXPECT_EQ(w->SelDate().GetYear(), 2023);
+    showModal(w, [&] {
+        ICCalendarControl& cal = w->SelDate();
+        EXPECT_EQ(cal.GetMonth(), 11);
+        EXPECT_EQ(cal.GetYear(), 2023);
+        const int h = cal.TitleHeight();
+        ASSERT_GT(h, 0);
+        hrvtest::click(cal, QPoint(cal.Width() - h / 2, h / 2)); // next month
+        ASSERT_EQ(cal.GetMonth(), 12);
+        anotherWindowComesAndGoes(*w, [&] {
+            EXPECT_EQ(cal.GetMonth(), 12) << "a deactivation changes nothing";
+        });
+        EXPECT_EQ(cal.GetMonth(), 11);
+        EXPECT_EQ(cal.GetYear(), 2023);
+        EXPECT_TRUE(w->IsOpen());
+        EXPECT_EQ(date.Day(), 5) << "no day was chosen";
+    });
 }
 
 class JobMenuTest : public EntryFixture {};
@@ -116,7 +189,11 @@ TEST_F(JobMenuTest, ChoosingARowRaisesChangedOnceAndAppliesTheJob)
     };
     hrvtest::ScriptedContextMenus menus;
     menus.choice = "Beta";
-    EXPECT_TRUE(w->JobMenu().ShowMenu());
+    runModal(w, [&](fw::Window&) {
+        hrvtest::click(w->JobMenu());
+        EXPECT_EQ(menus.shown, 1);
+        EXPECT_EQ(menus.shownTexts, (QStringList{"Acme", "Beta"}));
+    });
     EXPECT_EQ(changed, QStringList{"Beta"});
     EXPECT_EQ(w->EditJob().Text(), "Beta");
     EXPECT_EQ(w->EditPayRate().Text(), "$20.00");

@@ -19,14 +19,12 @@ protected:
         windows.push_back(w);
         return w;
     }
-    // Runs DoQuickEntry with step inside the modal run.
+    // Runs DoQuickEntry with step inside the modal run, once the window is
+    // active.
     HRVTimeCardPtr run(const std::shared_ptr<QuickEntryWindow>& w, const HRVJobPtr& j,
                        std::function<void(QuickEntryWindow&)> step)
     {
-        modals.steps.push_back([w, step](fw::Window& win) {
-            QApplication::setActiveWindow(win.Frame());
-            step(*w);
-        });
+        modals.steps.push_back([w, step](fw::Window&) { step(*w); });
         return w->DoQuickEntry(parent.get(), j);
     }
 };
@@ -113,11 +111,11 @@ TEST_F(QuickEntryTest, PlusEqualsAndMinusStepTheMinutes)
     };
     auto w = make();
     run(w, nullptr, [&](QuickEntryWindow& q) {
+        clickInto(q.timeField());
         for (const Case& c : cases) {
             SCOPED_TRACE(c.text);
-            q.timeField().SetFocus();
             q.timeField().SetText(QString::fromLatin1(c.text));
-            QTest::keyClick(q.timeField().LineEdit(), c.key);
+            hrvtest::key(c.key);
             EXPECT_EQ(q.timeField().Text(), c.after);
             EXPECT_EQ(q.timeField().SelStart(), 0);
             EXPECT_EQ(q.timeField().SelLength(), q.timeField().Text().size());
@@ -289,8 +287,8 @@ TEST_F(QuickEntryTest, JobFieldStopsAt31Bytes)
 {
     auto w = make();
     run(w, nullptr, [&](QuickEntryWindow& q) {
-        q.jobField().SetFocus();
-        typeInto(q.jobField().LineEdit(), QString(20, QChar(0xE9)));
+        EXPECT_EQ(q.Focus(), &q.jobField()) << "the window's first focus";
+        hrvtest::type(QString(20, QChar(0xE9)));
         EXPECT_EQ(q.jobField().Text().toUtf8().size(), 30);
     });
 }

@@ -61,11 +61,16 @@ TEST_F(TimeCardLoadTest, FreshEntryTakesItsJobsLastValuesAndKeepsItsDate)
     auto card = fx.doc->NewTimeCard();
     card->Job = acme->ID();
     auto w = editor(card);
-    EXPECT_EQ(w->EditDate().Text(), "03/14/2024");
-    EXPECT_EQ(w->EditStart().Text(), "08:15 AM");
-    EXPECT_EQ(w->EditEnd().Text(), "04:45 PM");
-    EXPECT_EQ(w->EditPayRate().Text(), "$12.50");
-    EXPECT_EQ(w->EditUnpaid().Text(), "00:30 H:M");
+    // As the person sees it: shown and active.
+    runModal(w, [&](fw::Window&) {
+        EXPECT_EQ(w->EditJob().Text(), "Acme");
+        EXPECT_EQ(w->EditDate().Text(), "03/14/2024");
+        EXPECT_EQ(w->EditStart().Text(), "08:15 AM");
+        EXPECT_EQ(w->EditEnd().Text(), "04:45 PM");
+        EXPECT_EQ(w->EditPayRate().Text(), "$12.50");
+        EXPECT_EQ(w->EditUnpaid().Text(), "00:30 H:M");
+        w->CancelBtn().Push();
+    });
     // Nothing reaches the entry before Record.
     EXPECT_EQ(card->Rate, 0);
 }

@@ -3,7 +3,8 @@
 #include "EntryFixture.h"
 
 
-#include <QLineEdit>
+#include <QClipboard>
+#include <QGuiApplication>
 
 #include <map>
 
@@ -67,15 +68,15 @@ TEST_F(TimeCardRecordTest, AWholeEntryTypedThroughTheDialog)
             focusOrder << name;
     };
     auto press = [&](Qt::Key k) {
-        key(*w, k);
+        hrvtest::key(k);
         noteFocus();
     };
     auto typed = [&](const QString& text) {
-        type(*w, text);
+        hrvtest::type(text);
         noteFocus();
     };
     runModal(w, [&](fw::Window&) {
-        w->EditJob().SetFocus();
+        // The window's own first focus: the job field.
         noteFocus();
         typed("Zeta Works");
         press(Qt::Key_Tab);                       // date: month, day, year
@@ -108,8 +109,8 @@ TEST_F(TimeCardRecordTest, AWholeEntryTypedThroughTheDialog)
         for (int i = 0; i < 4; ++i)
             press(Qt::Key_Tab);
         press(Qt::Key_Tab);
-        w->EditNote().SetFocus();
-        key(*w, Qt::Key_Return);
+        clickInto(w->EditNote());
+        hrvtest::key(Qt::Key_Return);
     });
     const QStringList expected = {"EditJob",     "EditDate",    "EditStart", "EditEnd",
                                   "EditUnpaid",  "EditOvertime", "EditNote", "EditPayRate",
@@ -120,6 +121,25 @@ TEST_F(TimeCardRecordTest, AWholeEntryTypedThroughTheDialog)
     EXPECT_EQ(frameTypes(), (QStringList{"JOB_", "JOB_", "NOTE", "TIME"}));
 
     expectNightEntryStored(card->ID(), 1.0f, "Zeta Works", "Night inventory");
+}
+
+// Typed into the window's first focus and left with a click: the completed
+// label takes the job's own case.
+TEST_F(TimeCardRecordTest, LeavingTheJobFieldGivesTheTypedJobItsOwnCase)
+{
+    job("Acme", 12.5);
+    auto card = fx.doc->NewTimeCard();
+    card->Job = -1;
+    auto w = editor(card);
+    runModal(w, [&](fw::Window&) {
+        ASSERT_EQ(w->Focus(), &w->EditJob());
+        hrvtest::type("acm");
+        EXPECT_EQ(w->EditJob().Text().toLower(), "acme");
+        clickInto(w->EditNote());
+        EXPECT_EQ(w->EditJob().Text(), "Acme");
+        EXPECT_EQ(w->EditPayRate().Text(), "$12.50");
+        w->CancelBtn().Push();
+    });
 }
 
 TEST_F(TimeCardRecordTest, RecordStoresTheFieldsAndAppendsJobNoteEntryInThatOrder)
@@ -219,8 +239,8 @@ TEST_F(TimeCardRecordTest, CancelAndEscapeLeaveTheFileAsItWas)
             w->EditJob().SetText("Something new");
             w->EditNote().SetText("typed");
             if (escape) {
-                w->EditDate().SetFocus();
-                key(*w, Qt::Key_Escape);
+                clickInto(w->EditDate());
+                hrvtest::key(Qt::Key_Escape);
             } else {
                 w->CancelBtn().Push();
             }
@@ -251,39 +271,50 @@ TEST_F(TimeCardRecordTest, EmptyJobFieldBeepsAndStaysOpen)
 
 TEST_F(TimeCardRecordTest, EachArrowStepsItsOwnFieldAndLeavesTheFocus)
 {
+    // A job with overtime, so that the overtime arrows are shown.
+    auto acme = job("Acme", 10, true);
     auto card = fx.doc->NewTimeCard();
-    card->StartTime.SetTotalSeconds(at(2024, 3, 14, 9, 0));
-    card->EndTime.SetTotalSeconds(at(2024, 3, 14, 17, 0));
+    card->Job = acme->ID();
     auto w = editor(card);
-    QApplication::setActiveWindow(w->Frame());
-    w->EditNote().SetFocus();
-    struct Case {
-        fw::UpDownArrows* arrows;
-        ICEditFormatField* field;
+    // A click on the upper (Up) or lower (Down) half of a pair of arrows.
+    auto clickArrow = [](fw::UpDownArrows& arrows, bool up) {
+        const QWidget* widget = arrows.Widget();
+        hrvtest::click(arrows, QPoint(widget->width() / 2,
+                                      up ? widget->height() / 4 : widget->height() * 3 / 4));
     };
-    const Case cases[] = {{&w->LittleArrows1(), &w->EditDate()},
-                          {&w->LittleArrows2(), &w->EditStart()},
-                          {&w->LittleArrows3(), &w->EditEnd()},
-                          {&w->LittleArrows4(), &w->EditUnpaid()},
-                          {&w->OvertimeArrows(), &w->EditOvertime()}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field->Name().toStdString());
-        std::map<QString, QString> texts;
-        for (const Case& o : cases)
-            texts[o.field->Name()] = o.field->Text();
-        c.arrows->OnUp();
-        for (const Case& o : cases) {
-            if (o.field == c.field)
-                EXPECT_NE(o.field->Text(), texts[o.field->Name()]);
-            else
-                EXPECT_EQ(o.field->Text(), texts[o.field->Name()]);
+    runModal(w, [&](fw::Window&) {
+        clickInto(w->EditNote());
+        struct Case {
+            fw::UpDownArrows* arrows;
+            ICEditFormatField* field;
+        };
+        const Case cases[] = {{&w->LittleArrows1(), &w->EditDate()},
+                              {&w->LittleArrows2(), &w->EditStart()},
+                              {&w->LittleArrows3(), &w->EditEnd()},
+                              {&w->LittleArrows4(), &w->EditUnpaid()},
+                              {&w->OvertimeArrows(), &w->EditOvertime()}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.field->Name().toStdString());
+            ASSERT_TRUE(c.arrows->Visible());
+            std::map<QString, QString> texts;
+            for (const Case& o : cases)
+                texts[o.field->Name()] = o.field->Text();
+            clickArrow(*c.arrows, true);
+            for (const Case& o : cases) {
+                if (o.field == c.field)
+                    EXPECT_NE(o.field->Text(), texts[o.field->Name()]);
+                else
+                    EXPECT_EQ(o.field->Text(), texts[o.field->Name()]);
+            }
+            clickArrow(*c.arrows, false);
+            EXPECT_EQ(c.field->Text(), texts[c.field->Name()]);
+            EXPECT_EQ(w->Focus(), &w->EditNote());
+            EXPECT_TRUE(w->EditNote().HasFocus());
+            EXPECT_FALSE(c.arrows->AcceptsFocus());
         }
-        c.arrows->OnDown();
-        EXPECT_EQ(c.field->Text(), texts[c.field->Name()]);
-        EXPECT_EQ(w->Focus(), &w->EditNote());
-        EXPECT_FALSE(c.arrows->AcceptsFocus());
-    }
-    EXPECT_FALSE(w->JobMenu().AcceptsFocus());
+        EXPECT_FALSE(w->JobMenu().AcceptsFocus());
+        w->CancelBtn().Push();
+    });
 }
 
 // A write failure at each commit of Record, then a press that succeeds:
@@ -373,37 +404,40 @@ TEST_F(TimeCardRecordTest, JobAndNoteFieldsStopAtTheirByteLimits)
 {
     auto card = fx.doc->NewTimeCard();
     auto w = editor(card);
-    QApplication::setActiveWindow(w->Frame());
-    struct Case {
-        ICEditField* field;
-        QString typed;
-        int bytes;
-    };
-    const Case cases[] = {
-        {&w->EditJob(), QString(40, 'a'), 31},
-        {&w->EditJob(), QString(20, QChar(0xE9)), 30}, // two bytes each: 15 fit
-        {&w->EditNote(), QString(300, 'n'), 255},
-        {&w->EditNote(), QString(200, QChar(0xE9)), 254},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.field->Name().toStdString());
-        c.field->SetFocus();
-        c.field->SetText("");
-        typeInto(c.field->Widget(), c.typed);
-        EXPECT_EQ(c.field->Text().toUtf8().size(), c.bytes);
-        // Pasting stops at the limit as well.
-        c.field->SetText("");
-        auto* edit = qobject_cast<QLineEdit*>(c.field->Widget());
-        ASSERT_NE(edit, nullptr);
-        edit->insert(c.typed);
-        EXPECT_LE(c.field->Text().toUtf8().size(), c.bytes);
-    }
-    // The label stored is the label shown.
-    w->EditJob().SetText("");
-    w->EditJob().SetFocus();
-    typeInto(w->EditJob().Widget(), QString(20, QChar(0xE9)));
-    const QString shown = w->EditJob().Text();
-    w->RecordBtn_Action();
+    QString shown;
+    runModal(w, [&](fw::Window&) {
+        struct Case {
+            ICEditField* field;
+            QString typed;
+            int bytes;
+        };
+        const Case cases[] = {
+            {&w->EditJob(), QString(40, 'a'), 31},
+            {&w->EditJob(), QString(20, QChar(0xE9)), 30}, // two bytes each: 15 fit
+            {&w->EditNote(), QString(300, 'n'), 255},
+            {&w->EditNote(), QString(200, QChar(0xE9)), 254},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.field->Name().toStdString());
+            clickInto(*c.field);
+            c.field->SetText("");
+            hrvtest::type(c.typed);
+            EXPECT_EQ(c.field->Text().toUtf8().size(), c.bytes);
+            // Pasting stops at the limit as well.
+            c.field->SetText("");
+            QGuiApplication::clipboard()->setText(c.typed);
+            hrvtest::key(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_GT(c.field->Text().size(), 0) << "pasted";
+            EXPECT_LE(c.field->Text().toUtf8().size(), c.bytes);
+        }
+        // The label stored is the label shown.
+        clickInto(w->EditJob());
+        w->EditJob().SetText("");
+        hrvtest::type(QString(20, QChar(0xE9)));
+        shown = w->EditJob().Text();
+        w->RecordBtn().Push();
+    });
+    EXPECT_FALSE(w->IsOpen());
     fx.doc = fx.reopen(fx.doc);
     EXPECT_EQ(fx.doc->GetJobList()->Item.at(0)->Label, shown);
 }

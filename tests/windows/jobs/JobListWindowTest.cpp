@@ -1,9 +1,5 @@
 #include "JobWindowsFixture.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTest>
-
 namespace {
 
 TEST_F(JobWindowsTest, SetupSelectsTheGivenJobElseTheFirst)
@@ -19,29 +15,32 @@ TEST_F(JobWindowsTest, SetupSelectsTheGivenJobElseTheFirst)
     for (const Case& c : {Case{"none", -1, 0}, Case{"unknown ID", 4711, 0},
                           Case{"third job", gamma->ID(), 2}}) {
         SCOPED_TRACE(c.name);
-        auto editor = makeEditor(c.id);
-        NSListBox& list = editor->JobList();
-        ASSERT_EQ(list.ListCount(), 3);
-        EXPECT_EQ(list.Cell(0, 0), "Acme");
-        EXPECT_EQ(list.Cell(2, 0), "Gamma");
-        for (int r = 0; r < 3; ++r)
-            EXPECT_EQ(list.CellType(r, 0), fw::ListBox::kTypeCheckbox);
-        // Checked = enabled.
-        EXPECT_TRUE(list.CellCheck(0, 0));
-        EXPECT_FALSE(list.CellCheck(2, 0));
-        EXPECT_EQ(list.ListIndex(), c.row);
-        ASSERT_EQ(editor->SelectedJob(), editor->JobListData()->Item[size_t(c.row)]);
-        EXPECT_EQ(editor->EditJobLabel().Text(), list.Cell(c.row, 0));
-        EXPECT_TRUE(editor->OptionPanel().Enabled());
-        EXPECT_TRUE(editor->RemoveJobBtn().Enabled());
-        editor->Close();
+        // What the person sees once the editor is shown and active.
+        runEditor(makeEditor(c.id), [&](JobListWindow& e) {
+            NSListBox& list = e.JobList();
+            ASSERT_EQ(list.ListCount(), 3);
+            EXPECT_EQ(list.Cell(0, 0), "Acme");
+            EXPECT_EQ(list.Cell(2, 0), "Gamma");
+            for (int r = 0; r < 3; ++r)
+                EXPECT_EQ(list.CellType(r, 0), fw::ListBox::kTypeCheckbox);
+            // Checked = enabled.
+            EXPECT_TRUE(list.CellCheck(0, 0));
+            EXPECT_FALSE(list.CellCheck(2, 0));
+            EXPECT_EQ(list.ListIndex(), c.row);
+            ASSERT_EQ(e.SelectedJob(), e.JobListData()->Item[size_t(c.row)]);
+            EXPECT_EQ(e.EditJobLabel().Text(), list.Cell(c.row, 0));
+            EXPECT_TRUE(e.OptionPanel().Enabled());
+            EXPECT_TRUE(e.RemoveJobBtn().Enabled());
+            e.PushButton2().Push();
+        });
     }
     // The first job's values are shown as the fields show them.
-    auto editor = makeEditor(acme->ID());
-    saveRender("JobListWindow", *editor);
-    EXPECT_EQ(editor->EditJobNote().Text(), "First client");
-    EXPECT_EQ(editor->EditPayRate().Text(), "$12.50");
-    editor->Close();
+    runEditor(makeEditor(acme->ID()), [](JobListWindow& e) {
+        saveRender("JobListWindow", e);
+        EXPECT_EQ(e.EditJobNote().Text(), "First client");
+        EXPECT_EQ(e.EditPayRate().Text(), "$12.50");
+        e.PushButton2().Push();
+    });
 }
 
 TEST_F(JobWindowsTest, AnEmptyDocumentHasNoJobUntilNew)
@@ -68,7 +67,7 @@ TEST_F(JobWindowsTest, AnEmptyDocumentHasNoJobUntilNew)
         EXPECT_EQ(e.Focus(), &e.EditJobLabel());
         EXPECT_EQ(e.EditJobLabel().SelLength(), 12);
         // Typing replaces the selected label.
-        QTest::keyClicks(e.EditJobLabel().LineEdit(), "Delta");
+        hrvtest::type("Delta");
         EXPECT_EQ(e.JobList().Cell(0, 0), "Delta");
         e.PushButton2().Push();
     });
@@ -92,22 +91,19 @@ TEST_F(JobWindowsTest, TypingWritesIntoTheLiveJobAtOnce)
     makeSample();
     auto editor = makeEditor();
     runEditor(editor, [this](JobListWindow& e) {
-        QLineEdit* label = e.EditJobLabel().LineEdit();
-        label->selectAll();
-        QTest::keyClicks(label, "Acme Ltd");
+        clickAndSelectAll(e.EditJobLabel());
+        hrvtest::type("Acme Ltd");
         EXPECT_EQ(e.JobList().Cell(0, 0), "Acme Ltd");
         EXPECT_EQ(acme->Label, "Acme Ltd");
 
-        QPlainTextEdit* notes = e.EditJobNote().Editor();
-        notes->selectAll();
-        QTest::keyClicks(notes, QString(260, QChar('n')));
+        clickAndSelectAll(e.EditJobNote());
+        hrvtest::type(QString(260, QChar('n')));
         EXPECT_EQ(e.EditJobNote().Text().size(), 250);
         EXPECT_EQ(acme->Description, QString(250, QChar('n')));
 
         // A rate typed and saved without leaving the field is formatted first.
-        e.EditPayRate().SetFocus();
-        e.EditPayRate().LineEdit()->selectAll();
-        QTest::keyClicks(e.EditPayRate().LineEdit(), "17.125");
+        clickAndSelectAll(e.EditPayRate());
+        hrvtest::type("17.125");
         EXPECT_EQ(e.EditPayRate().Text(), "17.125");
         e.PushButton1().Push();
         EXPECT_EQ(e.EditPayRate().Text(), "$17.13");
@@ -128,17 +124,15 @@ TEST_F(JobWindowsTest, LabelAndNotesStopAtTheirStoredSize)
     makeSample();
     auto editor = makeEditor();
     runEditor(editor, [](JobListWindow& e) {
-        QLineEdit* label = e.EditJobLabel().LineEdit();
-        label->selectAll();
-        typeKeys(label, QString(20, QChar(0xE9)));
+        clickAndSelectAll(e.EditJobLabel());
+        hrvtest::type(QString(20, QChar(0xE9)));
         EXPECT_EQ(e.EditJobLabel().Text(), QString(15, QChar(0xE9)));
-        QTest::keyClicks(label, "xy");
+        hrvtest::type("xy");
         EXPECT_EQ(e.EditJobLabel().Text(), QString(15, QChar(0xE9)) + "x");
         EXPECT_EQ(e.JobList().Cell(0, 0), e.EditJobLabel().Text());
 
-        QPlainTextEdit* notes = e.EditJobNote().Editor();
-        notes->selectAll();
-        typeKeys(notes, QString(130, QChar(0xE9)));
+        clickAndSelectAll(e.EditJobNote());
+        hrvtest::type(QString(130, QChar(0xE9)));
         EXPECT_EQ(e.EditJobNote().Text(), QString(127, QChar(0xE9)));
         e.PushButton1().Push();
     });
@@ -195,8 +189,10 @@ TEST_F(JobWindowsTest, HiddenOvertimeValuesPassThroughUnchanged)
     }
     auto editor = makeEditor();
     runEditor(editor, [](JobListWindow& e) {
-        for (int row : {1, 2, 0, 2})
-            e.JobList().SetListIndex(row);
+        for (int row : {1, 2, 0, 2}) {
+            clickRow(e.JobList(), row);
+            ASSERT_EQ(e.JobList().ListIndex(), row);
+        }
         EXPECT_TRUE(e.CalcOvertimeBox().Value());
         e.PushButton1().Push();
     });
@@ -265,7 +261,8 @@ TEST_F(JobWindowsTest, SaveWritesEveryJobAndCancelPutsThemBack)
     auto saved = makeEditor();
     runEditor(saved, [](JobListWindow& e) {
         e.EditJobLabel().SetText(""); // an empty label is accepted
-        e.JobList().SetListIndex(1);
+        clickRow(e.JobList(), 1);
+        ASSERT_EQ(e.JobList().ListIndex(), 1);
         e.EditJobLabel().SetText("Beta 2");
         clickRowBox(e.JobList(), 2);
         e.PushButton1().Push();

@@ -16,7 +16,6 @@
 #include "windows/jobs/JobListWindow.h"
 
 #include <QDir>
-#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -27,7 +26,14 @@
 
 class JobWindowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { fw::IOFaults::Reset(); }
+    void SetUp() override
+    {
+        fw::IOFaults::Reset();
+        // In front before any window opens over it, as the main window is:
+        // its own activation, arriving late, would take the keys meant for
+        // the window in front of it.
+        hrvtest::waitActive(*standIn);
+    }
     void TearDown() override { fw::IOFaults::Reset(); }
 
     // Three jobs with two, one and no entries; a note on Acme's first entry
@@ -90,18 +96,13 @@ protected:
         };
     }
 
-    // Types text key by key, letters outside ASCII too.
-    static void typeKeys(QWidget* widget, const QString& text)
+    // A person's click into a field, then Ctrl+A: what is typed next
+    // replaces the whole text.
+    static void clickAndSelectAll(const fw::Control& field)
     {
-        for (QChar ch : text) {
-            if (ch.unicode() < 0x80) {
-                QTest::keyClick(widget, ch.toLatin1());
-                continue;
-            }
-            const auto key = Qt::Key(ch.toUpper().unicode());
-            QTest::sendKeyEvent(QTest::Press, widget, key, QString(ch), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, widget, key, QString(ch), Qt::NoModifier);
-        }
+        hrvtest::click(field);
+        ASSERT_TRUE(hrvtest::waitFor([&] { return field.HasFocus(); })) << field.Name().toStdString();
+        hrvtest::key(Qt::Key_A, Qt::ControlModifier);
     }
 
     // HRV_SAVE_RENDERS=<folder> saves the window's content as <name>.png.
@@ -118,9 +119,13 @@ protected:
     static void clickRowBox(NSListBox& list, int row)
     {
         const QRect cell = list.CellBounds(row, 0);
-        const QPoint box =
-            list.View()->viewport()->mapFrom(list.View(), cell.topLeft() + QPoint(8, 10));
-        QTest::mouseClick(list.View()->viewport(), Qt::LeftButton, {}, box);
+        hrvtest::click(list.View(), cell.topLeft() + QPoint(8, 10));
+    }
+    // A user's click on a row's label, right of its check box.
+    static void clickRow(NSListBox& list, int row)
+    {
+        const QRect cell = list.CellBounds(row, 0);
+        hrvtest::click(list.View(), QPoint(cell.left() + 60, cell.center().y()));
     }
 
     // The type code of the frame at a file offset (a block's Pointer).

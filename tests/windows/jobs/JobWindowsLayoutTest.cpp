@@ -3,7 +3,6 @@
 #include "fw/ui/Application.h"
 #include "fw/ui/ButtonControl.h"
 
-#include <QTest>
 
 namespace {
 
@@ -189,9 +188,7 @@ TEST_F(JobWindowsTest, ReturnInTheDeleteWindowDeletesTheJob)
     makeSample();
     auto w = JobDeleteWindow::Instance();
     w->theJob = gamma;
-    modals.steps.push_back([](fw::Window& d) {
-        QTest::keyClick(d.Frame(), Qt::Key_Return);
-    });
+    modals.steps.push_back([](fw::Window&) { hrvtest::key(Qt::Key_Return); });
     w->ShowModal();
     EXPECT_TRUE(gamma->isDeleted());
     EXPECT_FALSE(w->IsOpen());

@@ -28,7 +28,8 @@ TEST_F(JobWindowsTest, SaveStaysOpenUntilEveryJobIsWritten)
     auto editor = makeEditor();
     runEditor(editor, [this](JobListWindow& e) {
         e.EditJobLabel().SetText("Acme typed");
-        e.JobList().SetListIndex(1);
+        clickRow(e.JobList(), 1);
+        ASSERT_EQ(e.JobList().ListIndex(), 1);
         e.EditJobLabel().SetText("Beta typed");
         fw::IOFaults::FailWrite(1); // the first job's commit
         e.PushButton1().Push();

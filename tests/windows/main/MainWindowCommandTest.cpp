@@ -266,7 +266,6 @@ TEST_F(MainWindowTest, TheReportHoldsHeadsRowsNotesAndTotals)
     hrvtest::PdfPrinting printer(QDir(QFileInfo(fx.path()).absolutePath()).filePath("r.pdf"));
     printer.cancel = true;
     modals.steps = {[](fw::Window& win) {
-        win.OnActivate(); // the window loads the record when it comes to the front
         dynamic_cast<PrintOptionsWindow&>(win).DefaultBtn().Push();
     }};
     w._FilePrint_Action();
@@ -328,8 +327,8 @@ TEST_F(MainWindowExportTest, TheOptionsWindowsChoicesDecideWhatIsPrintedOrExport
         const size_t asked = save.requests.size();
         bool loadedExport = !c.exportCommand;
         modals.steps = {[&](fw::Window& win) {
+            // Active now: the window loaded the options when it came to the front.
             auto& o = dynamic_cast<PrintOptionsWindow&>(win);
-            o.OnActivate(); // the window loads the record when it comes to the front
             loadedExport = o.ExportOption().Value();
             if (c.cancel) {
                 o.CancelBtn().Push();

@@ -39,7 +39,16 @@ TEST_F(MainWindowTest, NewTimeFromToolbarMenuAndCalendarIsRecordedAndSelected)
         int day;  // of March 2024
     };
     const Case cases[] = {
-        {"toolbar New Time", [&] { w.MainToolbar_Action(w.MainToolbar(), *w.MainToolbar().Item(0)); }, 14},
+        {"toolbar New Time",
+         [&] {
+             ICToolbar& bar = w.MainToolbar();
+             const ICToolbarItemPtr item = bar.Item(0);
+             const QPoint p(int(item->Left + item->WidthForDisplayMode(bar.DisplayMode()) / 2),
+                            bar.Height() / 2);
+             ASSERT_EQ(bar.FindToolAtPoint(p.x(), p.y()), 0);
+             hrvtest::click(bar, p);
+         },
+         14},
         {"File > New Entry...", [&] { w._FileEnterNewTime_Action(); }, 14},
         {"calendar New Time for",
          [&] {
@@ -59,7 +68,7 @@ TEST_F(MainWindowTest, NewTimeFromToolbarMenuAndCalendarIsRecordedAndSelected)
              ASSERT_TRUE(d);
              ASSERT_EQ(d->Day(), 20);
              menus.choice = "New Time for " + d->LongDate() + "...";
-             cal.ShowContextualMenu(x, y);
+             hrvtest::click(cal, QPoint(x, y), Qt::RightButton);
              EXPECT_EQ(menus.shownTexts.size(), 4);
              EXPECT_EQ(menus.shownTexts.value(2), "Show Current Month");
          },
@@ -410,7 +419,7 @@ TEST_F(MainWindowTest, EachCommandRefreshesOnceAndOnceMoreWhenTheFilterMoves)
              w._EditDelete_Action();
          }, 0},
         {"Month view", [&] { w.ViewByMenu().SetSelectedRowIndex(2); }, 1},
-        {"May pressed", [&] { w.MonthSelectorBtn(5).OnAction(); }, 1},
+        {"May pressed", [&] { hrvtest::click(w.MonthSelectorBtn(5)); }, 1},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

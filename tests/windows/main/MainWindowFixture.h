@@ -18,6 +18,7 @@
 #include "model/HRVTimeCard.h"
 #include "windows/main/MainWindow.h"
 
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,12 +64,14 @@ protected:
         fx.addEntry(gone->ID(), at(2024, 3, 14, 9), at(2024, 3, 14, 10), 0, 10);
     }
 
-    // The window as the shell makes it: New, documentFile, OpenFile.
+    // The window as the shell makes it: New, documentFile, OpenFile; then
+    // the window system makes it the active window.
     MainWindow& open(HRVDocumentPtr doc = nullptr)
     {
         win = fw::New<MainWindow>();
         win->documentFile = fx.file();
         win->OpenFile(doc ? doc : fx.doc);
+        hrvtest::waitActive(*win);
         return *win;
     }
 
@@ -87,6 +90,14 @@ protected:
             fx.doc.reset(); // the window closed it
         }
         win.reset();
+    }
+
+    // A click in the time list below its rows: the list takes the focus and
+    // no row is selected.
+    static void clickBelowTheRows(HRVTimeCardListBox& list)
+    {
+        QWidget* viewport = list.View()->viewport();
+        hrvtest::click(viewport, QPoint(30, viewport->height() - 10));
     }
 
     QStringList listedJobs() const

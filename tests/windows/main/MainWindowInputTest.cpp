@@ -1,5 +1,5 @@
-// The window driven by mouse and keyboard: the year arrows, the Tab order,
-// the calendar's contextual menu and clicks in the time list.
+// The window driven by mouse and keyboard: the year arrows, the view pop-up,
+// the Tab order, the calendar's contextual menu and clicks in the time list.
 
 #include "MainWindowFixture.h"
 
@@ -7,9 +7,7 @@
 #include "windows/entry/TimeCardWindow.h"
 
 #include <QAbstractItemModel>
-#include <QApplication>
 #include <QHeaderView>
-#include <QTest>
 #include <QTreeView>
 
 using hrvtest::at;
@@ -19,9 +17,16 @@ namespace {
 // A click on the upper (Up) or lower (Down) half of a pair of arrows.
 void clickArrow(fw::UpDownArrows& arrows, bool up)
 {
-    QWidget* widget = arrows.Widget();
+    const QWidget* widget = arrows.Widget();
     const int y = up ? widget->height() / 4 : widget->height() * 3 / 4;
-    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 2, y));
+    hrvtest::click(arrows, QPoint(widget->width() / 2, y));
+}
+
+// The view chosen from the "View by" pop-up with the mouse.
+void chooseView(MainWindow& w, int view)
+{
+    hrvtest::chooseRow(w.ViewByMenu().Combo(), view);
+    ASSERT_EQ(w.ViewByMenu().SelectedRowIndex(), view);
 }
 
 // The point of a day cell of the calendar as last painted.
@@ -43,8 +48,7 @@ TEST_F(MainWindowTest, YearArrowsStepTheYearAndTheListAndSummaryFollow)
     makeSample();
     fx.addEntry(beta->ID(), at(2023, 3, 10, 9), at(2023, 3, 10, 10), 0, 10);
     MainWindow& w = open();
-    w.Show();
-    w.ViewByMenu().SetSelectedRowIndex(2); // Month: March 2024, as stored
+    chooseView(w, 2); // Month: March 2024, as stored
     ASSERT_EQ(w.FindSelectedMonthBtn(), 3);
     ASSERT_EQ(w.MonthYearStatic().Text(), "2024");
 
@@ -71,7 +75,7 @@ TEST_F(MainWindowTest, YearArrowsStepTheYearAndTheListAndSummaryFollow)
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
         if (w.ViewByMenu().SelectedRowIndex() != s.view)
-            w.ViewByMenu().SetSelectedRowIndex(s.view);
+            chooseView(w, s.view);
         const int refreshes = w.RefreshCount();
         clickArrow(s.view == 2 ? w.LittleArrows1() : w.LittleArrows2(), s.up);
         EXPECT_EQ(w.RefreshCount(), refreshes + 1);
@@ -91,8 +95,6 @@ TEST_F(MainWindowTest, TabMovesTheFocusInTheLayoutsOrder)
 {
     makeSample();
     MainWindow& w = open();
-    w.Show();
-    QApplication::setActiveWindow(w.Frame());
 
     // The window's controls by tab index: the list (2), the timer buttons
     // (3, 4), the toolbar (20) holding the job menu (0) and the view menu
@@ -109,16 +111,17 @@ TEST_F(MainWindowTest, TabMovesTheFocusInTheLayoutsOrder)
     auto walk = [&](Qt::Key key, int presses) {
         QStringList seen;
         for (int i = 0; i < presses; ++i) {
-            QTest::keyClick(QApplication::focusWidget(), key);
-            seen << owner(QApplication::focusWidget());
+            hrvtest::key(key);
+            seen << owner(hrvtest::focused());
             // The window's own record of the focus follows.
             EXPECT_EQ(w.Focus() ? w.Focus()->Name() : QString("none"), seen.back());
         }
         return seen;
     };
 
-    w.TimeList().SetFocus();
-    ASSERT_EQ(owner(QApplication::focusWidget()), "TimeList");
+    clickBelowTheRows(w.TimeList());
+    ASSERT_EQ(owner(hrvtest::focused()), "TimeList");
+    ASSERT_EQ(w.TimeList().SelectedRowIndex(), -1);
     EXPECT_EQ(walk(Qt::Key_Tab, 4),
               (QStringList{"TimerBtn", "JobMenu", "ViewByMenu", "TimeList"}));
     EXPECT_EQ(walk(Qt::Key_Backtab, 4),
@@ -130,7 +133,7 @@ TEST_F(MainWindowTest, TabMovesTheFocusInTheLayoutsOrder)
         w.TimerBtn_Action();
     }
     ASSERT_TRUE(w.CancelTimerBtn().Visible());
-    w.TimeList().SetFocus();
+    clickBelowTheRows(w.TimeList());
     EXPECT_EQ(walk(Qt::Key_Tab, 5),
               (QStringList{"TimerBtn", "CancelTimerBtn", "JobMenu", "ViewByMenu", "TimeList"}));
 }
@@ -139,17 +142,22 @@ TEST_F(MainWindowTest, TheCalendarsMenuIsOfferedOnDayCellsOnly)
 {
     makeSample();
     MainWindow& w = open(); // Week view, 14 March 2024 selected
-    w.Show();
     ICCalendarControl& cal = w.CalendarView();
     hrvtest::ScriptedContextMenus menus;
     hrvtest::ScriptedModals modals;
+    // A right-click there; whether it offered a menu.
+    auto rightClick = [&](QPoint p) {
+        const int before = menus.shown;
+        hrvtest::click(cal, p, Qt::RightButton);
+        return menus.shown > before;
+    };
 
     // The title and the weekday bar are no day cells: no menu.
     for (QPoint p : {QPoint(cal.Width() / 2, 3), QPoint(cal.Width() / 2, 30)}) {
         SCOPED_TRACE(p.y());
         if (cal.findDateForCellAtPoint(p.x(), p.y()))
             continue; // a layout whose cells start higher has no such band here
-        EXPECT_FALSE(cal.ShowContextualMenu(p.x(), p.y()));
+        EXPECT_FALSE(rightClick(p));
     }
     EXPECT_EQ(menus.shown, 0);
 
@@ -164,7 +172,7 @@ TEST_F(MainWindowTest, TheCalendarsMenuIsOfferedOnDayCellsOnly)
         editor.EditJob().SetText("Acme");
         editor.RecordBtn().Push();
     }};
-    EXPECT_TRUE(cal.ShowContextualMenu(p.x(), p.y()));
+    EXPECT_TRUE(rightClick(p));
     EXPECT_EQ(menus.shownTexts,
               (QStringList{menus.choice, "-", "Show Current Month", "Show Selected Month"}));
     const HRVTimeListPtr all = fx.allEntries();
@@ -196,7 +204,7 @@ TEST_F(MainWindowTest, TheCalendarsMenuIsOfferedOnDayCellsOnly)
         const QPoint any = cellOf(cal, fw::Date(c.fromYear, c.fromMonth, 15));
         ASSERT_GE(any.x(), 0);
         menus.choice = c.choice;
-        EXPECT_TRUE(cal.ShowContextualMenu(any.x(), any.y()));
+        EXPECT_TRUE(rightClick(any));
         EXPECT_EQ(cal.GetMonth(), c.month);
         EXPECT_EQ(cal.GetYear(), c.year);
         EXPECT_EQ(w.RefreshCount(), refreshes);
@@ -210,15 +218,13 @@ TEST_F(MainWindowTest, ADoubleClickEditsOnlyTheRowUnderIt)
 {
     makeSample();
     MainWindow& w = open();
-    w.Show();
     hrvtest::ScriptedModals modals;
     QTreeView* view = w.TimeList().View();
     ASSERT_EQ(w.TimeList().ListCount(), 2);
 
     // Below the last row: nothing selected, no editor.
     const QRect last = view->visualRect(view->model()->index(1, 0));
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
-                       QPoint(last.center().x(), last.bottom() + 40));
+    hrvtest::doubleClick(view->viewport(), QPoint(last.center().x(), last.bottom() + 40));
     EXPECT_EQ(w.TimeList().SelectedRowIndex(), -1);
     EXPECT_TRUE(modals.titles.isEmpty());
 
@@ -230,7 +236,7 @@ TEST_F(MainWindowTest, ADoubleClickEditsOnlyTheRowUnderIt)
         editor.CancelBtn().Push();
     }};
     const QRect second = view->visualRect(view->model()->index(1, 0));
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    hrvtest::doubleClick(view->viewport(), second.center());
     EXPECT_EQ(modals.titles, QStringList{"Edit Time Card"});
     EXPECT_EQ(loaded, w.TimeList().Cell(1, 0));
     EXPECT_EQ(w.TimeList().SelectedRowIndex(), 1);
@@ -240,7 +246,6 @@ TEST_F(MainWindowTest, APressOnTheHeaderNeitherSelectsNorSortsAndTheFirstRowTake
 {
     makeSample();
     MainWindow& w = open();
-    w.Show();
     QTreeView* view = w.TimeList().View();
     const QStringList before = listedJobs();
     ASSERT_EQ(before.size(), 2);
@@ -248,19 +253,19 @@ TEST_F(MainWindowTest, APressOnTheHeaderNeitherSelectsNorSortsAndTheFirstRowTake
     // Presses reach the window in the whole control's coordinates, header
     // band included: the top pixels of the first row lie below the band.
     QWidget* header = view->header()->viewport();
-    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(30, header->height() / 2));
+    hrvtest::click(header, QPoint(30, header->height() / 2));
     EXPECT_EQ(w.TimeList().SelectedRowIndex(), -1);
     EXPECT_EQ(listedJobs(), before);
-    QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() - 30, header->height() / 2));
+    hrvtest::click(header, QPoint(header->width() - 30, header->height() / 2));
     EXPECT_EQ(w.TimeList().SelectedRowIndex(), -1);
     EXPECT_EQ(listedJobs(), before);
 
     const int topOfFirstRow =
         view->viewport()->mapTo(w.TimeList().Widget(), QPoint(0, 1)).y();
     ASSERT_GE(topOfFirstRow, 18);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(30, 1));
+    hrvtest::click(view->viewport(), QPoint(30, 1));
     EXPECT_EQ(w.TimeList().SelectedRowIndex(), 0);
     const QRect second = view->visualRect(view->model()->index(1, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
+    hrvtest::click(view->viewport(), second.center());
     EXPECT_EQ(w.TimeList().SelectedRowIndex(), 1);
 }

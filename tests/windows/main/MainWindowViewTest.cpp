@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, MonthAndYearViewsTakeWholeMonthsAndYears)
         w.ViewByMenu().SetSelectedRowIndex(c.view);
         if (c.view == 2) {
             w.MonthYearStatic().SetText(QString::number(c.year));
-            w.MonthSelectorBtn(c.month).OnAction();
+            hrvtest::click(w.MonthSelectorBtn(c.month));
             EXPECT_EQ(w.FindSelectedMonthBtn(), c.month);
             EXPECT_EQ(w.CalendarView().GetMonth(), c.month);
             EXPECT_EQ(w.YearLabel().Text(), QString::number(c.year));
@@ -270,11 +270,11 @@ TEST_F(MainWindowTest, SummaryTitlesAndTotals)
     fx.addEntry(acme->ID(), at(2024, 5, 1, 8), at(2024, 5, 1, 15, 30), 0, 100, 484.5);
     MainWindow& w = open();
     w.ViewByMenu().SetSelectedRowIndex(2);
-    w.MonthSelectorBtn(5).OnAction();
+    hrvtest::click(w.MonthSelectorBtn(5));
     EXPECT_EQ(w.StatisticsLabel().Text(), "Monthly Summary");
     EXPECT_EQ(w.TotalHoursLabel().Text(), "Total Hours: 7.50");
     EXPECT_EQ(w.TotalPayLabel().Text(), "Total Pay: $1234.50");
-    w.MonthSelectorBtn(4).OnAction();
+    hrvtest::click(w.MonthSelectorBtn(4));
     EXPECT_EQ(w.TotalHoursLabel().Text(), "Total Hours: 0.00");
     EXPECT_EQ(w.TotalPayLabel().Text(), "Total Pay: $0.00");
     w.ViewByMenu().SetSelectedRowIndex(0);
@@ -335,7 +335,6 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowTheSelectionAndActivation)
         fw::MenuItem* item = fw::FindMenuItem(QString::fromLatin1(name));
         return item && item->Enabled();
     };
-    w.Show();
     w.TimeList().SetSelectedRowIndex(-1);
     EXPECT_FALSE(enabled("EditDelete"));
     for (const char* name : {"FileEnterNewTime", "EditEditJobs", "FileExport", "FilePrint"})
@@ -346,9 +345,21 @@ TEST_F(MainWindowTest, MenusAndToolbarFollowTheSelectionAndActivation)
     EXPECT_TRUE(w.TimeList_MouseDown(100, 17));
     EXPECT_FALSE(w.TimeList_MouseDown(100, 18));
 
-    w.OnDeactivate();
+    // The toolbar is enabled only while the window is in front: another
+    // window comes to the front, then closes and the window is active again.
+    EXPECT_TRUE(w.MainToolbar().Enabled());
+    auto other = fw::New<hrvtest::TableWindow>(hrvtest::windowRecord(),
+                                               std::vector<fw::ControlRecord>{});
+    hrvtest::waitActive(*other);
+    EXPECT_FALSE(w.IsActive());
     EXPECT_FALSE(w.MainToolbar().Enabled());
-    w.OnActivate();
+    w.MainToolbar().Item(0)->Enabled = false; // put right by the validation on activation
+    other->Close();
+    // The person comes back to it: a request to the window manager, as a
+    // click on the window makes. (Openbox's own fallback can miss a window
+    // that closes the moment it has come to the front.)
+    w.Frame()->activateWindow();
+    hrvtest::waitActive(w);
     EXPECT_TRUE(w.MainToolbar().Enabled());
     ASSERT_EQ(w.MainToolbar().ItemCount(), 2);
     EXPECT_EQ(w.MainToolbar().Item(0)->Label, "New Time");
@@ -384,8 +395,7 @@ TEST_F(MainWindowTest, TheListKeepsTheFocusAcrossARefresh)
 {
     makeSample();
     MainWindow& w = open();
-    w.Show();
-    w.TimeList().SetFocus();
+    clickBelowTheRows(w.TimeList());
     ASSERT_TRUE(w.TimeList().HasFocus());
     w.ShowSelectedView();
     EXPECT_TRUE(w.TimeList().HasFocus());
@@ -396,7 +406,6 @@ TEST_F(MainWindowTest, RendersWithEntries)
 {
     makeSample();
     MainWindow& w = open();
-    w.Show();
     const QImage img = w.Frame()->grab().toImage();
     EXPECT_EQ(img.width(), 560);
     if (const QByteArray dir = qgetenv("HRV_SAVE_RENDERS"); !dir.isEmpty())
