@@ -9,6 +9,7 @@
 #include "fw/ui/PushButton.h"
 #include "fw/ui/Services.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -228,10 +229,16 @@ void Window::ActivationChanged(bool active)
     }
     if (!mActive || mDeactivating)
         return;
-    // Under load the window system can take the activation away for a
-    // moment and give it straight back (a pop-up list closing, say), with no
-    // other window active in between; Deactivate waits to see which it is.
     mDeactivating = true;
+    // Another window of the program took the activation: a real change.
+    QWidget* now = QApplication::activeWindow();
+    if (now && now != mFrame) {
+        settleDeactivation();
+        return;
+    }
+    // No window of the program is active. Under load the window system can
+    // take the activation away for a moment and give it straight back (a
+    // pop-up list closing, say); Deactivate waits to see which it is.
     gSettlingWindow = this;
     QTimer::singleShot(kDeactivationSettleMs, this, [this] { settleDeactivation(); });
 }

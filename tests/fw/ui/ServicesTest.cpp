@@ -46,11 +46,16 @@ TEST(Services, EachWindowLayerServiceIsReplacedInAScopeAndRestoredAfterItAlsoNes
     expectScopesNest<hrvtest::RecordedUrls>([](hrvtest::RecordedUrls& u) {
         return grows(u.urls, [] { fw::ShowURL("https://example.org/"); });
     });
-    expectScopesNest<hrvtest::FixedKeyboard>([](hrvtest::FixedKeyboard& k) {
-        // Each double is probed with its own state.
-        k.modifiers = k.modifiers == Qt::ShiftModifier ? Qt::NoModifier : Qt::ShiftModifier;
-        return fw::ShiftKey() == (k.modifiers == Qt::ShiftModifier);
-    });
+    {
+        // The test programs run with the held-modifiers double; the nesting
+        // starts from the standard service.
+        fw::ServiceScope<fw::KeyboardService> standard(fw::KeyboardService::Standard());
+        expectScopesNest<hrvtest::FixedKeyboard>([](hrvtest::FixedKeyboard& k) {
+            // Each double is probed with its own state.
+            k.modifiers = k.modifiers == Qt::ShiftModifier ? Qt::NoModifier : Qt::ShiftModifier;
+            return fw::ShiftKey() == (k.modifiers == Qt::ShiftModifier);
+        });
+    }
     expectScopesNest<hrvtest::CountingBeep>([](hrvtest::CountingBeep& b) {
         const int before = b.count;
         fw::Beep();

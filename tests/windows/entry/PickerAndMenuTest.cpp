@@ -229,13 +229,13 @@ TEST_F(JobMenuTest, TheMenuShowsTheCurrentJobChecked)
         for (const Step& s : steps) {
             SCOPED_TRACE(std::string(s.typed ? s.typed : "") + " / " + s.choice);
             if (s.typed) {
-                w->EditJob().SetFocus();
-                w->EditJob().SelectAll();
-                QTest::keyClicks(w->EditJob().Widget(), s.typed);
+                hrvtest::click(w->EditJob());
+                hrvtest::key(Qt::Key_A, Qt::ControlModifier);
+                hrvtest::type(QString::fromLatin1(s.typed));
             }
             menus.choice = s.choice;
             const int before = menus.shown;
-            QTest::mouseClick(button, Qt::LeftButton);
+            hrvtest::click(button);
             ASSERT_EQ(menus.shown, before + 1);
             EXPECT_EQ(menus.shownTexts, QStringList({"Acme", "Beta", "Gamma"}));
             EXPECT_EQ(menus.shownChecked, s.checked);
