@@ -569,7 +569,7 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
 {
     fw::ServiceScope<fw::MessageService> boxes(fw::MessageBoxes());
     hrvtest::RecordingPrinting printer;
-    MainWindow& w = launch();
+    launch();
     QStringList told;
     auto answerBox = [&](QWidget* box) {
         if (auto* m = qobject_cast<QMessageBox*>(box))
