@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,9 @@ struct FaultPlan {
     qint64 shortWriteBytes = 0;
     int failSyncAt = 0;
     int failSyncErr = 0;
+    int failLockErr = 0;
+    int failWriteOpenErr = 0;
+    bool failCreatingOnly = false;
 };
 
 FaultPlan gFaults;
@@ -68,6 +72,17 @@ void IOFaults::FailSync(int n, int err)
     gFaults.failSyncErr = err;
 }
 
+void IOFaults::FailLocks(int err)
+{
+    gFaults.failLockErr = err;
+}
+
+void IOFaults::FailWriteOpens(int err, bool creatingOnly)
+{
+    gFaults.failWriteOpenErr = err;
+    gFaults.failCreatingOnly = creatingOnly;
+}
+
 void IOFaults::Reset()
 {
     gFaults = FaultPlan();
@@ -87,6 +102,33 @@ int IOFaults::WritesSeen()
 int IOFaults::SyncsSeen()
 {
     return gFaults.syncsSeen;
+}
+
+int OpenDescriptor(const QByteArray& path, int flags, int mode)
+{
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+    if (gFaults.failWriteOpenErr && writing) {
+        // Creating-only faults spare a file that is already there.
+        struct stat st;
+        if (!gFaults.failCreatingOnly || ((flags & O_CREAT) && ::stat(path.constData(), &st) != 0)) {
+            errno = gFaults.failWriteOpenErr;
+            return -1;
+        }
+    }
+    for (;;) {
+        const int fd = ::open(path.constData(), flags | O_CLOEXEC, mode_t(mode));
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+}
+
+int MakeTemporary(QByteArray& pathTemplate)
+{
+    if (gFaults.failWriteOpenErr) {
+        errno = gFaults.failWriteOpenErr;
+        return -1;
+    }
+    return ::mkostemp(pathTemplate.data(), O_CLOEXEC);
 }
 
 BinaryStream::BinaryStream(int fd, bool writable, const QString& path)
@@ -124,6 +166,62 @@ bool BinaryStream::Identity(quint64& device, quint64& inode) const
     device = quint64(st.st_dev);
     inode = quint64(st.st_ino);
     return true;
+}
+
+namespace {
+
+int flockWith(int fd, int operation)
+{
+    if (gFaults.failLockErr && !(operation & LOCK_UN))
+        return gFaults.failLockErr;
+    while (::flock(fd, operation) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+} // namespace
+
+int BinaryStream::TryLock(bool exclusive)
+{
+    if (mFd < 0)
+        return EBADF;
+    return flockWith(mFd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+}
+
+int BinaryStream::Lock(bool exclusive)
+{
+    if (mFd < 0)
+        return EBADF;
+    return flockWith(mFd, exclusive ? LOCK_EX : LOCK_SH);
+}
+
+void BinaryStream::Unlock()
+{
+    if (mFd >= 0)
+        flockWith(mFd, LOCK_UN);
+}
+
+qint64 BinaryStream::NextData(qint64 from) const
+{
+    const qint64 length = Length();
+    if (from >= length)
+        return qMax<qint64>(from, length);
+    const off_t at = ::lseek(mFd, off_t(from), SEEK_DATA);
+    if (at >= 0)
+        return qMin<qint64>(at, length);
+    // ENXIO: nothing but a hole up to the end; anything else: no holes.
+    return errno == ENXIO ? length : from;
+}
+
+qint64 BinaryStream::NextHole(qint64 from) const
+{
+    const qint64 length = Length();
+    if (from >= length)
+        return qMax<qint64>(from, length);
+    const off_t at = ::lseek(mFd, off_t(from), SEEK_HOLE);
+    return at >= 0 ? qMin<qint64>(qMax<qint64>(at, from), length) : length;
 }
 
 qint64 BinaryStream::Length() const
