@@ -26,10 +26,12 @@ struct FaultPlan {
     int writesSeen = 0;
     int syncsSeen = 0;
     int failWriteAt = 0;
+    int failWriteLast = 0;
     int failWriteErr = 0;
     int shortWriteAt = 0;
     qint64 shortWriteBytes = 0;
     int failSyncAt = 0;
+    int failSyncLast = 0;
     int failSyncErr = 0;
     int failLockErr = 0;
     int failWriteOpenErr = 0;
@@ -54,9 +56,10 @@ void notify(IOEvent::Kind kind, const QString& path, qint64 offset, const char* 
 
 } // namespace
 
-void IOFaults::FailWrite(int n, int err)
+void IOFaults::FailWrite(int n, int err, int times)
 {
     gFaults.failWriteAt = n > 0 ? gFaults.writesSeen + n : 0;
+    gFaults.failWriteLast = n > 0 ? gFaults.failWriteAt + qMax(times, 1) - 1 : 0;
     gFaults.failWriteErr = err;
 }
 
@@ -66,9 +69,10 @@ void IOFaults::ShortWrite(int n, qint64 bytesWritten)
     gFaults.shortWriteBytes = bytesWritten;
 }
 
-void IOFaults::FailSync(int n, int err)
+void IOFaults::FailSync(int n, int err, int times)
 {
     gFaults.failSyncAt = n > 0 ? gFaults.syncsSeen + n : 0;
+    gFaults.failSyncLast = n > 0 ? gFaults.failSyncAt + qMax(times, 1) - 1 : 0;
     gFaults.failSyncErr = err;
 }
 
@@ -338,7 +342,7 @@ bool BinaryStream::Write(const char* bytes, qint64 length)
     if (length <= 0)
         return true;
     const int number = ++gFaults.writesSeen;
-    if (number == gFaults.failWriteAt)
+    if (gFaults.failWriteAt && number >= gFaults.failWriteAt && number <= gFaults.failWriteLast)
         return fail(gFaults.failWriteErr);
     qint64 limit = length;
     bool shortFault = false;
@@ -400,7 +404,7 @@ bool BinaryStream::Sync()
     if (mFd < 0)
         return fail(EBADF);
     const int number = ++gFaults.syncsSeen;
-    if (number == gFaults.failSyncAt)
+    if (gFaults.failSyncAt && number >= gFaults.failSyncAt && number <= gFaults.failSyncLast)
         return fail(gFaults.failSyncErr);
     if (::fdatasync(mFd) != 0)
         return fail(errno);

@@ -105,13 +105,14 @@ struct IOEvent {
 
 // Fault injection for tests: makes the Nth write or sync from now on fail
 // with the given system error (counting every BinaryStream in the process),
-// or makes the Nth write stop short after some bytes. Numbers start at 1;
-// 0 switches a fault off. Reset() clears all faults and counters.
+// and the times - 1 after it as well, or makes the Nth write stop short
+// after some bytes. Numbers start at 1; 0 switches a fault off. Reset()
+// clears all faults and counters.
 class IOFaults {
 public:
-    static void FailWrite(int n, int err = 28 /* ENOSPC */);
+    static void FailWrite(int n, int err = 28 /* ENOSPC */, int times = 1);
     static void ShortWrite(int n, qint64 bytesWritten);
-    static void FailSync(int n, int err = 5 /* EIO */);
+    static void FailSync(int n, int err = 5 /* EIO */, int times = 1);
     // Every lock taken from now on fails with err (0: locks work again).
     static void FailLocks(int err);
     // Every open for writing fails with err from now on, as on a
