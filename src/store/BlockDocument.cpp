@@ -468,11 +468,19 @@ QString inUseText(const fw::FolderItem& file)
     return file.Name() + QStringLiteral(" is open in another copy of Horavel.");
 }
 
+// Lets the journal's lock go when it leaves scope.
+struct JournalTurn {
+    Journal& journal;
+    ~JournalTurn() { journal.End(); }
+};
+
 } // namespace
 
-bool BlockDocument::holdFile(QString* reason, bool* inUse)
+bool BlockDocument::holdFile(QString* reason, bool* inUse, bool* replaced)
 {
     *inUse = false;
+    if (replaced)
+        *replaced = false;
     if (mHeld && mHeld->file().NativePath() == mFile.NativePath())
         return true;
     releaseFile();
@@ -480,6 +488,8 @@ bool BlockDocument::holdFile(QString* reason, bool* inUse)
     mHeld = HeldFile::Open(mFile, ProvideExclusiveUse(), &result, reason);
     if (!mHeld) {
         *inUse = result == HeldFile::Result::InUse;
+        if (replaced)
+            *replaced = result == HeldFile::Result::Replaced;
         return false;
     }
     mJournal = std::make_unique<Journal>(mFile);
@@ -607,10 +617,7 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
                    + reason);
         return false;
     }
-    struct EndJournal {
-        Journal& journal;
-        ~EndJournal() { journal.End(); }
-    } endJournal{*mJournal};
+    const JournalTurn turn{*mJournal};
 
     // The length and the append position are read under the journal's
     // lock; a length this document did not leave is another program's
@@ -697,10 +704,7 @@ bool BlockDocument::recover(Salvage& salvage)
 {
     fw::BinaryStream& stream = mHeld->stream();
     const Journal::Finding found = mJournal->Examine(stream);
-    struct EndJournal {
-        Journal& journal;
-        ~EndJournal() { journal.End(); }
-    } endJournal{*mJournal};
+    const JournalTurn turn{*mJournal};
     if (found.kind == Journal::Finding::Resolved) {
         mJournal->Void();
         return true;
@@ -793,11 +797,11 @@ bool BlockDocument::ParseFile()
     // The file is locked before anything beside it is removed, repaired or
     // read: a second document writes nothing.
     QString openReason;
-    bool inUse = false;
-    if (!holdFile(&openReason, &inUse)) {
+    bool inUse = false, replaced = false;
+    if (!holdFile(&openReason, &inUse, &replaced)) {
         if (inUse)
             fw::MsgBox(inUseText(mFile));
-        else if (openReason == QStringLiteral("it was moved or replaced by another program"))
+        else if (replaced)
             fw::MsgBox(QStringLiteral("Couldn't open file ") + path + QStringLiteral(": ") + openReason);
         else
             fw::MsgBox(QStringLiteral("Couldn't open file ") + path);

@@ -192,8 +192,9 @@ private:
     void reportWriteFailure(const QString& reason);
     void closeBlocksQuietly();
     // Opens and locks mFile unless it is held already; answers whether it
-    // is held, reporting nothing (inUse: another holder has it).
-    bool holdFile(QString* reason, bool* inUse);
+    // is held, reporting nothing (inUse: another holder has it; replaced:
+    // the path kept naming other files meanwhile).
+    bool holdFile(QString* reason, bool* inUse, bool* replaced = nullptr);
     // Lets the file and the journal go, voiding the journal's record when
     // every write of this document is whole or undone.
     void releaseFile();

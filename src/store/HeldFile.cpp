@@ -76,7 +76,7 @@ std::unique_ptr<HeldFile> HeldFile::Open(const fw::FolderItem& file, bool lock, 
         if (why != replaced())
             return fail(Result::Failed, why);
     }
-    return fail(Result::Failed, replaced());
+    return fail(Result::Replaced, replaced());
 }
 
 int HeldFile::mode() const

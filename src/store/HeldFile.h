@@ -23,8 +23,9 @@ class HeldFile {
 public:
     enum class Result {
         Held,
-        InUse,  // another holder has it
-        Failed, // it cannot be opened (reason says why)
+        InUse,    // another holder has it
+        Replaced, // the path kept naming other files while it was opened
+        Failed,   // it cannot be opened (reason says why)
     };
     // Opens file and, with lock, locks it without waiting; checks, once
     // locked, that the path still names the file opened (trying again when
