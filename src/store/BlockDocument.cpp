@@ -700,23 +700,23 @@ struct BlockDocument::Salvage {
     QString why;
 };
 
-bool BlockDocument::recover(Salvage& salvage)
+void BlockDocument::recover(Salvage& salvage)
 {
     fw::BinaryStream& stream = mHeld->stream();
     const Journal::Finding found = mJournal->Examine(stream);
     const JournalTurn turn{*mJournal};
     if (found.kind == Journal::Finding::Resolved) {
         mJournal->Void();
-        return true;
+        return;
     }
     if (found.kind != Journal::Finding::Torn)
-        return true;
+        return;
     QString why;
     if (!mHeld->writable())
         why = mHeld->readOnlyReason();
     else if (Journal::Apply(stream, found, &why)) {
         mJournal->Void();
-        return true;
+        return;
     }
     // The repair lives in what is read; the record is kept for an opening
     // that can write it, and nothing may be saved until then.
@@ -730,7 +730,6 @@ bool BlockDocument::recover(Salvage& salvage)
     fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath()
                + QStringLiteral(": a change that was cut off could not be taken back in the file: ") + why
                + QStringLiteral(". The file is shown as it was before that change and is open for reading only."));
-    return true;
 }
 
 namespace {

@@ -198,7 +198,7 @@ private:
     // Lets the file and the journal go, voiding the journal's record when
     // every write of this document is whole or undone.
     void releaseFile();
-    bool recover(Salvage& salvage);
+    void recover(Salvage& salvage);
     bool copyOfFile(const fw::FolderItem& target, QString* reason);
 
     // Whether commits are refused without a word: the user was told that
