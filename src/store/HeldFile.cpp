@@ -89,19 +89,14 @@ int HeldFile::mode() const
 
 bool HeldFile::StillNamed(QString* reason) const
 {
-    quint64 device = 0, inode = 0;
-    if (!mStream->Identity(device, inode)) {
+    quint64 device = 0, inode = 0, pathDevice = 0, pathInode = 0;
+    if (!mStream->Identity(device, inode)
+        || !fw::PathIdentity(QFile::encodeName(mFile.NativePath()), pathDevice, pathInode)) {
         if (reason)
             *reason = errorText(errno);
         return false;
     }
-    struct stat st;
-    if (::stat(QFile::encodeName(mFile.NativePath()).constData(), &st) != 0) {
-        if (reason)
-            *reason = errorText(errno);
-        return false;
-    }
-    if (quint64(st.st_dev) != device || quint64(st.st_ino) != inode) {
+    if (pathDevice != device || pathInode != inode) {
         if (reason)
             *reason = replaced();
         return false;

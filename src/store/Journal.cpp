@@ -74,9 +74,8 @@ bool readAt(fw::BinaryStream& s, qint64 offset, char* into, qint64 count)
 
 bool sameFile(const QString& path, quint64 device, quint64 inode)
 {
-    struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && quint64(st.st_dev) == device
-           && quint64(st.st_ino) == inode;
+    quint64 d = 0, i = 0;
+    return fw::PathIdentity(QFile::encodeName(path), d, i) && d == device && i == inode;
 }
 
 } // namespace

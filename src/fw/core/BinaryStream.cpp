@@ -12,6 +12,34 @@
 namespace fw {
 namespace {
 
+// The device, inode and size of a file without asking for its timestamps:
+// once a program has asked for a file's times, the kernel stamps its next
+// change with a fine-grained time, and on some file systems every sync
+// then writes the file's metadata as well (a commit's two syncs became
+// three or four writes). dirfd and path as for statx(2).
+bool identityOf(int dirfd, const char* path, int flags, quint64& device, quint64& inode, qint64* size)
+{
+    struct statx sx;
+    if (::statx(dirfd, path, flags, STATX_INO | STATX_SIZE, &sx) == 0) {
+        device = (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+        inode = sx.stx_ino;
+        if (size)
+            *size = qint64(sx.stx_size);
+        return true;
+    }
+    if (errno != ENOSYS)
+        return false;
+    struct stat st;
+    const int rc = path[0] ? ::stat(path, &st) : ::fstat(dirfd, &st);
+    if (rc != 0)
+        return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    if (size)
+        *size = qint64(st.st_size);
+    return true;
+}
+
 // pread that goes on after a signal: bytes read, 0 at the end, -1 on error.
 ssize_t preadSome(int fd, char* into, qint64 count, qint64 offset)
 {
@@ -164,12 +192,12 @@ void BinaryStream::setPosition(qint64 position)
 
 bool BinaryStream::Identity(quint64& device, quint64& inode) const
 {
-    struct stat st;
-    if (mFd < 0 || ::fstat(mFd, &st) != 0)
-        return false;
-    device = quint64(st.st_dev);
-    inode = quint64(st.st_ino);
-    return true;
+    return mFd >= 0 && identityOf(mFd, "", AT_EMPTY_PATH, device, inode, nullptr);
+}
+
+bool PathIdentity(const QByteArray& path, quint64& device, quint64& inode)
+{
+    return identityOf(AT_FDCWD, path.constData(), 0, device, inode, nullptr);
 }
 
 namespace {
@@ -230,12 +258,11 @@ qint64 BinaryStream::NextHole(qint64 from) const
 
 qint64 BinaryStream::Length() const
 {
-    if (mFd < 0)
+    quint64 device = 0, inode = 0;
+    qint64 size = -1;
+    if (mFd < 0 || !identityOf(mFd, "", AT_EMPTY_PATH, device, inode, &size))
         return -1;
-    struct stat st;
-    if (::fstat(mFd, &st) != 0)
-        return -1;
-    return qint64(st.st_size);
+    return size;
 }
 
 bool BinaryStream::EndOfFile() const

@@ -25,6 +25,7 @@ public:
     QString path() const { return mPath; }
 
     // The device and inode of the open file; false when they cannot be read.
+    // Neither this nor Length asks for the file's times (see PathIdentity).
     bool Identity(quint64& device, quint64& inode) const;
 
     // A lock of the open file description (flock), which closing another
@@ -86,6 +87,13 @@ private:
     int mErrno = 0;
     QString mPath;
 };
+
+// The device and inode of the file at path, as BinaryStream::Identity
+// gives them for an open file; false (errno set) when there is none. It does
+// not ask for the file's times: a program that does makes the kernel stamp
+// the file's next change with a fine-grained time, which on some file
+// systems costs a metadata write at every sync.
+bool PathIdentity(const QByteArray& path, quint64& device, quint64& inode);
 
 // open(2) for the store's files, honouring IOFaults::FailWriteOpens;
 // O_CLOEXEC is added. Answers the descriptor, or -1 with errno set.
