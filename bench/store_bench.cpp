@@ -1,9 +1,17 @@
 // The block store's costs: parsing a file of N frames with 64-byte payloads
 // beside the plain read of the same bytes, the memory each block takes
-// after parsing, and the synced commits (in place, append, delete) beside a
-// raw 72-byte write with its sync on the same file system, each with its
-// median and 99th percentile. HRV_BENCH_DIR picks the folder (the default
-// temporary folder may sit on a file system where a sync costs nothing).
+// after parsing, and the synced commits (in place, append, delete).
+//
+// Each commit benchmark times, in turns with every commit, the raw write
+// the commit stands for on a file of its own in the same folder: a 72-byte
+// pwrite in place with its fdatasync (for commits in place and deletes), or
+// at the end of a growing file (for appends). It reports both medians, the
+// ratio of the commit's to the raw one (in_place_ratio, append_ratio), and
+// the spread: 10th, 90th and 99th percentiles. A commit writes and syncs
+// the journal and then the data, so two syncs are the floor; the goal for
+// commits in place and deletes is at most 2.4 times the raw write.
+// HRV_BENCH_DIR picks the folder (the default temporary folder may sit on
+// a file system where a sync costs nothing, such as tmpfs).
 #include "fw/core/MessageService.h"
 #include "fw/core/ServiceScope.h"
 #include "store/BlockDocument.h"
@@ -128,17 +136,27 @@ public:
 
 using Clock = std::chrono::steady_clock;
 
-void reportPercentiles(benchmark::State& state, std::vector<double>& samples)
+double percentile(std::vector<double> samples, double p)
+{
+    if (samples.empty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    return samples[std::min(samples.size() - 1, size_t(double(samples.size()) * p))];
+}
+
+void reportPercentiles(benchmark::State& state, const std::vector<double>& samples, const char* prefix = "")
 {
     if (samples.empty())
         return;
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_us"] = samples[samples.size() / 2];
-    state.counters["p99_us"] = samples[std::min(samples.size() - 1, size_t(double(samples.size()) * 0.99))];
+    const std::string p(prefix);
+    state.counters[p + "median_us"] = percentile(samples, 0.5);
+    state.counters[p + "p10_us"] = percentile(samples, 0.1);
+    state.counters[p + "p90_us"] = percentile(samples, 0.9);
+    state.counters[p + "p99_us"] = percentile(samples, 0.99);
 }
 
 // Times each iteration of step on its own and reports the median and the
-// 99th percentile in microseconds beside the mean.
+// percentiles in microseconds beside the mean.
 template <class Step>
 void timeEach(benchmark::State& state, Step step)
 {
@@ -151,6 +169,64 @@ void timeEach(benchmark::State& state, Step step)
         samples.push_back(s * 1e6);
     }
     reportPercentiles(state, samples);
+}
+
+// The raw write a commit stands for: 72 bytes with their fdatasync, in
+// place on a file of one frame, or at the end of a file that grows.
+class RawWrite {
+public:
+    RawWrite(const QString& name, bool append) : mAppend(append)
+    {
+        const QByteArray path = QFile::encodeName(QDir(folder().path()).filePath(name));
+        mFd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ::pwrite(mFd, mFrame, sizeof mFrame, 0);
+        ::fdatasync(mFd);
+        mEnd = sizeof mFrame;
+    }
+    ~RawWrite() { ::close(mFd); }
+    // Microseconds, or a negative number when the write failed.
+    double timed()
+    {
+        mFrame[9] += 1;
+        const auto t0 = Clock::now();
+        const off_t at = mAppend ? mEnd : 0;
+        if (::pwrite(mFd, mFrame, sizeof mFrame, at) != ssize_t(sizeof mFrame) || ::fdatasync(mFd) != 0)
+            return -1;
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        if (mAppend)
+            mEnd += sizeof mFrame;
+        return us;
+    }
+
+private:
+    bool mAppend;
+    int mFd = -1;
+    off_t mEnd = 0;
+    char mFrame[72] = {};
+};
+
+// Times step against the raw write, in turns, and reports both and their
+// ratio under ratioName. untimed runs before each step, off the clock.
+template <class Step, class Untimed>
+void timeAgainstRaw(benchmark::State& state, RawWrite& raw, const char* ratioName, Untimed untimed, Step step)
+{
+    std::vector<double> samples, rawSamples;
+    for (auto _ : state) {
+        untimed();
+        const auto t0 = Clock::now();
+        step();
+        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        samples.push_back(s * 1e6);
+        const double r = raw.timed();
+        if (r < 0)
+            state.SkipWithError("the raw write failed");
+        rawSamples.push_back(r);
+    }
+    reportPercentiles(state, samples);
+    reportPercentiles(state, rawSamples, "raw_");
+    if (!rawSamples.empty())
+        state.counters[ratioName] = percentile(samples, 0.5) / percentile(rawSamples, 0.5);
 }
 
 void BM_PlainRead(benchmark::State& state)
@@ -201,17 +277,20 @@ void BM_ParseFile(benchmark::State& state)
 // The floor of every commit: one 72-byte write and its sync.
 void BM_RawWriteSync(benchmark::State& state)
 {
-    const QByteArray path = QFile::encodeName(QDir(folder().path()).filePath(QStringLiteral("raw")));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_TRUNC, 0644);
-    char frame[72] = {};
-    ::pwrite(fd, frame, sizeof frame, 0);
-    ::fdatasync(fd);
+    RawWrite raw(QStringLiteral("raw"), false);
     timeEach(state, [&] {
-        frame[9] += 1;
-        if (::pwrite(fd, frame, sizeof frame, 0) != ssize_t(sizeof frame) || ::fdatasync(fd) != 0)
+        if (raw.timed() < 0)
             state.SkipWithError("the write failed");
     });
-    ::close(fd);
+}
+
+void BM_RawAppendSync(benchmark::State& state)
+{
+    RawWrite raw(QStringLiteral("raw-append"), true);
+    timeEach(state, [&] {
+        if (raw.timed() < 0)
+            state.SkipWithError("the write failed");
+    });
 }
 
 void BM_CommitInPlace(benchmark::State& state)
@@ -219,7 +298,8 @@ void BM_CommitInPlace(benchmark::State& state)
     auto doc = std::make_shared<Document>();
     doc->Open(fw::FolderItem(fileOf(10000)));
     auto record = std::dynamic_pointer_cast<Record>(doc->FindBlock(QStringLiteral("TIME"), 5000));
-    timeEach(state, [&] {
+    RawWrite raw(QStringLiteral("raw-in-place"), false);
+    timeAgainstRaw(state, raw, "in_place_ratio", [] {}, [&] {
         record->job += 1;
         if (!record->DoCommit())
             state.SkipWithError("the commit failed");
@@ -233,6 +313,7 @@ QString copyOfTenThousand(const QString& name)
 {
     const QString path = QDir(folder().path()).filePath(name);
     QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-journal"));
     QFile::copy(fileOf(10000), path);
     return path;
 }
@@ -241,7 +322,8 @@ void BM_CommitAppend(benchmark::State& state)
 {
     auto doc = std::make_shared<Document>();
     doc->Open(fw::FolderItem(copyOfTenThousand(QStringLiteral("append"))));
-    timeEach(state, [&] {
+    RawWrite raw(QStringLiteral("raw-append-turns"), true);
+    timeAgainstRaw(state, raw, "append_ratio", [] {}, [&] {
         auto record = doc->NewRecord();
         record->job = 1001;
         if (!record->DoCommit())
@@ -255,19 +337,19 @@ void BM_CommitDelete(benchmark::State& state)
 {
     auto doc = std::make_shared<Document>();
     doc->Open(fw::FolderItem(copyOfTenThousand(QStringLiteral("delete"))));
-    std::vector<double> samples;
-    for (auto _ : state) {
-        auto record = doc->NewRecord();
-        if (!record->DoCommit())
-            state.SkipWithError("the commit failed");
-        const auto t0 = Clock::now();
-        if (!record->Delete())
-            state.SkipWithError("the delete failed");
-        const double s = std::chrono::duration<double>(Clock::now() - t0).count();
-        state.SetIterationTime(s);
-        samples.push_back(s * 1e6);
-    }
-    reportPercentiles(state, samples);
+    RawWrite raw(QStringLiteral("raw-delete-turns"), false);
+    std::shared_ptr<Record> record;
+    timeAgainstRaw(
+        state, raw, "in_place_ratio",
+        [&] {
+            record = doc->NewRecord();
+            if (!record->DoCommit())
+                state.SkipWithError("the commit failed");
+        },
+        [&] {
+            if (!record->Delete())
+                state.SkipWithError("the delete failed");
+        });
 }
 
 } // namespace
@@ -275,6 +357,7 @@ void BM_CommitDelete(benchmark::State& state)
 BENCHMARK(BM_PlainRead)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseFile)->Arg(10000)->Arg(100000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawWriteSync)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawAppendSync)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitInPlace)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitAppend)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CommitDelete)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -63,7 +63,15 @@ void FileDoctorWindow::PushButton1_Action()
                                   "then repair the file."));
         return;
     }
+    // The document of an earlier repair goes first, and with it any hold
+    // it still has on its file.
+    databaseDocument.reset();
     databaseDocument = std::make_shared<HRVDocument>();
     databaseDocument->repairMode = true;
+    // The repair takes the file's lock like any document: another program
+    // or window holding the file is told of by the store, and nothing is
+    // read or repaired. What the opening repairs is written and synced by
+    // then, so the window lets the file go; it keeps the document.
     databaseDocument->Open(selectedFile);
+    databaseDocument->Close();
 }

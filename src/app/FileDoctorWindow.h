@@ -10,12 +10,13 @@
 class HRVDocument;
 
 // Opens a chosen file as a data document with the store's repair flag set
-// ("Quick Repair"), which reads it through the store's checks and repairs.
+// ("Quick Repair"), which reads it through the store's checks and repairs,
+// then closes it so the file is free again.
 class FileDoctorWindow : public fw::Window {
 public:
     FileDoctorWindow();
 
-    // The document of the last Quick Repair; null until then.
+    // The document of the last Quick Repair, closed; null until then.
     std::shared_ptr<HRVDocument> databaseDocument;
     // The chosen file; nil until one is chosen and after a cancelled choice.
     fw::FolderItem selectedFile;

@@ -9,13 +9,16 @@
 #include "fw/core/TextFunctions.h"
 #include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
+#include "store/HeldFile.h"
 #include "store/Journal.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -58,13 +61,23 @@ private:
     std::vector<Code> mCodes;
 };
 
+// Bytes that reading sees in place of the file's: repairs and salvage that
+// could not be written live here, so the file is read as if they had been.
+struct Patch {
+    qint64 offset;
+    QByteArray bytes;
+};
+
 // Reads a file through one bounded window, so that the file's size never
 // decides what is allocated.
 class FileWindow {
 public:
     static constexpr qint64 kSize = 1 << 16;
 
-    FileWindow(fw::BinaryStream& stream, qint64 length) : mStream(stream), mLength(length) {}
+    FileWindow(fw::BinaryStream& stream, qint64 length, const std::vector<Patch>& patches)
+        : mStream(stream), mLength(length), mPatches(patches)
+    {
+    }
 
     // count (at most kSize) bytes at pos; null when the file holds fewer.
     const char* at(qint64 pos, qint64 count)
@@ -81,6 +94,7 @@ public:
             }
             mBuffer.resize(got);
             mStart = pos;
+            patch(mBuffer.data(), pos, got);
         }
         return mBuffer.constData() + (pos - mStart);
     }
@@ -91,11 +105,24 @@ public:
             const char* p = at(pos, count);
             return p ? fw::MemoryBlock(p, count) : fw::MemoryBlock();
         }
+        if (pos < 0 || count > mLength - pos)
+            return fw::MemoryBlock();
         fw::MemoryBlock block(count);
         mStream.setPosition(pos);
         if (mStream.ReadInto(block.data(), count) != count)
             return fw::MemoryBlock();
+        patch(block.data(), pos, count);
         return block;
+    }
+    // The first offset at or after pos that may hold anything but zeros:
+    // holes are skipped without being read.
+    qint64 nextData(qint64 pos) const
+    {
+        qint64 data = qMin(mStream.NextData(pos), mLength);
+        for (const Patch& p : mPatches)
+            if (p.offset + p.bytes.size() > pos && p.offset < data)
+                data = qMax(pos, p.offset);
+        return data;
     }
     void setLength(qint64 length)
     {
@@ -109,8 +136,19 @@ public:
     }
 
 private:
+    void patch(char* into, qint64 pos, qint64 count) const
+    {
+        for (const Patch& p : mPatches) {
+            const qint64 from = qMax(pos, p.offset);
+            const qint64 to = qMin(pos + count, p.offset + p.bytes.size());
+            if (from < to)
+                std::memcpy(into + (from - pos), p.bytes.constData() + (from - p.offset), size_t(to - from));
+        }
+    }
+
     fw::BinaryStream& mStream;
     qint64 mLength;
+    const std::vector<Patch>& mPatches;
     qint64 mStart = -1;
     QByteArray mBuffer;
 };
@@ -123,26 +161,62 @@ bool printableCode(const char* p)
     return true;
 }
 
-// Where reading may resume after damage at damageAt: the first position
-// R >= damageAt + 9 holding a whole frame of one of the anchors (a type
-// code spelled exactly, of exactly its frame length) followed by frames
-// that make sense (printable code, length of at least 9, inside the file)
-// up to the end, a torn tail or eight frames. -1 when there is none.
+// A type code spelled exactly, with its frame's fixed length: where reading
+// may resume after damage.
 struct Anchor {
     QByteArray code;
     qint64 frameLength;
 };
 
-qint64 findResume(FileWindow& window, qint64 damageAt, qint64 n, const std::vector<Anchor>& anchors)
+// Whether a run of whole frames starts at r: a whole frame of one of the
+// anchors, followed by frames that make sense (printable code, length of
+// at least 9, inside the file) up to the end, a torn tail or eight frames.
+bool chainAt(FileWindow& window, qint64 r, qint64 n, const std::vector<Anchor>& anchors)
 {
     constexpr int kFollowers = 8;
+    const char* head = window.at(r, kFrameHead);
+    if (!head)
+        return false;
+    const qint64 length = lengthAt(head);
+    bool anchored = false;
+    for (const Anchor& a : anchors)
+        anchored = anchored || (std::memcmp(head + 4, a.code.constData(), 4) == 0 && length == a.frameLength);
+    if (!anchored || length > n - r)
+        return false;
+    qint64 q = r + length;
+    for (int k = 0; k < kFollowers; ++k) {
+        if (n - q < kFrameHead)
+            break; // the end, or a torn tail
+        const char* h = window.at(q, kFrameHead);
+        const qint64 len = h ? lengthAt(h) : 0;
+        if (!h || !printableCode(h + 4) || len < kFrameHead + 1)
+            return false;
+        if (len > n - q)
+            break; // a torn tail
+        q += len;
+    }
+    return true;
+}
+
+// Where reading may resume after damage at damageAt: the first position R,
+// damageAt + 9 <= R < limit, where a run of whole frames starts (chainAt).
+// -1 when there is none.
+qint64 findResume(FileWindow& window, qint64 damageAt, qint64 limit, qint64 n, const std::vector<Anchor>& anchors)
+{
     const qint64 last = qMin<qint64>(n, damageAt + std::numeric_limits<qint32>::max());
+    // A code at R + 4 lies wholly before limit + 8.
+    const qint64 searchEnd = qMin(n, limit + kFrameHead);
     qint64 from = damageAt + kFrameHead + 1;
-    while (from + kFrameHead <= last) {
+    while (from + kFrameHead <= last && from < limit) {
         // The next place a known code sits at R + 4.
         qint64 r = -1;
-        for (qint64 chunk = from + 4; chunk + 4 <= n && r < 0;) {
-            const qint64 size = qMin(FileWindow::kSize, n - chunk);
+        for (qint64 chunk = from + 4; chunk + 4 <= searchEnd && r < 0;) {
+            // Holes hold no frames: a long stretch jumps to the next data.
+            if (searchEnd - chunk > FileWindow::kSize)
+                chunk = qMax(chunk, window.nextData(chunk));
+            if (chunk + 4 > searchEnd)
+                break;
+            const qint64 size = qMin(FileWindow::kSize, searchEnd - chunk);
             const char* p = window.at(chunk, size);
             if (!p)
                 return -1;
@@ -157,36 +231,15 @@ qint64 findResume(FileWindow& window, qint64 damageAt, qint64 n, const std::vect
             }
             if (best >= 0)
                 r = chunk + best - 4;
-            else if (chunk + size >= n)
+            else if (chunk + size >= searchEnd)
                 break;
             else
                 chunk += size - 3;
         }
-        if (r < 0 || r + kFrameHead > last)
+        if (r < 0 || r >= limit || r + kFrameHead > last)
             return -1;
         from = r + 1;
-        const char* head = window.at(r, kFrameHead);
-        if (!head)
-            return -1;
-        const qint64 length = lengthAt(head);
-        bool anchored = false;
-        for (const Anchor& a : anchors)
-            anchored = anchored || (std::memcmp(head + 4, a.code.constData(), 4) == 0 && length == a.frameLength);
-        if (!anchored || length > n - r)
-            continue;
-        qint64 q = r + length;
-        bool ok = true;
-        for (int k = 0; k < kFollowers && ok; ++k) {
-            if (n - q < kFrameHead)
-                break; // the end, or a torn tail
-            const char* h = window.at(q, kFrameHead);
-            const qint64 len = h ? lengthAt(h) : 0;
-            ok = h && printableCode(h + 4) && len >= kFrameHead + 1;
-            if (ok && len > n - q)
-                break; // a torn tail
-            q += len;
-        }
-        if (ok)
+        if (chainAt(window, r, n, anchors))
             return r;
     }
     return -1;
@@ -199,6 +252,7 @@ BlockDocument::BlockDocument() = default;
 BlockDocument::~BlockDocument()
 {
     closeBlocksQuietly();
+    releaseFile();
 }
 
 void BlockDocument::closeBlocksQuietly()
@@ -387,6 +441,7 @@ void BlockDocument::Close()
     if (Header && Header->isChanged())
         Header->DoCommit();
     closeBlocksQuietly();
+    releaseFile();
 }
 
 void BlockDocument::MatchForList(FillableList& list)
@@ -406,8 +461,66 @@ void BlockDocument::reportWriteFailure(const QString& reason)
                + reason);
 }
 
+namespace {
+
+QString inUseText(const fw::FolderItem& file)
+{
+    return file.Name() + QStringLiteral(" is open in another copy of Horavel.");
+}
+
+// Lets the journal's lock go when it leaves scope.
+struct JournalTurn {
+    Journal& journal;
+    ~JournalTurn() { journal.End(); }
+};
+
+} // namespace
+
+bool BlockDocument::holdFile(QString* reason, bool* inUse, bool* replaced)
+{
+    *inUse = false;
+    if (replaced)
+        *replaced = false;
+    if (mHeld && mHeld->file().NativePath() == mFile.NativePath())
+        return true;
+    releaseFile();
+    HeldFile::Result result = HeldFile::Result::Failed;
+    mHeld = HeldFile::Open(mFile, ProvideExclusiveUse(), &result, reason);
+    if (!mHeld) {
+        *inUse = result == HeldFile::Result::InUse;
+        if (replaced)
+            *replaced = result == HeldFile::Result::Replaced;
+        return false;
+    }
+    mJournal = std::make_unique<Journal>(mFile);
+    mLength = mHeld->stream().Length();
+    mSaving = Saving::Open;
+    return true;
+}
+
+void BlockDocument::releaseFile()
+{
+    // A record whose write could not be undone stays for the next opening;
+    // any other speaks of a write that is whole or undone.
+    if (mJournal && mSaving != Saving::Stopped && mJournal->holdsRecord())
+        mJournal->Void();
+    mJournal.reset();
+    mHeld.reset();
+}
+
+bool BlockDocument::copyOfFile(const fw::FolderItem& target, QString* reason)
+{
+    if (!mHeld)
+        return mFile.CopyFileTo(target, reason);
+    // Read through the descriptor held: on NFS, closing another descriptor
+    // of the file would drop its lock.
+    const fw::FolderItem destination = target.isFolder() ? target.Child(mFile.Name()) : target;
+    return fw::CopyStreamTo(mHeld->stream(), destination, reason, mHeld->mode());
+}
+
 bool BlockDocument::Create(const fw::FolderItem& file)
 {
+    releaseFile();
     mFile = file;
     HRVBlockPtr header = NewBlockForType(ProvideHeaderSignature());
     if (!header) {
@@ -439,9 +552,13 @@ bool BlockDocument::Create(const fw::FolderItem& file)
             return out.Write(frame) ? 0 : (out.LastErrorCode() ? out.LastErrorCode() : EIO);
         },
         &reason);
-    if (!written) {
+    bool inUse = false;
+    if (!written || !holdFile(&reason, &inUse)) {
         header->DoClose();
-        reportWriteFailure(reason);
+        if (inUse)
+            fw::MsgBox(inUseText(mFile));
+        else
+            reportWriteFailure(reason);
         return false;
     }
     header->Pointer = 0;
@@ -476,24 +593,52 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
     const qint64 frameLength = block.Data.Size() + kFrameHead;
 
     QString reason;
-    auto stream = mFile.OpenAsBinaryFile(true, &reason);
-    if (!stream) {
+    bool inUse = false;
+    if (!mHeld && !holdFile(&reason, &inUse)) {
+        if (inUse)
+            fw::MsgBox(inUseText(mFile));
+        else
+            reportWriteFailure(reason);
+        return false;
+    }
+    // The user has been told that nothing more can be saved.
+    if (mSaving != Saving::Open)
+        return false;
+    if (!mHeld->writable()) {
+        reportWriteFailure(mHeld->readOnlyReason());
+        return false;
+    }
+    if (!mHeld->StillNamed(&reason)) {
         reportWriteFailure(reason);
         return false;
     }
-    qint64 position = block.Pointer;
+    if (!mJournal->Begin(&reason)) {
+        fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath() + QStringLiteral(": it ")
+                   + reason);
+        return false;
+    }
+    const JournalTurn turn{*mJournal};
+
+    // The length and the append position are read under the journal's
+    // lock; a length this document did not leave is another program's
+    // doing (where the file could not be locked).
+    fw::BinaryStream& stream = mHeld->stream();
+    const qint64 length = stream.Length();
+    if (length < 0) {
+        reportWriteFailure(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    if (length != mLength) {
+        reportWriteFailure(QStringLiteral("it was changed by another program"));
+        return false;
+    }
+    const qint64 position = append ? length : block.Pointer;
     QByteArray before;
-    if (append) {
-        position = stream->Length();
-        if (position < 0) {
-            reportWriteFailure(stream->LastError());
-            return false;
-        }
-    } else {
+    if (!append) {
         // A frame never changes length: the bytes there must be this
         // block's frame, or the rewrite would run over its neighbours.
-        stream->setPosition(position);
-        before = stream->Read(frameLength);
+        stream.setPosition(position);
+        before = stream.Read(frameLength);
         if (before.size() != frameLength || lengthAt(before.constData()) != frameLength) {
             fw::MsgBox(QStringLiteral("Fatal Error: WriteBlock() can't rewrite a block whose frame in the file "
                                       "doesn't match it!"));
@@ -506,15 +651,25 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
     std::memcpy(frame.data() + 4, code.constData(), 4);
     std::memcpy(frame.data() + kFrameHead, block.Data.constData(), size_t(block.Data.Size()));
 
-    // The journal puts the file back as it was when the write fails.
-    if (!Journal::Write(mFile, *stream, position, before, frame, &reason)) {
-        stream->Close();
+    switch (mJournal->Write(stream, position, before, frame, &reason)) {
+    case Journal::Outcome::Written:
+        break;
+    case Journal::Outcome::Undone:
         reportWriteFailure(reason);
         return false;
+    case Journal::Outcome::Kept:
+        // Another write would replace the record that the next opening
+        // needs to put the file right.
+        mSaving = Saving::Stopped;
+        reportWriteFailure(reason
+                           + QStringLiteral(". The change could not be taken back, so nothing more can be saved to "
+                                            "this file: quit Horavel and open the file again to repair it."));
+        return false;
     }
-    stream->Close();
-    if (append)
+    if (append) {
         block.Pointer = position;
+        mLength = position + frameLength;
+    }
     AddBlockToDatabase(self);
     return true;
 }
@@ -535,21 +690,137 @@ void BlockDocument::removeStrayFiles()
             folder.Child(entry).Delete();
 }
 
+// What reading sees where it may not be the file's bytes: the repairs and
+// salvage that live in memory only, and why.
+struct BlockDocument::Salvage {
+    std::vector<Patch> patches;
+    qint64 length = -1; // the length read, when a cut lives in memory
+    // Set once salvage may not write: the file is then left as it is.
+    bool inMemory = false;
+    QString why;
+};
+
+void BlockDocument::recover(Salvage& salvage)
+{
+    fw::BinaryStream& stream = mHeld->stream();
+    const Journal::Finding found = mJournal->Examine(stream);
+    const JournalTurn turn{*mJournal};
+    if (found.kind == Journal::Finding::Resolved) {
+        mJournal->Void();
+        return;
+    }
+    if (found.kind != Journal::Finding::Torn)
+        return;
+    QString why;
+    if (!mHeld->writable())
+        why = mHeld->readOnlyReason();
+    else if (Journal::Apply(stream, found, &why)) {
+        mJournal->Void();
+        return;
+    }
+    // The repair lives in what is read; the record is kept for an opening
+    // that can write it, and nothing may be saved until then.
+    if (found.bytes.isEmpty())
+        salvage.length = found.length;
+    else
+        salvage.patches.push_back(Patch{found.offset, found.bytes});
+    salvage.inMemory = true;
+    salvage.why = why;
+    mSaving = Saving::ReadOnly;
+    fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath()
+               + QStringLiteral(": a change that was cut off could not be taken back in the file: ") + why
+               + QStringLiteral(". The file is shown as it was before that change and is open for reading only."));
+}
+
+namespace {
+
+// Whether two files hold the same bytes, holes reading as zeros; only the
+// regions where either holds data are read.
+bool sameContent(fw::BinaryStream& a, fw::BinaryStream& b)
+{
+    const qint64 length = a.Length();
+    if (length < 0 || b.Length() != length)
+        return false;
+    constexpr qint64 kChunk = 1 << 20;
+    for (qint64 at = 0; at < length;) {
+        const qint64 dataA = a.NextData(at);
+        const qint64 dataB = b.NextData(at);
+        const qint64 from = qMin(dataA, dataB);
+        if (from >= length)
+            return true;
+        // Up to where the file with data at from has a hole, or the other
+        // one's data begins.
+        const qint64 endA = dataA == from ? a.NextHole(from) : dataA;
+        const qint64 endB = dataB == from ? b.NextHole(from) : dataB;
+        const qint64 to = qMin(qMin(endA, endB), from + kChunk);
+        a.setPosition(from);
+        b.setPosition(from);
+        const qint64 n = qMax<qint64>(1, to - from);
+        if (a.Read(n) != b.Read(n))
+            return false;
+        at = from + n;
+    }
+    return true;
+}
+
+} // namespace
+
+fw::FolderItem BlockDocument::sameDamagedCopy()
+{
+    // The newest copy of the file that salvage set aside, if it holds what
+    // the file holds now.
+    const QString prefix = mFile.Name() + QStringLiteral(".damaged-");
+    const fw::FolderItem folder = mFile.Parent();
+    if (folder.isNull())
+        return fw::FolderItem();
+    QFileInfo newest;
+    for (const QFileInfo& info :
+         QDir(folder.NativePath()).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!info.fileName().startsWith(prefix) || info.fileName().contains(QStringLiteral(".tmp-")))
+            continue;
+        if (!newest.exists() || info.lastModified() > newest.lastModified())
+            newest = info;
+    }
+    if (!newest.exists())
+        return fw::FolderItem();
+    const fw::FolderItem copy(newest.filePath());
+    auto stream = copy.OpenAsBinaryFile(false);
+    if (!stream || !sameContent(mHeld->stream(), *stream))
+        return fw::FolderItem();
+    return copy;
+}
+
 bool BlockDocument::ParseFile()
 {
     const QString path = mFile.NativePath();
+    // The file is locked before anything beside it is removed, repaired or
+    // read: a second document writes nothing.
+    QString openReason;
+    bool inUse = false, replaced = false;
+    if (!holdFile(&openReason, &inUse, &replaced)) {
+        if (inUse)
+            fw::MsgBox(inUseText(mFile));
+        else if (replaced)
+            fw::MsgBox(QStringLiteral("Couldn't open file ") + path + QStringLiteral(": ") + openReason);
+        else
+            fw::MsgBox(QStringLiteral("Couldn't open file ") + path);
+        return false;
+    }
     removeStrayFiles();
     // A write that reached the disk only in part is undone before anything
     // is read.
-    Journal::Recover(mFile);
+    Salvage salvage;
+    recover(salvage);
 
-    auto stream = mFile.OpenAsBinaryFile(false);
-    qint64 n = stream ? stream->Length() : -1;
+    fw::BinaryStream& stream = mHeld->stream();
+    qint64 n = stream.Length();
     if (n < 0) {
         fw::MsgBox(QStringLiteral("Couldn't open file ") + path);
         return false;
     }
-    FileWindow window(*stream, n);
+    if (salvage.length >= 0)
+        n = qMin(n, salvage.length);
+    FileWindow window(stream, n, salvage.patches);
 
     // The header frame.
     const qint64 headerSize = ProvideSizeForHeader();
@@ -614,13 +885,16 @@ bool BlockDocument::ParseFile()
     // The body frames, each checked against what remains before anything
     // is made from it.
     bool toldUnknown = false;
+    bool salvaging = false;
     fw::FolderItem copy;
-    std::unique_ptr<fw::BinaryStream> writer;
+    QString copyFailure;
+    QString repairFailure;
     qint64 pos = headerLength;
     while (pos < n) {
         const qint64 remaining = n - pos;
         bool damaged = remaining < kFrameHead;
         qint64 length = 0;
+        qint64 resume = -1;
         TypeCodeCache::Code* code = nullptr;
         const char* head = damaged ? nullptr : window.at(pos, kFrameHead);
         if (!damaged) {
@@ -632,6 +906,18 @@ bool BlockDocument::ParseFile()
             code = &codes.at(head + 4);
             const qint64 fixed = ProvideFixedPayloadSize(code->text);
             damaged = fixed > 0 && length - kFrameHead < fixed;
+            // A longer frame, or a free frame, with whole frames starting
+            // inside it has a damaged length that hides them. The program
+            // writes no longer frames, so right after the fixed length
+            // comes first.
+            if (!damaged && canFree
+                && ((fixed > 0 && length - kFrameHead > fixed) || SameType(code->text, QStringLiteral("FREE")))) {
+                if (fixed > 0 && chainAt(window, pos + kFrameHead + fixed, n, anchors))
+                    resume = pos + kFrameHead + fixed;
+                else
+                    resume = findResume(window, pos, pos + length, n, anchors);
+                damaged = resume > 0;
+            }
         }
         if (!damaged) {
             if (HRVBlockPtr block = NewBlockForType(code->text)) {
@@ -670,55 +956,98 @@ bool BlockDocument::ParseFile()
             continue;
         }
 
-        // Damage at pos. The file as it was is copied aside first, once;
-        // without the copy the file is left alone and not opened.
-        if (copy.isNull()) {
-            copy = damagedCopyName();
-            QString reason;
-            if (!mFile.CopyFileTo(copy, &reason)) {
-                fw::MsgBox(QStringLiteral("Part of the file ") + path
-                           + QStringLiteral(" could not be read, and a copy of it could not be made at ")
-                           + copy.NativePath() + QStringLiteral(": ") + reason);
-                return false;
+        // Damage at pos. The file as it was is copied aside first, once,
+        // unless salvage cannot write (then it happens in memory only and
+        // the file stays as it is).
+        if (!salvaging) {
+            salvaging = true;
+            if (salvage.inMemory) {
+                // A repair already lives in memory: the file is not touched.
+            } else if (!mHeld->writable()) {
+                salvage.inMemory = true;
+                salvage.why = mHeld->readOnlyReason();
+            } else {
+                copy = sameDamagedCopy();
+                QString reason;
+                if (copy.isNull()) {
+                    copy = damagedCopyName();
+                    if (!copyOfFile(copy, &reason)) {
+                        salvage.inMemory = true;
+                        copyFailure = reason;
+                    }
+                }
+                // The old record speaks of a file that salvage is about to change.
+                if (!salvage.inMemory)
+                    mJournal->Void();
             }
-            QString why;
-            writer = mFile.OpenAsBinaryFile(true, &why);
-            if (!writer) {
-                reportWriteFailure(why);
-                return false;
-            }
-            // The old record speaks of a file that salvage is about to change.
-            Journal::Invalidate(mFile);
+            if (salvage.inMemory)
+                mSaving = mSaving == Saving::Open ? Saving::ReadOnly : mSaving;
         }
-        const qint64 resume = canFree ? findResume(window, pos, n, anchors) : -1;
-        QString reason;
+        if (resume < 0 && canFree)
+            resume = findResume(window, pos, n, n, anchors);
+        QByteArray freeHead;
         if (resume > 0) {
             // The damaged span becomes one free frame; its bytes stay.
-            QByteArray freeHead(kFrameHead, Qt::Uninitialized);
+            freeHead.resize(kFrameHead);
             qToLittleEndian<qint32>(qint32(resume - pos), freeHead.data());
             std::memcpy(freeHead.data() + 4, "FREE", 4);
-            writer->setPosition(pos);
-            const QByteArray before = writer->Read(kFrameHead);
-            if (before.size() != kFrameHead || !Journal::Write(mFile, *writer, pos, before, freeHead, &reason)) {
-                reportWriteFailure(reason.isEmpty() ? writer->LastError() : reason);
-                return false;
+        }
+        if (!salvage.inMemory) {
+            QString reason;
+            bool written = false;
+            if (resume > 0) {
+                Journal::Outcome outcome = Journal::Outcome::Undone;
+                if (mJournal->Begin(&reason)) {
+                    stream.setPosition(pos);
+                    const QByteArray before = stream.Read(kFrameHead);
+                    if (before.size() == kFrameHead)
+                        outcome = mJournal->Write(stream, pos, before, freeHead, &reason);
+                    else
+                        reason = stream.LastError();
+                    mJournal->End();
+                }
+                written = outcome == Journal::Outcome::Written;
+                if (outcome == Journal::Outcome::Kept)
+                    mSaving = Saving::Stopped;
+            } else {
+                // Nothing whole follows: the damaged tail is cut.
+                written = stream.SetLength(pos) && stream.Sync();
+                if (!written)
+                    reason = stream.LastError();
             }
-            window.forget();
+            if (!written) {
+                salvage.inMemory = true;
+                repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
+                mSaving = mSaving == Saving::Open ? Saving::ReadOnly : mSaving;
+            }
+        }
+        if (salvage.inMemory && resume > 0)
+            salvage.patches.push_back(Patch{pos, freeHead});
+        window.forget();
+        if (resume > 0)
             continue; // read on from the free frame
-        }
-        // Nothing whole follows: the damaged tail is cut.
-        if (!writer->SetLength(pos) || !writer->Sync()) {
-            reportWriteFailure(writer->LastError());
-            return false;
-        }
         n = pos;
         window.setLength(n);
     }
-    if (!copy.isNull()) {
-        fw::MsgBox(QStringLiteral("Part of the file ") + path
-                   + QStringLiteral(" could not be read. A copy of the file as it was is kept at ")
-                   + copy.NativePath() + QStringLiteral("."));
+    if (salvaging) {
+        const QString readOnly = QStringLiteral(" It is open for reading only: nothing can be saved to it.");
+        QString text = QStringLiteral("Part of the file ") + path + QStringLiteral(" could not be read");
+        if (!copyFailure.isEmpty())
+            text += QStringLiteral(", and a copy of it could not be made at ") + copy.NativePath()
+                    + QStringLiteral(": ") + copyFailure + QStringLiteral(". The file is left as it is.") + readOnly;
+        else if (copy.isNull())
+            text += QStringLiteral(", and the file cannot be changed: ") + salvage.why
+                    + QStringLiteral(". The file is left as it is.") + readOnly;
+        else if (!repairFailure.isEmpty())
+            text += QStringLiteral(". A copy of the file as it was is kept at ") + copy.NativePath()
+                    + QStringLiteral(". The file could not be repaired: ") + repairFailure + QStringLiteral(".")
+                    + readOnly;
+        else
+            text += QStringLiteral(". A copy of the file as it was is kept at ") + copy.NativePath()
+                    + QStringLiteral(".");
+        fw::MsgBox(text);
     }
+    mLength = salvage.inMemory ? -1 : n;
     return true;
 }
 
@@ -759,7 +1088,7 @@ bool BlockDocument::CreateBackup(const fw::FolderItem& target)
 {
     const auto copyTo = [this](const fw::FolderItem& destination) {
         QString reason;
-        if (mFile.CopyFileTo(destination, &reason))
+        if (copyOfFile(destination, &reason))
             return true;
         fw::MsgBox(QStringLiteral("Horavel could not make a backup copy of the file ") + mFile.NativePath()
                    + QStringLiteral(" at ") + destination.NativePath() + QStringLiteral(": ") + reason);

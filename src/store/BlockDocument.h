@@ -4,6 +4,9 @@
 #include "store/HRVBlock.h"
 #include "store/BlockMap.h"
 
+class HeldFile;
+class Journal;
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -32,22 +35,40 @@ public:
 // type code and ID until the document is closed; type codes compare
 // without regard to letter case.
 //
+// One owner: from its opening (or creation) to Close or its end, the
+// document holds its file open on one descriptor with an exclusive flock
+// (see HeldFile) and reads and writes only through it; a second document on
+// the file, in this program or another, is refused ("<name> is open in
+// another copy of Horavel.") before it removes, repairs or reads anything.
+// Each commit checks that the path still names the file held and that the
+// file's length is what this document last left (another program's write,
+// where locks do not work), and refuses otherwise.
+//
 // Writes are synced to the disk before a commit returns, each through the
 // journal beside the file (see Journal), so a power cut leaves every write
 // whole or undone; a failed write is shown to the user ("Horavel could not
-// write to the file ...") and the commit answers false. A new file is
+// write to the file ...") and the commit answers false. A write that cannot
+// be undone either stops every later commit, so that its record survives for
+// the next opening. A clean close voids the journal's record. A new file is
 // written beside its name and renamed into place.
 //
 // Reading goes through a bounded window. Damage (a frame length below 9 or
-// past the end, or short of its type's fixed length) is salvaged once the
-// file as it was has been copied beside it: reading resumes at the next run
-// of whole frames, the damaged span becoming one "FREE" frame; a damaged
-// tail is cut. The user is told once.
+// past the end, short of its type's fixed length, or a longer frame or a
+// free frame with whole frames starting inside it) is salvaged once the
+// file as it was has been copied beside it (holes kept; no copy when the
+// newest one holds the same bytes): reading resumes at the next run of
+// whole frames, the damaged span becoming one "FREE" frame; a damaged tail
+// is cut. The user is told once.
+//
+// A repair or salvage that cannot be written (a read-only file or medium,
+// no copy, a failed write) is made to what is read only: the file stays as
+// it is, the document is open for reading only, the user is told once and
+// later commits are refused without a word.
 class BlockDocument : public std::enable_shared_from_this<BlockDocument> {
 public:
     BlockDocument();
     // Closes every block without writing anything (Close writes the header
-    // when it changed; call it first to keep that).
+    // when it changed; call it first to keep that) and lets the file go.
     virtual ~BlockDocument();
     BlockDocument(const BlockDocument&) = delete;
     BlockDocument& operator=(const BlockDocument&) = delete;
@@ -64,8 +85,9 @@ public:
     // Files block under its type code and ID, replacing an entry with that
     // ID. A null block is reported ("Fatal Error: ...") and ignored.
     virtual void AddBlockToDatabase(const HRVBlockPtr& block);
-    // Commits the header when it changed, then closes every block and
-    // drops the tables. A second Close does nothing.
+    // Commits the header when it changed, then closes every block, drops
+    // the tables and lets the file go (its lock, and the journal's record
+    // once every write is whole). A second Close does nothing.
     virtual void Close();
     // newBlock (a fresh object) takes oldBlock's place: its ID location,
     // payload, document and file position; oldBlock is closed. Nothing is
@@ -76,8 +98,8 @@ public:
     virtual bool ConvertDocumentToCurrentVersion();
     // Whether the header's stored version may be converted.
     virtual bool ConvertVersionCheck();
-    // Makes a new file holding only a fresh header. False when the file
-    // could not be made or written (reported; no half file is left).
+    // Makes a new file holding only a fresh header and holds it. False when
+    // the file could not be made or written (reported; no half file is left).
     virtual bool Create(const fw::FolderItem& file);
     // Copies the file to target, or, for a nil target, to "~" + its name
     // beside it (asking for another name when that exists). Answers false
@@ -108,8 +130,9 @@ public:
     // its ID there). A null block is reported and ignored.
     virtual void RemoveBlockFromDatabase(const HRVBlockPtr& block);
     // Writes block's frame at its Pointer (appending when it was never
-    // written), synced, and files it. False, with a message, on failure;
-    // a failed append leaves the file and Pointer as they were.
+    // written), synced, and files it. False, with a message, on failure
+    // (none once the user has been told that nothing can be saved); a
+    // failed append leaves the file and Pointer as they were.
     virtual bool WriteBlock(HRVBlock& block);
 
     // The block tables. BlockTable answers null for a type without one;
@@ -145,6 +168,10 @@ protected:
     // "FREE" frame, but only when "FREE" is among them; otherwise the
     // damaged tail is cut.
     virtual QStringList ProvideTypeCodes() { return QStringList(); }
+    // Whether the file is locked against other documents while this one
+    // holds it; the preferences document answers false, since a refused
+    // preferences file would be taken for an unreadable one and deleted.
+    virtual bool ProvideExclusiveUse() { return true; }
     // Whether id is taken for new blocks of type. The base answers whether
     // the type's table holds it; a subclass may widen it (several types
     // sharing one ID space).
@@ -158,10 +185,31 @@ private:
         std::shared_ptr<BlockMap> table;
     };
     qsizetype tableIndex(const QString& type) const;
+    struct Salvage;
     fw::FolderItem damagedCopyName() const;
+    fw::FolderItem sameDamagedCopy();
     void removeStrayFiles();
     void reportWriteFailure(const QString& reason);
     void closeBlocksQuietly();
+    // Opens and locks mFile unless it is held already; answers whether it
+    // is held, reporting nothing (inUse: another holder has it; replaced:
+    // the path kept naming other files meanwhile).
+    bool holdFile(QString* reason, bool* inUse, bool* replaced = nullptr);
+    // Lets the file and the journal go, voiding the journal's record when
+    // every write of this document is whole or undone.
+    void releaseFile();
+    void recover(Salvage& salvage);
+    bool copyOfFile(const fw::FolderItem& target, QString* reason);
+
+    // Whether commits are refused without a word: the user was told that
+    // a repair or salvage lives in memory only, or that a failed write
+    // could not be undone.
+    enum class Saving { Open, ReadOnly, Stopped };
+    std::unique_ptr<HeldFile> mHeld;
+    std::unique_ptr<Journal> mJournal;
+    // The file's length as this document last left it.
+    qint64 mLength = -1;
+    Saving mSaving = Saving::Open;
 
     // mBlockDatabase: type code -> block table, in the order made.
     std::vector<TypeTable> mBlockDatabase;

@@ -17,6 +17,9 @@ public:
 protected:
     HRVBlockPtr NewBlockForType(const QString& type) override;
     qint64 ProvideFixedPayloadSize(const QString& type) override;
+    // Not locked: a second copy of the program must not find the file
+    // refused, which would count as unreadable and have it deleted.
+    bool ProvideExclusiveUse() override { return false; }
 };
 
 using HRVPrefDocumentPtr = std::shared_ptr<HRVPrefDocument>;

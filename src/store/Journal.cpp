@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,57 +35,33 @@ quint64 checksum(const char* p, qint64 n)
     return h;
 }
 
-// An open journal holding its lock until it goes.
-class LockedJournal {
-public:
-    // create: make the journal when missing (and sync its folder).
-    LockedJournal(const fw::FolderItem& dataFile, bool create)
-    {
-        // The path is built directly: this runs before every write.
-        const QString name = dataFile.NativePath() + QStringLiteral("-journal");
-        const QByteArray path = QFile::encodeName(name);
-        int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0 && errno == ENOENT && create) {
-            fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0)
-                fw::SyncFolder(dataFile.Parent());
-            else if (errno == EEXIST)
-                fd = ::open(path.constData(), O_RDWR | O_CLOEXEC);
-        }
-        if (fd < 0) {
-            mErr = errno;
-            return;
-        }
-        while (::flock(fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                mErr = errno;
-                ::close(fd);
-                return;
-            }
-        }
-        mStream = std::make_unique<fw::BinaryStream>(fd, true, name);
-    }
-    // Closing the descriptor drops the lock.
-    ~LockedJournal() = default;
+// Whether a piece of a rewritten span holds what a write and an undo of it
+// could have left: old bytes, then new ones, then old ones again (each part
+// may be empty; a write cut inside the piece leaves new, then old; an undo
+// cut inside it, old, then new, then old).
+bool oldNewOld(const char* got, const char* oldBytes, const char* newBytes, qint64 n)
+{
+    qint64 first = 0;
+    while (first < n && got[first] == oldBytes[first])
+        ++first;
+    qint64 last = n;
+    while (last > first && got[last - 1] == oldBytes[last - 1])
+        --last;
+    for (qint64 t = first; t < last; ++t)
+        if (got[t] != newBytes[t])
+            return false;
+    return true;
+}
 
-    fw::BinaryStream* stream() const { return mStream.get(); }
-    int error() const { return mErr; }
-
-private:
-    std::unique_ptr<fw::BinaryStream> mStream;
-    int mErr = 0;
-};
-
-// Whether a piece of the file holds what a write could have left there:
-// the old bytes, the new ones, or new bytes up to some point and old ones
-// after it (a write cut inside the piece). oldBytes null: zeros.
-bool wholeOrCut(const char* got, const char* oldBytes, const char* newBytes, qint64 n)
+// The same for a piece of an append: new bytes up to some point, then the
+// zeros of space not yet written.
+bool newThenZeros(const char* got, const char* newBytes, qint64 n)
 {
     qint64 t = 0;
     while (t < n && got[t] == newBytes[t])
         ++t;
     for (; t < n; ++t)
-        if (got[t] != (oldBytes ? oldBytes[t] : 0))
+        if (got[t] != 0)
             return false;
     return true;
 }
@@ -97,24 +72,97 @@ bool readAt(fw::BinaryStream& s, qint64 offset, char* into, qint64 count)
     return s.ReadInto(into, count) == count;
 }
 
+bool sameFile(const QString& path, quint64 device, quint64 inode)
+{
+    quint64 d = 0, i = 0;
+    return fw::PathIdentity(QFile::encodeName(path), d, i) && d == device && i == inode;
+}
+
 } // namespace
+
+Journal::Journal(const fw::FolderItem& dataFile)
+    : mFile(FileFor(dataFile)), mPath(mFile.NativePath())
+{
+}
+
+Journal::~Journal()
+{
+    End();
+}
 
 fw::FolderItem Journal::FileFor(const fw::FolderItem& dataFile)
 {
     return fw::FolderItem(dataFile.NativePath() + QStringLiteral("-journal"));
 }
 
-bool Journal::Write(const fw::FolderItem& dataFile, fw::BinaryStream& data, qint64 offset, const QByteArray& before,
-                    const QByteArray& after, QString* reason)
+void Journal::Remove(const fw::FolderItem& dataFile)
+{
+    const fw::FolderItem file = FileFor(dataFile);
+    if (file.Exists())
+        file.Delete();
+}
+
+bool Journal::openForWriting(QString* reason)
+{
+    // The journal held is used while its name still leads to it; one
+    // removed or replaced meanwhile would not be found after a power cut.
+    if (mStream && mStream->isWritable() && sameFile(mPath, mDevice, mInode))
+        return true;
+    End();
+    mStream.reset();
+    const QByteArray path = QFile::encodeName(mPath);
+    const auto told = [this, reason](const char* what) {
+        if (reason)
+            *reason = QStringLiteral("could not %1 %2 in %3: %4")
+                          .arg(QLatin1String(what), mFile.Name(), mFile.Parent().NativePath(), errorText(errno));
+        return false;
+    };
+    bool made = false;
+    int fd = fw::OpenDescriptor(path, O_RDWR);
+    if (fd < 0 && errno == ENOENT) {
+        fd = fw::OpenDescriptor(path, O_RDWR | O_CREAT | O_EXCL);
+        made = fd >= 0;
+        if (fd < 0 && errno != EEXIST)
+            return told("create");
+        if (fd < 0)
+            fd = fw::OpenDescriptor(path, O_RDWR);
+    }
+    if (fd < 0)
+        return told("open");
+    if (made)
+        fw::SyncFolder(mFile.Parent());
+    mStream = std::make_unique<fw::BinaryStream>(fd, true, mPath);
+    mStream->Identity(mDevice, mInode);
+    return true;
+}
+
+bool Journal::Begin(QString* reason)
+{
+    if (!openForWriting(reason))
+        return false;
+    // Where locks are refused (ENOLCK and the like) the write goes on
+    // unlocked, as the data file does; the length check still holds.
+    mLocked = mStream->Lock(true) == 0;
+    return true;
+}
+
+void Journal::End()
+{
+    if (mLocked && mStream)
+        mStream->Unlock();
+    mLocked = false;
+}
+
+Journal::Outcome Journal::Write(fw::BinaryStream& data, qint64 offset, const QByteArray& before,
+                                const QByteArray& after, QString* reason)
 {
     const auto fail = [reason](const QString& why) {
         if (reason)
             *reason = why;
-        return false;
+        return Outcome::Undone;
     };
-    LockedJournal journal(dataFile, true);
-    if (!journal.stream())
-        return fail(errorText(journal.error()));
+    if (!mStream || !mStream->isWritable())
+        return fail(errorText(EBADF));
     quint64 device = 0, inode = 0;
     if (!data.Identity(device, inode))
         return fail(errorText(errno));
@@ -137,126 +185,167 @@ bool Journal::Write(const fw::FolderItem& dataFile, fw::BinaryStream& data, qint
     const qint64 body = record.size() - kSum;
     qToLittleEndian<quint64>(checksum(p, body), p + body);
 
-    fw::BinaryStream& j = *journal.stream();
+    fw::BinaryStream& j = *mStream;
     j.setPosition(0);
     if (!j.Write(record) || !j.Sync())
         return fail(j.LastError());
+    mRecord = true;
 
     data.setPosition(offset);
     if (data.Write(after) && data.Sync())
-        return true;
-    const QString why = data.LastError();
+        return Outcome::Written;
+    fail(data.LastError());
     // Put the file back as it was: cut an append off, restore the old bytes
-    // of a rewrite. Should this fail too, the journal still holds them.
-    if (before.isEmpty()) {
-        data.SetLength(prior);
-    } else {
-        data.setPosition(offset);
-        data.Write(before);
+    // of a rewrite; once more if that fails. Should both fail, the record
+    // still holds them for the next opening.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool undone = false;
+        if (before.isEmpty()) {
+            undone = data.SetLength(prior);
+        } else {
+            data.setPosition(offset);
+            undone = data.Write(before);
+        }
+        if (undone && data.Sync())
+            return Outcome::Undone;
     }
-    data.Sync();
-    return fail(why);
+    return Outcome::Kept;
 }
 
-void Journal::Recover(const fw::FolderItem& dataFile)
+Journal::Finding Journal::Examine(fw::BinaryStream& data)
 {
-    if (!FileFor(dataFile).Exists())
-        return;
-    LockedJournal journal(dataFile, false);
-    if (!journal.stream())
-        return;
-    fw::BinaryStream& j = *journal.stream();
+    Finding none;
+    if (!mStream) {
+        // Reading the record needs no write access.
+        const QByteArray path = QFile::encodeName(mPath);
+        bool writable = true;
+        int fd = fw::OpenDescriptor(path, O_RDWR);
+        if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+            writable = false;
+            fd = fw::OpenDescriptor(path, O_RDONLY);
+        }
+        if (fd < 0)
+            return none;
+        mStream = std::make_unique<fw::BinaryStream>(fd, writable, mPath);
+        mStream->Identity(mDevice, mInode);
+    }
+    // Held until End, so that where the data file cannot be locked no
+    // other program's write is taken for a torn one while it runs (NFS
+    // locks a read-only descriptor only shared).
+    int err = mStream->Lock(true);
+    if (err == EBADF)
+        err = mStream->Lock(false);
+    mLocked = err == 0;
+
+    fw::BinaryStream& j = *mStream;
     const qint64 journalLength = j.Length();
     char head[kHead];
     if (journalLength < kHead + kSum || !readAt(j, 0, head, kHead) || std::memcmp(head, kMagic, 4) != 0
         || qFromLittleEndian<quint32>(head + 4) != kFormat)
-        return;
-    const quint64 device = qFromLittleEndian<quint64>(head + 8);
-    const quint64 inode = qFromLittleEndian<quint64>(head + 16);
+        return none;
     const qint64 offset = qFromLittleEndian<qint64>(head + 24);
     const qint64 prior = qFromLittleEndian<qint64>(head + 32);
     const qint64 oldSize = qFromLittleEndian<quint32>(head + 40);
     const qint64 newSize = qFromLittleEndian<quint32>(head + 44);
     // Sizes are checked against the journal before anything is allocated.
     if (oldSize + newSize > journalLength - kHead - kSum || offset < 0 || prior < 0)
-        return;
+        return none;
     QByteArray record(kHead + oldSize + newSize + kSum, Qt::Uninitialized);
     if (!readAt(j, 0, record.data(), record.size()))
-        return;
+        return none;
     const qint64 body = record.size() - kSum;
     if (qFromLittleEndian<quint64>(record.constData() + body) != checksum(record.constData(), body))
-        return; // torn: the data file was not touched by its write
+        return none; // torn: the data file was not touched by its write
     const char* oldBytes = record.constData() + kHead;
     const char* newBytes = oldBytes + oldSize;
 
-    auto data = dataFile.OpenAsBinaryFile(true);
-    if (!data)
-        return;
-    quint64 d = 0, i = 0;
-    if (!data->Identity(d, i) || d != device || i != inode)
-        return;
-    const qint64 length = data->Length();
-    const bool append = oldSize == 0;
-
-    if (append) {
-        // The file may have grown by any part of the append.
-        if (offset != prior || length <= prior || length > prior + newSize)
-            return;
+    const qint64 length = data.Length();
+    Finding found;
+    found.kind = Finding::Torn;
+    found.offset = offset;
+    if (oldSize == 0) {
+        // An append: the file may have grown by any part of it.
+        if (offset != prior || length < prior || length > prior + newSize)
+            return none;
+        if (length == prior) {
+            found.kind = Finding::Resolved;
+            return found;
+        }
         const qint64 reached = length - prior;
         QByteArray span(reached, Qt::Uninitialized);
-        if (!readAt(*data, offset, span.data(), reached))
-            return;
-        if (reached == newSize && std::memcmp(span.constData(), newBytes, size_t(newSize)) == 0)
-            return; // the write is whole
-        // Each piece holds the new bytes, zeros (not written yet), or both.
+        if (!readAt(data, offset, span.data(), reached))
+            return none;
+        if (reached == newSize && std::memcmp(span.constData(), newBytes, size_t(newSize)) == 0) {
+            found.kind = Finding::Resolved;
+            return found;
+        }
         for (qint64 at = offset; at < length;) {
             const qint64 end = qMin(length, (at / kPiece + 1) * kPiece);
-            if (!wholeOrCut(span.constData() + (at - offset), nullptr, newBytes + (at - offset), end - at))
-                return;
+            if (!newThenZeros(span.constData() + (at - offset), newBytes + (at - offset), end - at))
+                return none;
             at = end;
         }
-        if (data->SetLength(prior))
-            data->Sync();
-        return;
+        found.length = prior;
+        return found;
     }
 
     if (length != prior || oldSize != newSize || offset + oldSize > length)
-        return;
+        return none;
     QByteArray span(oldSize, Qt::Uninitialized);
-    if (!readAt(*data, offset, span.data(), oldSize))
-        return;
+    if (!readAt(data, offset, span.data(), oldSize))
+        return none;
     if (std::memcmp(span.constData(), newBytes, size_t(newSize)) == 0
-        || std::memcmp(span.constData(), oldBytes, size_t(oldSize)) == 0)
-        return;
+        || std::memcmp(span.constData(), oldBytes, size_t(oldSize)) == 0) {
+        found.kind = Finding::Resolved;
+        return found;
+    }
     for (qint64 at = offset; at < offset + oldSize;) {
         const qint64 end = qMin(offset + oldSize, (at / kPiece + 1) * kPiece);
         const qint64 k = at - offset;
-        const qint64 n = end - at;
-        if (!wholeOrCut(span.constData() + k, oldBytes + k, newBytes + k, n))
-            return;
+        if (!oldNewOld(span.constData() + k, oldBytes + k, newBytes + k, end - at))
+            return none;
         at = end;
     }
-    data->setPosition(offset);
-    if (data->Write(oldBytes, oldSize))
-        data->Sync();
+    found.bytes = QByteArray(oldBytes, oldSize);
+    return found;
 }
 
-void Journal::Invalidate(const fw::FolderItem& dataFile)
+bool Journal::Apply(fw::BinaryStream& data, const Finding& finding, QString* reason)
 {
-    if (!FileFor(dataFile).Exists())
-        return;
-    LockedJournal journal(dataFile, false);
-    if (!journal.stream())
-        return;
+    bool done = false;
+    if (finding.bytes.isEmpty()) {
+        done = data.SetLength(finding.length);
+    } else {
+        data.setPosition(finding.offset);
+        done = data.Write(finding.bytes);
+    }
+    done = done && data.Sync();
+    if (!done && reason)
+        *reason = data.LastError();
+    return done;
+}
+
+bool Journal::Void()
+{
+    if (!mStream)
+        return true;
+    if (!mStream->isWritable()) {
+        // Opened to read the record; writing it needs the journal open
+        // for writing, which it may not be.
+        const int fd = fw::OpenDescriptor(QFile::encodeName(mPath), O_RDWR);
+        if (fd < 0)
+            return false;
+        const bool locked = mLocked;
+        End();
+        mStream = std::make_unique<fw::BinaryStream>(fd, true, mPath);
+        mStream->Identity(mDevice, mInode);
+        if (locked)
+            mLocked = mStream->Lock(true) == 0;
+    }
     static const char zeros[4] = {0, 0, 0, 0};
-    journal.stream()->setPosition(0);
-    if (journal.stream()->Write(zeros, 4))
-        journal.stream()->Sync();
-}
-
-void Journal::Remove(const fw::FolderItem& dataFile)
-{
-    const fw::FolderItem file = FileFor(dataFile);
-    if (file.Exists())
-        file.Delete();
+    mStream->setPosition(0);
+    if (!mStream->Write(zeros, 4) || !mStream->Sync())
+        return false;
+    mRecord = false;
+    return true;
 }

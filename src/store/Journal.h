@@ -6,47 +6,95 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // The undo journal beside a block file ("<name>-journal"), which makes each
 // write of the store all-or-nothing across a power cut without changing the
-// file's format.
+// file's format. A document keeps one Journal for as long as it holds its
+// file, and the journal's descriptor with it.
 //
 // Before each write one record replaces the journal's content: the data
-// file's device and inode, the offset, the file's length before the write,
-// the old bytes (none for an append), the new bytes and a checksum. The
-// journal is synced, then the data is written and synced: two syncs per
-// write, and the journal is never emptied. flock on the journal is held
-// from the record to the data's sync.
+// file's device and inode (kept in the format, no longer read), the offset,
+// the file's length before the write, the old bytes (none for an append),
+// the new bytes and a checksum. The journal is synced, then the data is
+// written and synced: two syncs per write. The journal's flock is held from
+// before the caller reads the file's length to the data's sync (Begin, End),
+// which keeps writers apart where the data file itself cannot be locked.
 //
-// At opening, Recover looks at the last record: when the file holds a mix
-// of old and new bytes (compared in 512-byte pieces, zeros past the old
-// end: each piece old, new, or new up to a point and old after it, as a
-// write cut inside a piece leaves it), the old bytes are put back or the
-// append is cut off. A record that
-// does not fit the file as it is (another file, another length, bytes that
-// are neither) is left alone; salvage deals with the file.
+// At opening, Examine compares the last record with the file by content
+// alone, whatever its device, inode or mount: when the file's length is the
+// record's and its bytes are a mix that a cut write (or a cut undo of it)
+// leaves (compared in 512-byte pieces: each piece old, or new, or old, then
+// new, then old bytes), the old bytes are to be put back or the append cut
+// off. A record that does not fit the file as it is (another length, bytes
+// that are neither) is foreign and left alone; salvage deals with the file.
+// A record is voided once its write is known to be whole or undone.
 class Journal {
 public:
+    explicit Journal(const fw::FolderItem& dataFile);
+    ~Journal();
+    Journal(const Journal&) = delete;
+    Journal& operator=(const Journal&) = delete;
+
     static fw::FolderItem FileFor(const fw::FolderItem& dataFile);
-
-    // Writes after at offset in data (an open, writable stream on dataFile),
-    // journaled; before holds the bytes there now (empty for an append at
-    // the end). On a failed data write or sync the old bytes are put back
-    // (an append cut off) before it answers false; reason gets the
-    // system's reason. A journal that cannot be made or written fails the
-    // write before the data file is touched.
-    static bool Write(const fw::FolderItem& dataFile, fw::BinaryStream& data, qint64 offset,
-                      const QByteArray& before, const QByteArray& after, QString* reason);
-
-    // Puts back the old bytes of a write that reached dataFile only in part.
-    // Silent; does nothing when there is no journal.
-    static void Recover(const fw::FolderItem& dataFile);
-
-    // Makes the journal's record void (before the file is changed outside
-    // the journal, as salvage cutting a tail does).
-    static void Invalidate(const fw::FolderItem& dataFile);
-
     // Removes dataFile's journal, when there is one.
     static void Remove(const fw::FolderItem& dataFile);
 
+    // Opens the journal for writing (making it when missing, or again when
+    // its name no longer leads to the one held) and takes its lock. False
+    // when it cannot be had; the reason then says what failed:
+    // "could not create <name> in <folder>: <why>" (or "open").
+    bool Begin(QString* reason);
+    void End();
+
+    enum class Outcome {
+        Written, // the write is whole and synced
+        Undone,  // it failed and the file is as it was
+        Kept,    // it failed, and so did putting the file back: the record stays
+    };
+    // Between Begin and End: writes after at offset in data; before holds
+    // the bytes there now (empty for an append at the end). On a failed
+    // data write or sync the old bytes are put back (an append cut off),
+    // tried twice. reason gets the system's reason for the failed write.
+    Outcome Write(fw::BinaryStream& data, qint64 offset, const QByteArray& before, const QByteArray& after,
+                  QString* reason);
+
+    // What the journal's last record says of data as it is now.
+    struct Finding {
+        enum Kind {
+            Nothing,  // no record, a voided or torn one, or a foreign one
+            Resolved, // the write is whole, or none of it reached the file
+            Torn,     // part of it reached the file: put back the old state
+        };
+        Kind kind = Nothing;
+        // For Torn: bytes to put at offset, or (bytes empty) the length to
+        // cut the file to.
+        qint64 offset = 0;
+        QByteArray bytes;
+        qint64 length = 0;
+    };
+    // Reads the journal without needing to write it.
+    Finding Examine(fw::BinaryStream& data);
+    // Puts data back as the finding says and syncs it; reason on failure.
+    static bool Apply(fw::BinaryStream& data, const Finding& finding, QString* reason);
+
+    // Makes the record void (its write is whole or undone, or the file is
+    // about to change outside the journal). Quiet; false when the journal
+    // could not be written.
+    bool Void();
+    // Whether a record this journal wrote may still speak of the file
+    // (written since the last Void).
+    bool holdsRecord() const { return mRecord; }
+
     static constexpr qint64 kPiece = 512;
+
+private:
+    bool openForWriting(QString* reason);
+
+    fw::FolderItem mFile;
+    QString mPath;
+    std::unique_ptr<fw::BinaryStream> mStream;
+    quint64 mDevice = 0, mInode = 0;
+    bool mLocked = false;
+    bool mRecord = false;
 };

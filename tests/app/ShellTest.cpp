@@ -204,6 +204,26 @@ TEST_F(ShellTest, FileDoctorIsReachedByItsHandlerName)
     doctor->PushButton1().Push();
     EXPECT_EQ(doctor->databaseDocument, kept);
     EXPECT_EQ(messages.texts.size(), 1);
+
+    // The repair has let the file go; while another document holds it, a
+    // repair takes nothing and the store says why.
+    auto holder = std::make_shared<HRVDocument>();
+    ASSERT_TRUE(holder->Open(fw::FolderItem(other)));
+    messages.texts.clear();
+    files.openAnswers = {other};
+    doctor->SelectFileButton().Push();
+    doctor->PushButton1().Push();
+    EXPECT_EQ(messages.texts, QStringList{"Other Data is open in another copy of Horavel."});
+    ASSERT_NE(doctor->databaseDocument, nullptr);
+    EXPECT_NE(doctor->databaseDocument, kept);
+    EXPECT_EQ(doctor->databaseDocument->Header, nullptr);
+    holder->Close();
+    messages.texts.clear();
+    doctor->PushButton1().Push();
+    EXPECT_TRUE(messages.texts.isEmpty());
+    auto after = std::make_shared<HRVDocument>();
+    EXPECT_TRUE(after->Open(fw::FolderItem(other)));
+    after->Close();
 }
 
 TEST(HRVActionMenuItemTest, HandlerGetsTheItemAndItsOwnDictionary)

@@ -218,4 +218,63 @@ TEST_F(StartupTest, LockLeftByACopyThatDiedIsTakenOver)
     EXPECT_EQ(mainWindows().size(), 1u);
 }
 
+
+// A second copy whose single-instance lock lives elsewhere (another runtime
+// folder, another user, a sandbox) meets the data file's own lock: it says
+// so, writes nothing to the data file or its journal, goes on as when the
+// file cannot be opened, and leaves the preferences alone.
+TEST_F(StartupTest, SecondCopyWithAnotherLockFolderFindsTheDataFileInUseAndWritesNothing)
+{
+    QString path = makeDataFile(dataPath());
+    {
+        auto prefs = UserDefaults::UDGetPreferences();
+        ASSERT_TRUE(prefs);
+        prefs->CheckForUpdate();
+        UserDefaults::UDResetForTesting();
+    }
+    const QString prefsPath = tmp.file("prefs/Horavel Preferences");
+    const QByteArray prefsBytes = hrvtest::readFile(prefsPath);
+
+    // The first copy: another process with the data file open.
+    int opened[2], done[2];
+    ASSERT_EQ(pipe(opened), 0);
+    ASSERT_EQ(pipe(done), 0);
+    std::fflush(nullptr);
+    pid_t first = fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        auto doc = std::make_shared<HRVDocument>();
+        const bool ok = doc->Open(fw::FolderItem(path));
+        char c = ok ? '1' : '0';
+        if (write(opened[1], &c, 1) != 1 || read(done[0], &c, 1) != 1)
+            _exit(2);
+        doc->Close();
+        _exit(ok ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(opened[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    const QByteArray dataBytes = hrvtest::readFile(path);
+    const QString journal = path + "-journal";
+    const QByteArray journalBytes = hrvtest::readFile(journal);
+    ASSERT_FALSE(journalBytes.isEmpty());
+
+    App& a = start();
+    EXPECT_EQ(messages.texts, QStringList({"Horavel Data is open in another copy of Horavel.",
+                                           "The data file could not be opened."}));
+    EXPECT_TRUE(a.QuitRequested());
+    EXPECT_TRUE(mainWindows().empty());
+    EXPECT_EQ(hrvtest::readFile(path), dataBytes);
+    EXPECT_EQ(hrvtest::readFile(journal), journalBytes);
+    EXPECT_EQ(hrvtest::readFile(prefsPath).size(), prefsBytes.size());
+    app.reset();
+
+    EXPECT_EQ(write(done[1], "x", 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (int fd : {opened[0], opened[1], done[0], done[1]})
+        close(fd);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace modeltest;
 
@@ -153,4 +154,84 @@ TEST(Salvage, AHoleAfterTheFramesIsCutWithoutReadingItWhole)
     EXPECT_EQ(fx.messages.texts.size(), 1);
     for (const QString& copy : damagedCopies(fx.path()))
         QFile::remove(QFileInfo(fx.path()).dir().filePath(copy));
+}
+
+// Two bytes of one length field (72 to 1512) made a frame swallow the 20
+// entries after it without a word. Now whole frames inside a frame longer
+// than its type make it damage; the same for a free frame.
+TEST(Salvage, ALengthGrownOverTheEntriesAfterItIsDamage)
+{
+    for (const char* code : {"TIME", "FREE"}) {
+        SCOPED_TRACE(code);
+        DocFixture fx;
+        QByteArray bytes = headerFrame() + frame("ExSt", payload(512));
+        const qint64 grownAt = bytes.size() + 10 * 72;
+        for (int i = 0; i < 75; ++i)
+            bytes += frame("TIME", timePayload(1000 + i, 0, 1.7e9 + i * 3600, 1.7e9 + i * 3600 + 60));
+        bytes.replace(grownAt, 4, le32(1512));
+        bytes.replace(grownAt + 4, 4, code);
+        auto doc = fx.openBytes(bytes);
+        EXPECT_EQ(entries(*doc), 74);
+        EXPECT_FALSE(doc->GetTimeCard(1010));
+        EXPECT_TRUE(doc->GetTimeCard(1011));
+        EXPECT_TRUE(doc->GetTimeCard(1074));
+        ASSERT_EQ(fx.messages.texts.size(), 1);
+        ASSERT_EQ(damagedCopies(fx.path()).size(), 1);
+        EXPECT_EQ(readFile(fx.path()).mid(grownAt, 8), le32(72) + "FREE");
+    }
+}
+
+// Holes cost nothing: a copy keeps them as holes, and the search for whole
+// frames after damage jumps over them.
+TEST(Salvage, HolesStayHolesInTheCopyAndTheFramesAfterAHoleAreKept)
+{
+    DocFixture fx;
+    const QByteArray good = headerFrame() + frame("ExSt", payload(512))
+                            + frame("TIME", timePayload(1000, 0, 1.7e9, 1.7e9 + 60));
+    // Enough whole frames after the hole for reading to resume there.
+    QByteArray after;
+    for (int i = 1; i < 10; ++i)
+        after += frame("TIME", timePayload(1000 + i, 0, 1.7e9, 1.7e9 + 60));
+    constexpr qint64 kHole = qint64(1) << 30;
+    {
+        QFile f(fx.path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(good);
+        ASSERT_TRUE(f.seek(good.size() + kHole));
+        f.write(after);
+        ASSERT_TRUE(f.resize(good.size() + kHole + after.size() + kHole)); // and one at the end
+    }
+    const auto blocks = [](const QString& p) {
+        struct stat st;
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+    };
+    if (blocks(fx.path()) > (1 << 20))
+        GTEST_SKIP() << "this file system keeps no holes";
+    const qint64 length = fx.fileSize();
+
+    auto doc = std::make_shared<HRVDocument>();
+    ASSERT_TRUE(doc->Open(fx.file()));
+    EXPECT_EQ(entries(*doc), 10);
+    EXPECT_EQ(fx.messages.texts.size(), 1);
+    const QStringList copies = damagedCopies(fx.path());
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = QFileInfo(fx.path()).dir().filePath(copies[0]);
+    EXPECT_EQ(fw::FolderItem(copy).Length(), length);
+    EXPECT_LT(blocks(copy), 1 << 20);
+    // The hole before the entries became one free frame; the one at the
+    // end was cut.
+    EXPECT_EQ(fx.fileSize(), good.size() + kHole + after.size());
+    QFile data(fx.path());
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(data.seek(good.size()));
+    EXPECT_EQ(data.read(8), le32(qint32(kHole)) + "FREE");
+    data.close();
+    doc->Close();
+
+    fx.messages.texts.clear();
+    auto again = fx.reopen();
+    EXPECT_EQ(entries(*again), 10);
+    EXPECT_TRUE(fx.messages.texts.isEmpty());
+    again->Close();
+    QFile::remove(copy);
 }

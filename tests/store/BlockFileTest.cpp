@@ -19,6 +19,7 @@ TEST(BlockFile, NewDocumentIsOneHeaderFrameOf264GoldenBytes)
     // Through the write the header is filed under its code with ID -1000.
     EXPECT_EQ(doc.FindBlock(QStringLiteral("Hrvl"), -1000), doc.Header);
     EXPECT_EQ(doc.Header->Pointer, 0);
+    doc.Close();
 
     bool ok = false;
     auto reopened = openDocument(path, &ok);

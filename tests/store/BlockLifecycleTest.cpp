@@ -90,6 +90,7 @@ TEST(BlockLifecycle, IDIsStoredAsSigned32BitsAndReadBackSignExtended)
     rec->setRawID(77);
     rec->DoRollback();
     EXPECT_EQ(rec->ID(), -5);
+    doc.Close();
     EXPECT_EQ(openDocument(dir.file("d"))->count("TIME"), 1);
     EXPECT_TRUE(openDocument(dir.file("d"))->Record("TIME", -5));
 }

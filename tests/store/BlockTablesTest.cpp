@@ -101,6 +101,7 @@ TEST(BlockTables, DeletingAWrittenBlockMakesAFreeFrameOfTheSameBytes)
     EXPECT_EQ(readFile(path), expected);
     ASSERT_TRUE(doc->FindBlock("FREE", -1000));
     EXPECT_EQ(doc->FindBlock("FREE", -1000)->Pointer, 264 + 72);
+    doc->Close();
 
     auto reopened = openDocument(path);
     EXPECT_FALSE(reopened->Record("TIME", 1001));

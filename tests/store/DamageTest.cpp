@@ -65,6 +65,7 @@ TEST(Damage, EveryPrefixKeepsItsWholeFramesAndStaysAppendable)
         added->Value = 77;
         ASSERT_TRUE(added->DoCommit());
         EXPECT_EQ(added->Pointer, kept.end);
+        doc->Close();
         hrvtest::RecordedMessages again;
         bool reopenedOk = false;
         auto reopened = openDocument(path, &reopenedOk);
@@ -101,6 +102,7 @@ TEST(Damage, FlippedBytesNeverCrashAndLeaveAReadableFile)
 
             auto added = doc->NewRecord();
             ASSERT_TRUE(added->DoCommit());
+            doc->Close();
             hrvtest::RecordedMessages again;
             bool reopenedOk = false;
             auto reopened = openDocument(path, &reopenedOk);
@@ -136,12 +138,15 @@ TEST(Damage, KnownTypeShorterThanItsPayloadBecomesFreeAndTheRestIsRead)
     EXPECT_EQ(readFile(copy), bytes);
     EXPECT_EQ(messages.texts, QStringList{damageText(path, copy)});
 
-    // Damage found again in the same second gets a copy of its own.
-    writeFile(path, bytes);
+    // Other damage found in the same second gets a copy of its own.
+    doc->Close();
+    QByteArray other = bytes;
+    other[other.size() - 1] = 'z';
+    writeFile(path, other);
     hrvtest::RecordedMessages second;
     openDocument(path);
     EXPECT_EQ(second.texts, QStringList{damageText(path, copy + "-2")});
-    EXPECT_EQ(readFile(copy + "-2"), bytes);
+    EXPECT_EQ(readFile(copy + "-2"), other);
 }
 
 // Where reading resumes: at a whole frame of a known type and its fixed
@@ -213,18 +218,31 @@ TEST(Damage, LengthsThatCannotBeAFrame)
     }
 }
 
-TEST(Damage, NoCopyNoCut)
+// Where salvage cannot be written (no copy can be made, the file or its
+// medium is read-only, the repair's own write fails), it happens in memory:
+// what can be read is shown, the file is left as it is and opens for
+// reading only, and the person is told once.
+TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingOnly)
 {
-    const QByteArray bytes = fixture().left(400);
+    const QByteArray bytes = fixture().left(400); // the last frame torn
+    const QString intro = QStringLiteral("Part of the file %1 could not be read");
+    const QString readOnly = QStringLiteral("It is open for reading only: nothing can be saved to it.");
     struct Case {
         const char* name;
         std::function<void()> arm;
+        // The message after intro, with %1 the folder, %2 the copy.
+        QString told;
         bool copyLeft;
     };
     const std::vector<Case> cases = {
-        {"copy cannot be written", [] { fw::IOFaults::FailWrite(1); }, false},
-        {"copy cannot be synced", [] { fw::IOFaults::FailSync(1); }, false},
-        {"cut cannot be synced", [] { fw::IOFaults::FailSync(2); }, true},
+        {"copy cannot be written", [] { fw::IOFaults::FailWrite(1); },
+         ", and a copy of it could not be made at %2: No space left on device. The file is left as it is. ", false},
+        {"copy cannot be synced", [] { fw::IOFaults::FailSync(1); },
+         ", and a copy of it could not be made at %2: Input/output error. The file is left as it is. ", false},
+        {"read-only medium: no copy is tried", [] { fw::IOFaults::FailWriteOpens(EROFS); },
+         ", and the file cannot be changed: Read-only file system. The file is left as it is. ", false},
+        {"cut cannot be synced", [] { fw::IOFaults::FailSync(2); },
+         ". A copy of the file as it was is kept at %2. The file could not be repaired: Input/output error. ", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,17 +251,126 @@ TEST(Damage, NoCopyNoCut)
         const QString path = dir.file("data");
         writeFile(path, bytes);
         hrvtest::RecordedMessages messages;
+        hrvtest::FixedClock clock(19787 * 86400.0);
         c.arm();
-        bool ok = true;
-        openDocument(path, &ok);
-        EXPECT_FALSE(ok);
-        ASSERT_EQ(messages.texts.size(), 1);
-        EXPECT_FALSE(messages.texts[0].contains("A copy of the file as it was is kept"));
-        const QStringList copies = filesStartingWith(dir.path(), "data.damaged-");
-        EXPECT_EQ(copies.size(), c.copyLeft ? 1 : 0);
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(doc->count("TIME"), 1);
+        EXPECT_EQ(doc->count("JOB_"), 1);
+        const QString copy = dir.file("data.damaged-20240305-000000");
+        EXPECT_EQ(messages.texts,
+                  QStringList{intro.arg(path) + QString(c.told).replace("%2", copy) + readOnly});
+        EXPECT_EQ(QFile::exists(copy), c.copyLeft);
+        EXPECT_EQ(filesStartingWith(dir.path(), "").size(), c.copyLeft ? 2 : 1);
         if (!c.copyLeft) {
             EXPECT_EQ(readFile(path), bytes);
-            EXPECT_EQ(filesStartingWith(dir.path(), "").size(), 1);
         }
+
+        fw::IOFaults::Reset();
+        auto r = doc->NewRecord();
+        EXPECT_FALSE(r->DoCommit());
+        auto old = doc->Record("TIME", 1000);
+        old->Value = 9;
+        EXPECT_FALSE(old->DoCommit());
+        EXPECT_EQ(messages.texts.size(), 1);
+    }
+}
+
+// A file that stays damaged (here: read-only, so salvage happens in
+// memory at every start) gets no new copy while the newest one holds the
+// same bytes.
+TEST(Damage, NoSecondCopyOfTheSameBytes)
+{
+    FaultGuard guard;
+    hrvtest::TempFolder dir;
+    const QString path = dir.file("data");
+    const QByteArray bytes = fixture().left(400);
+    writeFile(path, bytes);
+    hrvtest::RecordedMessages messages;
+    hrvtest::FixedClock clock(19787 * 86400.0);
+    // First start: the copy is made, then the cut fails.
+    fw::IOFaults::FailSync(2);
+    openDocument(path);
+    fw::IOFaults::Reset();
+    writeFile(path, bytes);
+    const QStringList copies = filesStartingWith(dir.path(), "data.damaged-");
+    ASSERT_EQ(copies.size(), 1);
+
+    // Later starts find the same damage: the copy made is the one told.
+    for (int start = 0; start < 2; ++start) {
+        clock.Advance(3600);
+        messages.texts.clear();
+        bool ok = false;
+        openDocument(path, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(filesStartingWith(dir.path(), "data.damaged-"), copies);
+        EXPECT_EQ(messages.texts, QStringList{damageText(path, dir.file(copies[0]))});
+        writeFile(path, bytes);
+    }
+    // Other bytes get a copy of their own.
+    writeFile(path, fixture().left(401));
+    clock.Advance(3600);
+    openDocument(path);
+    EXPECT_EQ(filesStartingWith(dir.path(), "data.damaged-").size(), 2);
+}
+
+// A frame longer than its type's fixed length, or a free frame, hides the
+// frames after it when its length field is damaged. It is damage when
+// whole frames start inside it; otherwise it is read as before.
+TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
+{
+    const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
+    const QByteArray t1001 = recordFrame("TIME", 1001, 2, "b");
+    const QByteArray hidden = recordFrame("TIME", 1002, 3, "c") + recordFrame("JOB_", 1000, 7, "j", 32);
+    const QByteArray after = recordFrame("TIME", 1003, 4, "d");
+    const auto grown = [](QByteArray f, qint64 by) {
+        f.replace(0, 4, le32(qint32(f.size() + by)));
+        return f;
+    };
+    QByteArray freed = t1001;
+    freed.replace(4, 4, "FREE");
+    struct Case {
+        const char* name;
+        QByteArray body; // after head
+        bool damage;
+        int times;
+        int jobs;
+    };
+    const Case cases[] = {
+        {"an entry grown over the frames after it", grown(t1001, hidden.size()) + hidden + after, true, 3, 1},
+        {"a free frame grown the same way", grown(freed, hidden.size()) + hidden + after, true, 3, 1},
+        {"an entry longer than its type, nothing inside", recordFrame("TIME", 1001, 2, "b", 80) + after, false, 3,
+         0},
+        {"a free frame of any length, nothing inside", frame("FREE", QByteArray(300, 'z')) + after, false, 2, 0},
+        {"an entry grown by a frame that is torn", grown(t1001, 30) + hidden.left(30) + after, false, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, head + c.body);
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(doc->count("TIME"), c.times);
+        EXPECT_EQ(doc->count("JOB_"), c.jobs);
+        const QStringList copies = filesStartingWith(dir.path(), "data.damaged-");
+        if (c.damage) {
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(readFile(dir.file(copies[0])), head + c.body);
+            EXPECT_EQ(messages.texts, QStringList{damageText(path, dir.file(copies[0]))});
+            // The frame keeps its bytes as a free frame of the type's length.
+            EXPECT_EQ(readFile(path), head + le32(72) + "FREE" + c.body.mid(8));
+        } else {
+            EXPECT_TRUE(copies.isEmpty());
+            EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+            EXPECT_EQ(readFile(path), head + c.body);
+        }
+        doc->Close();
+        messages.texts.clear();
+        openDocument(path);
+        EXPECT_TRUE(messages.texts.isEmpty());
     }
 }

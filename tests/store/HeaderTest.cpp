@@ -57,6 +57,7 @@ TEST(Header, CommitKeepsVersionAndReservedBytes)
     QByteArray expected = bytes;
     expected.replace(8 + 4, 5, QByteArray::fromHex("01" "f9ffffff"));
     EXPECT_EQ(readFile(path), expected);
+    doc->Close();
     auto again = openDocument(path);
     EXPECT_EQ(again->header()->SelectedTab, -7);
     EXPECT_TRUE(again->header()->ShowAll);

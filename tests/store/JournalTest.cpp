@@ -49,9 +49,12 @@ TEST(Journal, OpeningPutsBackAWriteThatReachedTheDiskInPart)
         {"rewrite: cut inside the value", [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) {
              patch(p, at, n.left(13));
          }, true, true},
-        {"rewrite: old, then new inside one piece (no write leaves that)",
-         [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) { patch(p, at + 40, n.mid(40)); },
-         true, false},
+        {"rewrite: old, then new inside one piece (an undo cut short leaves that)",
+         [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) { patch(p, at + 16, n.mid(16)); },
+         true, true},
+        {"rewrite: old, new, old (the write and then its undo cut short)",
+         [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) { patch(p, at + 13, n.mid(13, 5)); },
+         true, true},
         {"rewrite: whole new", [](const QString& p, qint64 at, const QByteArray&, const QByteArray& n) {
              patch(p, at, n);
          }, true, false},
@@ -93,10 +96,12 @@ TEST(Journal, OpeningPutsBackAWriteThatReachedTheDiskInPart)
             newFrame = readFile(path).mid(at, 72);
             journal = readFile(journalOf(path));
         }
-        // The disk as it was before the write, then what the cut left.
+        // The disk as it was before the write, then what the cut left; the
+        // journal as the write left it (a clean close voids its record).
         const QByteArray before = fixture();
         resize(path, before.size());
         patch(path, 0, before);
+        writeFile(journalOf(path), journal);
         c.cut(path, at, oldFrame, newFrame);
         const QByteArray leftByCut = readFile(path);
 
@@ -171,9 +176,23 @@ TEST(Journal, IsMadeOnceKeptAndRemovedByCreateAndByDeletingThePreferences)
     ASSERT_TRUE(QFile::exists(journalOf(path)));
     r->Value = 5;
     ASSERT_TRUE(r->DoCommit());
-    // Kept, never emptied: it holds the last write's record.
+    // Kept while the document is open: it holds the last write's record.
     EXPECT_GT(QFile(journalOf(path)).size(), 72 * 2);
+    const QByteArray record = readFile(journalOf(path));
+    EXPECT_EQ(record.left(4), "HrJn");
+    // A clean close voids the record, and so does an opening that finds
+    // the write whole.
     doc.Close();
+    EXPECT_EQ(readFile(journalOf(path)).left(4), QByteArray(4, '\0'));
+    writeFile(journalOf(path), record);
+    const QByteArray data = readFile(path);
+    {
+        bool ok = false;
+        auto reopened = openDocument(path, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(readFile(journalOf(path)).left(4), QByteArray(4, '\0'));
+    }
+    EXPECT_EQ(readFile(path), data);
 
     TestDocument again;
     ASSERT_TRUE(again.Create(fw::FolderItem(path)));
@@ -185,20 +204,224 @@ TEST(Journal, IsMadeOnceKeptAndRemovedByCreateAndByDeletingThePreferences)
     EXPECT_FALSE(QFile::exists(journalOf(prefs)));
 }
 
-TEST(Journal, ACommitFailsWithTheReasonWhenTheJournalCannotBeMade)
+// Without a journal nothing can be saved safely; the message says what is
+// missing and where, and reading works all the same.
+TEST(Journal, ACommitWithoutAJournalSaysWhatIsMissingAndWhere)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& journal)> arm;
+        const char* told; // after "it could not "
+    };
+    const Case cases[] = {
+        {"a folder where no file can be made",
+         [](const QString&) { fw::IOFaults::FailWriteOpens(EACCES, true); }, "create data-journal in %1: Permission denied"},
+        {"something else in its place", [](const QString& j) { ASSERT_TRUE(QDir().mkdir(j)); },
+         "open data-journal in %1: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultGuard guard;
+        FixtureFile file;
+        const QString& path = file.path;
+        c.arm(journalOf(path));
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(doc->Record("TIME", 1001)->Value, 12);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        auto r = doc->Record("TIME", 1001);
+        r->Value = 99;
+        EXPECT_FALSE(r->DoCommit());
+        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Horavel cannot save changes to ") + path
+                                              + QStringLiteral(": it could not ")
+                                              + QString::fromUtf8(c.told).arg(file.dir.path())});
+        EXPECT_EQ(readFile(path), fixture());
+        EXPECT_TRUE(r->isChanged());
+    }
+}
+
+// The journal knows its write by content: a torn file and its journal
+// copied to another place (new inodes, as on another device or after a
+// copy to another file system) are repaired there; a file whose span holds
+// wholly the old or wholly the new bytes is left alone.
+TEST(Journal, RepairGoesByContentNotByDeviceOrInode)
 {
     FaultGuard guard;
     FixtureFile file;
     const QString& path = file.path;
-    auto doc = openDocument(path);
-    ASSERT_TRUE(QDir().mkdir(journalOf(path)));
-    hrvtest::RecordedMessages messages;
-    auto r = doc->Record("TIME", 1001);
-    r->Value = 99;
-    EXPECT_FALSE(r->DoCommit());
-    EXPECT_EQ(messages.texts,
-              QStringList{QStringLiteral("Horavel could not write to the file ") + path + ": Is a directory"});
-    EXPECT_EQ(readFile(path), fixture());
+    QByteArray journal, newFrame;
+    qint64 at = 0;
+    {
+        auto doc = openDocument(path);
+        auto r = doc->Record("TIME", 1001);
+        at = r->Pointer;
+        r->Value = 777;
+        r->Label = "edited";
+        ASSERT_TRUE(r->DoCommit());
+        newFrame = readFile(path).mid(at, 72);
+        journal = readFile(journalOf(path));
+    }
+    struct Case {
+        const char* name;
+        QByteArray data;
+        bool repaired;
+    };
+    QByteArray torn = fixture();
+    torn.replace(at, 13, newFrame.left(13));
+    QByteArray whole = fixture();
+    whole.replace(at, 72, newFrame);
+    const Case cases[] = {
+        {"torn", torn, true},
+        {"wholly old", fixture(), false},
+        {"wholly new", whole, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hrvtest::TempFolder elsewhere;
+        const QString moved = elsewhere.file("data");
+        writeFile(moved, c.data);
+        writeFile(journalOf(moved), journal);
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(moved, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        EXPECT_EQ(readFile(moved), c.repaired ? fixture() : c.data);
+        EXPECT_EQ(doc->Record("TIME", 1001)->Value, c.data == whole ? 777 : 12);
+    }
+}
+
+// A repair that cannot be written still decides what is read: the file is
+// shown as it was before the torn write, opens for reading only, and the
+// person is told once. The next opening that can write repairs it.
+TEST(Journal, ARepairThatCannotBeWrittenIsMadeInMemoryAndTheFileOpensForReadingOnly)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+        const char* reason;
+        bool append;
+    };
+    const Case cases[] = {
+        {"read-only medium", [] { fw::IOFaults::FailWriteOpens(EROFS); }, "Read-only file system", false},
+        {"read-only medium, torn append", [] { fw::IOFaults::FailWriteOpens(EROFS); }, "Read-only file system", true},
+        {"the repair's write fails", [] { fw::IOFaults::FailWrite(1, EIO); }, "Input/output error", false},
+        {"the repair's sync fails", [] { fw::IOFaults::FailSync(1); }, "Input/output error", false},
+        {"the cut's sync fails", [] { fw::IOFaults::FailSync(1); }, "Input/output error", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FaultGuard guard;
+        FixtureFile file;
+        const QString& path = file.path;
+        QByteArray journal;
+        QByteArray cut = fixture();
+        {
+            auto doc = openDocument(path);
+            if (c.append) {
+                auto r = doc->NewRecord();
+                r->Value = 888;
+                ASSERT_TRUE(r->DoCommit());
+                cut += readFile(path).mid(fixture().size(), 30);
+            } else {
+                auto r = doc->Record("TIME", 1001);
+                r->Value = 4242;
+                ASSERT_TRUE(r->DoCommit());
+                cut.replace(376, 13, readFile(path).mid(376, 13)); // inside the value
+            }
+            journal = readFile(journalOf(path));
+        }
+        writeFile(path, cut);
+        writeFile(journalOf(path), journal);
+
+        hrvtest::RecordedMessages messages;
+        c.arm();
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts[0],
+                  QStringLiteral("Horavel cannot save changes to ") + path
+                      + ": a change that was cut off could not be taken back in the file: " + c.reason
+                      + ". The file is shown as it was before that change and is open for reading only.");
+        EXPECT_EQ(doc->count("TIME"), 3);
+        EXPECT_EQ(doc->Record("TIME", 1001)->Value, 12);
+        const QByteArray onDisk = readFile(path);
+
+        // Nothing is saved, and nothing more is said.
+        fw::IOFaults::Reset();
+        auto r = doc->Record("TIME", 1000);
+        r->Value = 5;
+        EXPECT_FALSE(r->DoCommit());
+        EXPECT_FALSE(doc->NewRecord()->DoCommit());
+        EXPECT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(readFile(path), onDisk);
+        EXPECT_EQ(readFile(journalOf(path)), journal);
+        doc.reset();
+
+        messages.texts.clear();
+        auto again = openDocument(path, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_EQ(readFile(path), fixture());
+    }
+}
+
+// A write that fails and whose undo fails too (twice) leaves its record in
+// the journal: every later commit is refused without a word, so nothing
+// overwrites the record, and the next opening puts the old bytes back.
+TEST(Journal, AWriteThatCannotBeUndoneStopsLaterCommitsUntilTheFileIsOpenedAgain)
+{
+    struct Fault {
+        const char* name;
+        std::function<void()> arm;
+        const char* reason;
+    };
+    const Fault faults[] = {
+        // journal write 1, data write 2 (cut short), undo 3 and its retry 4
+        {"write cut short, undo's writes fail", [] {
+             fw::IOFaults::ShortWrite(2, 20);
+             fw::IOFaults::FailWrite(3, EIO, 2);
+         }, "No space left on device"},
+        // journal sync 1, data sync 2, undo's sync 3 and its retry's 4
+        {"data sync fails, undo's syncs fail", [] { fw::IOFaults::FailSync(2, EIO, 3); }, "Input/output error"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.name);
+        FaultGuard guard;
+        FixtureFile file;
+        const QString& path = file.path;
+        auto doc = openDocument(path);
+        hrvtest::RecordedMessages messages;
+        auto r = doc->Record("TIME", 1001);
+        r->Value = 4242;
+        r->Label = "edited"; // the first 20 bytes end inside it
+        fault.arm();
+        EXPECT_FALSE(r->DoCommit());
+        fw::IOFaults::Reset();
+        EXPECT_EQ(messages.texts,
+                  QStringList{QStringLiteral("Horavel could not write to the file ") + path + ": " + fault.reason
+                              + ". The change could not be taken back, so nothing more can be saved to this "
+                                "file: quit Horavel and open the file again to repair it."});
+        const QByteArray journal = readFile(journalOf(path));
+
+        auto later = doc->NewRecord();
+        later->Value = 1;
+        EXPECT_FALSE(later->DoCommit());
+        doc->header()->SelectedTab = 3;
+        doc->Close(); // its header commit is refused as well
+        EXPECT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(readFile(journalOf(path)), journal);
+
+        bool ok = false;
+        auto reopened = openDocument(path, &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(readFile(path), fixture());
+        EXPECT_EQ(reopened->Record("TIME", 1001)->Value, 12);
+        EXPECT_EQ(reopened->count("TIME"), 3);
+    }
 }
 
 // A refused commit leaves the block as it was: the stored values in the
@@ -254,6 +477,7 @@ TEST(RefusedCommit, AtEachWriteAndSyncKeepsTheStoredValues)
 
         fw::IOFaults::Reset();
         EXPECT_EQ(readFile(path), fixture());
+        doc.reset(); // gone without writing the header it still holds
         auto reopened = openDocument(path);
         EXPECT_EQ(reopened->Record("TIME", 1001)->Value, 12);
         EXPECT_EQ(reopened->header()->SelectedTab, 1);

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using namespace storetest;
 
@@ -163,4 +166,30 @@ TEST_F(PreferencesTest, DeletePreferenceFileOnlyWhenThere)
     writeFile(prefsPath(), "x");
     UserDefaults::UDDeletePreferenceFile();
     EXPECT_FALSE(fw::FolderItem(prefsPath()).Exists());
+}
+
+// The preferences file is never locked: a second copy of the program, or
+// anything holding a lock on the file, must not make it look unreadable,
+// since an unreadable preferences file is deleted.
+TEST_F(PreferencesTest, ASecondCopyOpensThePreferencesAndNeverDeletesThem)
+{
+    hrvtest::RecordedMessages messages;
+    auto first = UserDefaults::UDGetPreferences();
+    ASSERT_TRUE(first);
+    first->CheckForUpdate();
+    const QByteArray bytes = readFile(prefsPath());
+    // Another holder takes a lock of the file as the data document would.
+    const int fd = ::open(QFile::encodeName(prefsPath()).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    UserDefaults::UDResetForTesting(); // the second copy's first call
+    auto second = UserDefaults::UDGetPreferences();
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second->CheckForUpdate());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+    EXPECT_EQ(quits.count, 0);
+    EXPECT_EQ(readFile(prefsPath()), bytes);
+    ::close(fd);
 }

@@ -92,6 +92,7 @@ TEST(WriteFailure, EveryKindOfWriteIsToldAndLeavesTheFileAsItWas)
             // The document goes on working, and the file reads back whole.
             auto later = doc->NewRecord();
             EXPECT_TRUE(later->DoCommit());
+            doc.reset(); // gone without writing the header it still holds
             bool ok = false;
             auto reopened = openDocument(path, &ok);
             EXPECT_TRUE(ok);
@@ -129,6 +130,7 @@ TEST(WriteFailure, FailingTheNthWriteLosesOnlyThatBlock)
         auto failed = made[size_t((n - 1) / 2)];
         EXPECT_TRUE(failed->DoCommit());
         saved << failed->ID();
+        doc->Close();
 
         auto reopened = openDocument(path);
         EXPECT_EQ(fw::FolderItem(path).Length(), fixture().size() + 5 * 72);

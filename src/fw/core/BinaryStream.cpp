@@ -5,11 +5,40 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fw {
 namespace {
+
+// The device, inode and size of a file without asking for its timestamps:
+// once a program has asked for a file's times, the kernel stamps its next
+// change with a fine-grained time, and on some file systems every sync
+// then writes the file's metadata as well (a commit's two syncs became
+// three or four writes). dirfd and path as for statx(2).
+bool identityOf(int dirfd, const char* path, int flags, quint64& device, quint64& inode, qint64* size)
+{
+    struct statx sx;
+    if (::statx(dirfd, path, flags, STATX_INO | STATX_SIZE, &sx) == 0) {
+        device = (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+        inode = sx.stx_ino;
+        if (size)
+            *size = qint64(sx.stx_size);
+        return true;
+    }
+    if (errno != ENOSYS)
+        return false;
+    struct stat st;
+    const int rc = path[0] ? ::stat(path, &st) : ::fstat(dirfd, &st);
+    if (rc != 0)
+        return false;
+    device = quint64(st.st_dev);
+    inode = quint64(st.st_ino);
+    if (size)
+        *size = qint64(st.st_size);
+    return true;
+}
 
 // pread that goes on after a signal: bytes read, 0 at the end, -1 on error.
 ssize_t preadSome(int fd, char* into, qint64 count, qint64 offset)
@@ -25,11 +54,16 @@ struct FaultPlan {
     int writesSeen = 0;
     int syncsSeen = 0;
     int failWriteAt = 0;
+    int failWriteLast = 0;
     int failWriteErr = 0;
     int shortWriteAt = 0;
     qint64 shortWriteBytes = 0;
     int failSyncAt = 0;
+    int failSyncLast = 0;
     int failSyncErr = 0;
+    int failLockErr = 0;
+    int failWriteOpenErr = 0;
+    bool failCreatingOnly = false;
 };
 
 FaultPlan gFaults;
@@ -50,9 +84,10 @@ void notify(IOEvent::Kind kind, const QString& path, qint64 offset, const char* 
 
 } // namespace
 
-void IOFaults::FailWrite(int n, int err)
+void IOFaults::FailWrite(int n, int err, int times)
 {
     gFaults.failWriteAt = n > 0 ? gFaults.writesSeen + n : 0;
+    gFaults.failWriteLast = n > 0 ? gFaults.failWriteAt + qMax(times, 1) - 1 : 0;
     gFaults.failWriteErr = err;
 }
 
@@ -62,10 +97,22 @@ void IOFaults::ShortWrite(int n, qint64 bytesWritten)
     gFaults.shortWriteBytes = bytesWritten;
 }
 
-void IOFaults::FailSync(int n, int err)
+void IOFaults::FailSync(int n, int err, int times)
 {
     gFaults.failSyncAt = n > 0 ? gFaults.syncsSeen + n : 0;
+    gFaults.failSyncLast = n > 0 ? gFaults.failSyncAt + qMax(times, 1) - 1 : 0;
     gFaults.failSyncErr = err;
+}
+
+void IOFaults::FailLocks(int err)
+{
+    gFaults.failLockErr = err;
+}
+
+void IOFaults::FailWriteOpens(int err, bool creatingOnly)
+{
+    gFaults.failWriteOpenErr = err;
+    gFaults.failCreatingOnly = creatingOnly;
 }
 
 void IOFaults::Reset()
@@ -87,6 +134,33 @@ int IOFaults::WritesSeen()
 int IOFaults::SyncsSeen()
 {
     return gFaults.syncsSeen;
+}
+
+int OpenDescriptor(const QByteArray& path, int flags, int mode)
+{
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT);
+    if (gFaults.failWriteOpenErr && writing) {
+        // Creating-only faults spare a file that is already there.
+        struct stat st;
+        if (!gFaults.failCreatingOnly || ((flags & O_CREAT) && ::stat(path.constData(), &st) != 0)) {
+            errno = gFaults.failWriteOpenErr;
+            return -1;
+        }
+    }
+    for (;;) {
+        const int fd = ::open(path.constData(), flags | O_CLOEXEC, mode_t(mode));
+        if (fd >= 0 || errno != EINTR)
+            return fd;
+    }
+}
+
+int MakeTemporary(QByteArray& pathTemplate)
+{
+    if (gFaults.failWriteOpenErr) {
+        errno = gFaults.failWriteOpenErr;
+        return -1;
+    }
+    return ::mkostemp(pathTemplate.data(), O_CLOEXEC);
 }
 
 BinaryStream::BinaryStream(int fd, bool writable, const QString& path)
@@ -118,22 +192,77 @@ void BinaryStream::setPosition(qint64 position)
 
 bool BinaryStream::Identity(quint64& device, quint64& inode) const
 {
-    struct stat st;
-    if (mFd < 0 || ::fstat(mFd, &st) != 0)
-        return false;
-    device = quint64(st.st_dev);
-    inode = quint64(st.st_ino);
-    return true;
+    return mFd >= 0 && identityOf(mFd, "", AT_EMPTY_PATH, device, inode, nullptr);
+}
+
+bool PathIdentity(const QByteArray& path, quint64& device, quint64& inode)
+{
+    return identityOf(AT_FDCWD, path.constData(), 0, device, inode, nullptr);
+}
+
+namespace {
+
+int flockWith(int fd, int operation)
+{
+    if (gFaults.failLockErr && !(operation & LOCK_UN))
+        return gFaults.failLockErr;
+    while (::flock(fd, operation) != 0) {
+        if (errno != EINTR)
+            return errno;
+    }
+    return 0;
+}
+
+} // namespace
+
+int BinaryStream::TryLock(bool exclusive)
+{
+    if (mFd < 0)
+        return EBADF;
+    return flockWith(mFd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB);
+}
+
+int BinaryStream::Lock(bool exclusive)
+{
+    if (mFd < 0)
+        return EBADF;
+    return flockWith(mFd, exclusive ? LOCK_EX : LOCK_SH);
+}
+
+void BinaryStream::Unlock()
+{
+    if (mFd >= 0)
+        flockWith(mFd, LOCK_UN);
+}
+
+qint64 BinaryStream::NextData(qint64 from) const
+{
+    const qint64 length = Length();
+    if (from >= length)
+        return qMax<qint64>(from, length);
+    const off_t at = ::lseek(mFd, off_t(from), SEEK_DATA);
+    if (at >= 0)
+        return qMin<qint64>(at, length);
+    // ENXIO: nothing but a hole up to the end; anything else: no holes.
+    return errno == ENXIO ? length : from;
+}
+
+qint64 BinaryStream::NextHole(qint64 from) const
+{
+    const qint64 length = Length();
+    if (from >= length)
+        return qMax<qint64>(from, length);
+    const off_t at = ::lseek(mFd, off_t(from), SEEK_HOLE);
+    return at >= 0 ? qMin<qint64>(qMax<qint64>(at, from), length) : length;
 }
 
 qint64 BinaryStream::Length() const
 {
-    if (mFd < 0)
+    quint64 device = 0, inode = 0;
+    qint64 size = -1;
+    if (mFd < 0 || !identityOf(mFd, "", AT_EMPTY_PATH, device, inode, &size))
         return -1;
-    struct stat st;
-    if (::fstat(mFd, &st) != 0)
-        return -1;
-    return qint64(st.st_size);
+    return size;
 }
 
 bool BinaryStream::EndOfFile() const
@@ -240,7 +369,7 @@ bool BinaryStream::Write(const char* bytes, qint64 length)
     if (length <= 0)
         return true;
     const int number = ++gFaults.writesSeen;
-    if (number == gFaults.failWriteAt)
+    if (gFaults.failWriteAt && number >= gFaults.failWriteAt && number <= gFaults.failWriteLast)
         return fail(gFaults.failWriteErr);
     qint64 limit = length;
     bool shortFault = false;
@@ -302,7 +431,7 @@ bool BinaryStream::Sync()
     if (mFd < 0)
         return fail(EBADF);
     const int number = ++gFaults.syncsSeen;
-    if (number == gFaults.failSyncAt)
+    if (gFaults.failSyncAt && number >= gFaults.failSyncAt && number <= gFaults.failSyncLast)
         return fail(gFaults.failSyncErr);
     if (::fdatasync(mFd) != 0)
         return fail(errno);

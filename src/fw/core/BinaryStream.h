@@ -25,7 +25,24 @@ public:
     QString path() const { return mPath; }
 
     // The device and inode of the open file; false when they cannot be read.
+    // Neither this nor Length asks for the file's times (see PathIdentity).
     bool Identity(quint64& device, quint64& inode) const;
+
+    // A lock of the open file description (flock), which closing another
+    // descriptor of the same file does not drop. TryLock does not wait;
+    // Lock waits for another holder. Both answer 0 or the system's error
+    // (EWOULDBLOCK: someone else holds it).
+    int TryLock(bool exclusive);
+    int Lock(bool exclusive);
+    void Unlock();
+
+    // Where the file's data regions lie, so holes need not be read: the
+    // first offset at or after from that holds data (the length when none
+    // follows), and the end of the data region at from (where the next
+    // hole begins, or the length). Where the file system reports no holes,
+    // all of the file is data.
+    qint64 NextData(qint64 from) const;
+    qint64 NextHole(qint64 from) const;
 
     qint64 Position() const { return mPos; }
     void setPosition(qint64 position);
@@ -71,6 +88,19 @@ private:
     QString mPath;
 };
 
+// The device and inode of the file at path, as BinaryStream::Identity
+// gives them for an open file; false (errno set) when there is none. It does
+// not ask for the file's times: a program that does makes the kernel stamp
+// the file's next change with a fine-grained time, which on some file
+// systems costs a metadata write at every sync.
+bool PathIdentity(const QByteArray& path, quint64& device, quint64& inode);
+
+// open(2) for the store's files, honouring IOFaults::FailWriteOpens;
+// O_CLOEXEC is added. Answers the descriptor, or -1 with errno set.
+int OpenDescriptor(const QByteArray& path, int flags, int mode = 0666);
+// mkostemp(3) with O_CLOEXEC, honouring IOFaults::FailWriteOpens.
+int MakeTemporary(QByteArray& pathTemplate);
+
 // What a stream did to its file, as the observer sees it: a write (its
 // offset and the bytes that reached the file), a sync, or a new length.
 struct IOEvent {
@@ -83,13 +113,20 @@ struct IOEvent {
 
 // Fault injection for tests: makes the Nth write or sync from now on fail
 // with the given system error (counting every BinaryStream in the process),
-// or makes the Nth write stop short after some bytes. Numbers start at 1;
-// 0 switches a fault off. Reset() clears all faults and counters.
+// and the times - 1 after it as well, or makes the Nth write stop short
+// after some bytes. Numbers start at 1; 0 switches a fault off. Reset()
+// clears all faults and counters.
 class IOFaults {
 public:
-    static void FailWrite(int n, int err = 28 /* ENOSPC */);
+    static void FailWrite(int n, int err = 28 /* ENOSPC */, int times = 1);
     static void ShortWrite(int n, qint64 bytesWritten);
-    static void FailSync(int n, int err = 5 /* EIO */);
+    static void FailSync(int n, int err = 5 /* EIO */, int times = 1);
+    // Every lock taken from now on fails with err (0: locks work again).
+    static void FailLocks(int err);
+    // Every open for writing fails with err from now on, as on a
+    // read-only medium; with creatingOnly, only the making of new files
+    // fails, as in a folder where no file can be made. 0 switches it off.
+    static void FailWriteOpens(int err, bool creatingOnly = false);
     static void Reset();
     static int WritesSeen();
     static int SyncsSeen();

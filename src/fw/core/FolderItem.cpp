@@ -119,7 +119,7 @@ std::unique_ptr<BinaryStream> FolderItem::OpenAsBinaryFile(bool write, QString* 
         failWith(reason, ENOENT);
         return nullptr;
     }
-    const int fd = ::open(nativeBytes(mPath).constData(), (write ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    const int fd = OpenDescriptor(nativeBytes(mPath), write ? O_RDWR : O_RDONLY);
     if (fd < 0) {
         failWith(reason, errno);
         return nullptr;
@@ -141,7 +141,7 @@ std::unique_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString& fileTy
         failWith(reason, ENOENT);
         return nullptr;
     }
-    const int fd = ::open(nativeBytes(mPath).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = OpenDescriptor(nativeBytes(mPath), O_RDWR | O_CREAT | O_TRUNC);
     if (fd < 0) {
         failWith(reason, errno);
         return nullptr;
@@ -163,21 +163,7 @@ bool FolderItem::CopyFileTo(const FolderItem& target, QString* reason) const
     }
     struct stat st;
     const int mode = ::stat(nativeBytes(mPath).constData(), &st) == 0 ? int(st.st_mode & 07777) : 0644;
-    // An existing target is replaced whole or stays as it was.
-    return WriteFileSafely(
-        dest,
-        [&source](BinaryStream& out) {
-            for (;;) {
-                const QByteArray chunk = source->Read(1 << 20);
-                if (source->LastErrorCode())
-                    return source->LastErrorCode();
-                if (chunk.isEmpty())
-                    return 0;
-                if (!out.Write(chunk))
-                    return out.LastErrorCode() ? out.LastErrorCode() : EIO;
-            }
-        },
-        reason, mode);
+    return CopyStreamTo(*source, dest, reason, mode);
 }
 
 } // namespace fw

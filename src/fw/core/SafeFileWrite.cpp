@@ -28,6 +28,39 @@ mode_t newFileMode()
 
 } // namespace
 
+bool CopyStreamTo(BinaryStream& source, const FolderItem& target, QString* reason, int mode)
+{
+    const qint64 length = source.Length();
+    if (length < 0)
+        return failWith(reason, errno ? errno : EIO);
+    return WriteFileSafely(
+        target,
+        [&source, length](BinaryStream& out) {
+            constexpr qint64 kChunk = 1 << 20;
+            QByteArray chunk;
+            for (qint64 at = source.NextData(0); at < length; at = source.NextData(at)) {
+                const qint64 end = source.NextHole(at);
+                while (at < end) {
+                    source.setPosition(at);
+                    chunk = source.Read(qMin(kChunk, end - at));
+                    if (source.LastErrorCode())
+                        return source.LastErrorCode();
+                    if (chunk.isEmpty())
+                        return int(EIO); // the file shrank under us
+                    out.setPosition(at);
+                    if (!out.Write(chunk))
+                        return out.LastErrorCode() ? out.LastErrorCode() : int(EIO);
+                    at += chunk.size();
+                }
+            }
+            // A hole at the end is made by the length alone.
+            if (!out.SetLength(length))
+                return out.LastErrorCode() ? out.LastErrorCode() : int(EIO);
+            return 0;
+        },
+        reason, mode);
+}
+
 void SyncFolder(const FolderItem& folder)
 {
     if (folder.isNull())
@@ -45,7 +78,7 @@ bool WriteFileSafely(const FolderItem& target, const std::function<int(BinaryStr
     if (target.isNull())
         return failWith(reason, ENOENT);
     QByteArray tmpl = QFile::encodeName(target.NativePath() + QStringLiteral(".tmp-XXXXXX"));
-    const int fd = ::mkstemp(tmpl.data());
+    const int fd = MakeTemporary(tmpl);
     if (fd < 0)
         return failWith(reason, errno);
     ::fchmod(fd, mode < 0 ? newFileMode() : mode_t(mode));

@@ -19,6 +19,11 @@ namespace fw {
 bool WriteFileSafely(const FolderItem& target, const std::function<int(BinaryStream& out)>& fill,
                      QString* reason = nullptr, int mode = -1);
 
+// Copies everything source holds to target through WriteFileSafely. Only
+// the data regions are read and written and the length is set at the end,
+// so a hole in the source stays a hole in the copy.
+bool CopyStreamTo(BinaryStream& source, const FolderItem& target, QString* reason = nullptr, int mode = -1);
+
 // Makes a new entry in folder last across a power cut.
 void SyncFolder(const FolderItem& folder);
 

@@ -168,6 +168,71 @@ TEST(FolderItem, CopyReplacesWholeOrNotAtAll)
     EXPECT_FALSE(source.CopyFileTo(fw::FolderItem(dir.file("no folder/x")), &reason));
 }
 
+// A copy reads and writes only the data regions: a file that is mostly
+// hole takes no more room as a copy than it does itself.
+TEST(FolderItem, CopyKeepsHolesAsHoles)
+{
+    hrvtest::TempFolder dir;
+    const QString path = dir.file("sparse");
+    constexpr qint64 kHole = qint64(1) << 30;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("head");
+        ASSERT_TRUE(f.seek(kHole));
+        f.write("middle");
+        ASSERT_TRUE(f.resize(2 * kHole)); // a hole at the end as well
+    }
+    const auto blocks = [](const QString& p) {
+        struct stat st;
+        return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? qint64(st.st_blocks) * 512 : -1;
+    };
+    if (blocks(path) > (1 << 20))
+        GTEST_SKIP() << "this file system keeps no holes";
+
+    ASSERT_TRUE(fw::FolderItem(path).CopyFileTo(fw::FolderItem(dir.file("copy"))));
+    EXPECT_EQ(fw::FolderItem(dir.file("copy")).Length(), 2 * kHole);
+    EXPECT_LT(blocks(dir.file("copy")), 1 << 20);
+    QFile copy(dir.file("copy"));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.read(4), "head");
+    ASSERT_TRUE(copy.seek(kHole - 2));
+    EXPECT_EQ(copy.read(10), QByteArray(2, '\0') + "middle" + QByteArray(2, '\0'));
+}
+
+// The seams tests use for what a root user or a local disk never shows:
+// a refused lock, a read-only medium, a folder where no file can be made.
+TEST(FolderItem, LocksAndRefusedOpensCanBeInjected)
+{
+    FaultReset reset;
+    hrvtest::TempFolder dir;
+    writeFile(dir.file("f"), "x");
+    auto a = fw::FolderItem(dir.file("f")).OpenAsBinaryFile(true);
+    auto b = fw::FolderItem(dir.file("f")).OpenAsBinaryFile(false);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->TryLock(true), 0);
+    EXPECT_EQ(b->TryLock(true), EWOULDBLOCK);
+    EXPECT_EQ(b->TryLock(false), EWOULDBLOCK);
+    a->Unlock();
+    EXPECT_EQ(b->TryLock(false), 0);
+    b->Unlock();
+    fw::IOFaults::FailLocks(ENOLCK);
+    EXPECT_EQ(a->TryLock(true), ENOLCK);
+
+    QString reason;
+    fw::IOFaults::FailWriteOpens(EROFS);
+    EXPECT_FALSE(fw::FolderItem(dir.file("f")).OpenAsBinaryFile(true, &reason));
+    EXPECT_EQ(reason, "Read-only file system");
+    EXPECT_TRUE(fw::FolderItem(dir.file("f")).OpenAsBinaryFile(false));
+    EXPECT_FALSE(fw::WriteFileSafely(fw::FolderItem(dir.file("g")), [](fw::BinaryStream&) { return 0; }));
+
+    fw::IOFaults::FailWriteOpens(EACCES, true);
+    EXPECT_TRUE(fw::FolderItem(dir.file("f")).OpenAsBinaryFile(true));
+    EXPECT_FALSE(fw::FolderItem(dir.file("g")).CreateBinaryFile("x", &reason));
+    EXPECT_EQ(reason, "Permission denied");
+    EXPECT_FALSE(QFile::exists(dir.file("g")));
+}
+
 TEST(FolderItem, SafeWriteReplacesWholeOrLeavesTheTargetAndNoTemporaryFile)
 {
     FaultReset reset;
