@@ -593,7 +593,17 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
         // The window system gives the caret back to From; it is retyped
         // there without a click.
         QWidget* from = o.EditRangeFrom().Widget();
-        ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::focused() == from; }));
+        // The person is back in the window (the window manager can miss a
+        // box answered within moments; a person would click the window).
+        if (!hrvtest::waitFor([&] { return o.IsActive(); }, 1000))
+            o.Frame()->activateWindow();
+        hrvtest::waitActive(o);
+        ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::focused() == from; }))
+            << "active: "
+            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none")
+            << ", focus: "
+            << (hrvtest::focused() ? hrvtest::focused()->metaObject()->className() : "none")
+            << " " << (hrvtest::focused() ? hrvtest::focused()->objectName().toStdString() : "");
         hrvtest::key(Qt::Key_A, Qt::ControlModifier);
         hrvtest::type("2024-03-01");
         hrvtest::click(o.EditRangeTo());

@@ -1,5 +1,6 @@
 #include "GuiTestSupport.h"
 
+#include "fw/ui/Application.h"
 #include "fw/ui/Window.h"
 
 #include <QAbstractItemView>
@@ -36,16 +37,32 @@ QString describe(const QWidget* w)
     return QStringLiteral("\"%1\" (%2)").arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()));
 }
 
+// A window has the keyboard focus, and it is not a pop-up list that has
+// just closed and not yet handed the focus back.
+bool focusWindowShown()
+{
+    QWindow* w = QGuiApplication::focusWindow();
+    return w && w->isVisible();
+}
+
 // The window a person's key goes to: the one with the keyboard focus.
 QWindow* keyWindow()
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         if (QWindow* w = popup->windowHandle())
             return w;
-    // The window system may be between two windows for a moment.
-    waitFor([] { return QGuiApplication::focusWindow() != nullptr; });
-    if (QWindow* w = QGuiApplication::focusWindow())
-        return w;
+    // The window system may be between two windows for a moment. A window
+    // manager can also be left with no window to focus when a dialog closes
+    // within moments of being shown, faster than any person answers one;
+    // the person would click the program's window, and the test asks the
+    // window manager for that.
+    if (!waitFor([] { return focusWindowShown(); }, 1000))
+        if (fw::Application* app = fw::Application::Instance())
+            if (fw::Window* front = app->FrontWindow(); front && front->Frame())
+                front->Frame()->activateWindow();
+    waitFor([] { return focusWindowShown(); });
+    if (focusWindowShown())
+        return QGuiApplication::focusWindow();
     stopProgram(QStringLiteral("a key was sent while no window has the keyboard focus"));
 }
 
