@@ -123,8 +123,13 @@ protected:
             QMenu* menu = top->menu();
             if (!menu || caption(top) != menuTitle)
                 continue;
-            hrvtest::click(bar, bar->actionGeometry(top).center());
-            EXPECT_TRUE(hrvtest::waitFor([&] { return menu->isVisible(); }));
+            // A window just shown can be activated by the window manager
+            // as the menu opens, which closes it again; a person clicks again.
+            for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
+                hrvtest::click(bar, bar->actionGeometry(top).center());
+                hrvtest::waitFor([&] { return menu->isVisible(); }, 1500);
+            }
+            EXPECT_TRUE(menu->isVisible());
             for (QAction* a : menu->actions()) {
                 if (caption(a) != itemText)
                     continue;

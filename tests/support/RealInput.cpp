@@ -196,8 +196,13 @@ void chooseRow(QComboBox* combo, int row)
                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo)
                  .center();
     }
-    click(combo, at);
-    if (!waitFor([&] { return view->isVisible(); }))
+    // A window just shown can be activated by the window manager as the
+    // list opens, which closes it again; a person clicks again.
+    for (int attempt = 0; attempt < 3 && !view->isVisible(); ++attempt) {
+        click(combo, at);
+        waitFor([&] { return view->isVisible(); }, 1500);
+    }
+    if (!view->isVisible())
         stopProgram(QStringLiteral("the pop-up list did not open"));
     const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());
     view->scrollTo(index);
