@@ -11,7 +11,9 @@ jobs=$(nproc)
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHRV_SANITIZE=ON \
       -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
 cmake --build build/test -j "$jobs"
-(cd build/test && ctest --output-on-failure -j "$jobs")
+# Each window test program brings its own X server and window manager: half
+# as many at once as there are cores keeps activation timing like a desktop's.
+(cd build/test && ctest --output-on-failure -j "$(( (jobs + 1) / 2 ))")
 
 # The readers of outside input under libFuzzer, a fixed number of runs each.
 if [ -f fuzz/CMakeLists.txt ]; then

@@ -601,7 +601,7 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
         // The person is back in the window (the window manager can miss a
         // box answered within moments; a person would click the window).
         if (!hrvtest::waitFor([&] { return o.IsActive(); }, 1000))
-            o.Frame()->activateWindow();
+            hrvtest::askWindowManagerToActivate(o.Frame());
         hrvtest::waitActive(o);
         ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::focused() == from; }))
             << "active: "
