@@ -188,21 +188,24 @@ TEST_F(PopupMenuTest, AboutToShowComesAtEveryOpeningAndItsRowsAreShown)
     } openings[] = {
         {"mouse", [&] { QTest::mousePress(combo, Qt::LeftButton, {}, QPoint(10, 8)); },
          {"down", "about to show, open 0"}},
-        {"F4", [&] { QTest::keyClick(combo, Qt::Key_F4); }, {"about to show, open 0"}},
-        {"Alt+Down", [&] { QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier); },
+        {"F4", [&] { hrvtest::key(Qt::Key_F4); }, {"about to show, open 0"}},
+        {"Alt+Down", [&] { hrvtest::key(Qt::Key_Down, Qt::AltModifier); },
          {"about to show, open 0"}},
-        {"Space", [&] { QTest::keyClick(combo, Qt::Key_Space); }, {"about to show, open 0"}},
+        {"Space", [&] { hrvtest::key(Qt::Key_Space); }, {"about to show, open 0"}},
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(o.name);
         log.clear();
-        combo->setFocus();
+        menu.SetFocus();
+        ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::focused() == combo; }));
         o.open();
+        ASSERT_TRUE(hrvtest::waitFor([&] { return combo->view()->isVisible(); }));
         EXPECT_EQ(log, o.log);
-        EXPECT_TRUE(combo->view()->isVisible());
         EXPECT_EQ(combo->count(), 3);
         EXPECT_EQ(combo->itemText(2), QString::number(log.size()));
-        combo->hidePopup();
+        hrvtest::release(combo, QPoint(10, 8));
+        hrvtest::key(Qt::Key_Escape);
+        ASSERT_TRUE(hrvtest::waitFor([&] { return !combo->view()->isVisible(); }));
     }
     EXPECT_TRUE(menu.IsEventImplemented("AboutToShow"));
 }
