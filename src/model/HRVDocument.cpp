@@ -112,15 +112,9 @@ bool HRVDocument::IsIDInUse(const QString& type, qint64 id) const
     }
     // A running timer keeps the ID of a job deleted under it; a new job with
     // that ID would take over the timer's time.
-    if (SameType(type, typeJob())) {
-        if (const auto timers = BlockTable(typeTimer())) {
-            for (const auto& entry : *timers) {
-                const auto timer = std::dynamic_pointer_cast<HRVTimerBlock>(entry.block);
-                if (timer && timer->Job == id)
-                    return true;
-            }
-        }
-    }
+    if (SameType(type, typeJob()))
+        if (const auto timer = runningTimer(); timer && timer->Job == id)
+            return true;
     return BlockDocument::IsIDInUse(type, id);
 }
 
@@ -286,6 +280,11 @@ std::shared_ptr<HRVNoteList> HRVDocument::GetNoteList()
 }
 
 std::shared_ptr<HRVTimerBlock> HRVDocument::GetTCTimer()
+{
+    return runningTimer();
+}
+
+std::shared_ptr<HRVTimerBlock> HRVDocument::runningTimer() const
 {
     const auto table = BlockTable(typeTimer());
     if (!table)

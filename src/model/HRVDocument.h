@@ -94,6 +94,8 @@ protected:
     bool ParseFile() override;
 
 private:
+    // The first timer block of the file: the running timer, or nullptr.
+    std::shared_ptr<HRVTimerBlock> runningTimer() const;
     bool settleTimerID();
     void closeViewSettings();
 

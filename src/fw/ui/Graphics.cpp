@@ -402,15 +402,21 @@ bool Graphics::inCells(const QString& text) const
     return !mTabStops.empty() && text.contains(QLatin1Char('\t'));
 }
 
+QStringList Graphics::shownCells(const QString& line) const
+{
+    QStringList cells = line.split(QLatin1Char('\t'));
+    if (cells.size() > qsizetype(mTabStops.size()))
+        cells.resize(qsizetype(mTabStops.size()));
+    return cells;
+}
+
 bool Graphics::FitsOnOneLine(const QString& text, double wrap) const
 {
     if (inCells(text)) {
         if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
             return false;
-        const QStringList cells = text.split(QLatin1Char('\t'));
-        const qsizetype shown = std::min(cells.size(), qsizetype(mTabStops.size()));
-        for (qsizetype i = 0; i < shown; ++i)
-            if (!FitsOnOneLine(cells[i], wrap))
+        for (const QString& cell : shownCells(text))
+            if (!FitsOnOneLine(cell, wrap))
                 return false;
         return true;
     }
@@ -501,12 +507,10 @@ QStringList Graphics::breakCells(const QString& text, double wrap) const
 {
     QStringList out;
     for (const QString& para : fw::SplitLines(text)) {
-        const QStringList cells = para.split(QLatin1Char('\t'));
-        const qsizetype shown = std::min(cells.size(), qsizetype(mTabStops.size()));
         std::vector<QStringList> cellLines;
         qsizetype rows = 1;
-        for (qsizetype i = 0; i < shown; ++i) {
-            cellLines.push_back(BreakLines(cells[i], wrap));
+        for (const QString& cell : shownCells(para)) {
+            cellLines.push_back(BreakLines(cell, wrap));
             rows = std::max(rows, cellLines.back().size());
         }
         for (qsizetype r = 0; r < rows; ++r) {
@@ -545,9 +549,8 @@ void Graphics::DrawString(const QString& text, double x, double y, double wrap)
             draw(lines[i], x, baseline);
             continue;
         }
-        const QStringList pieces = lines[i].split(QLatin1Char('\t'));
-        const qsizetype shown = std::min(pieces.size(), qsizetype(mTabStops.size()));
-        for (qsizetype j = 0; j < shown; ++j)
+        const QStringList pieces = shownCells(lines[i]);
+        for (qsizetype j = 0; j < pieces.size(); ++j)
             draw(pieces[j], x + mTabStops[size_t(j)], baseline);
     }
 }

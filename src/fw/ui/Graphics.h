@@ -191,6 +191,8 @@ private:
     // a TAB.
     bool inCells(const QString& text) const;
     QStringList breakCells(const QString& text, double wrap) const;
+    // A line's cells, split at its TABs, without those past the last stop.
+    QStringList shownCells(const QString& line) const;
     // The current font's resolved QFont and metrics on the metrics device,
     // shared by every surface: resolving a font and building its metrics
     // cost more than most of the drawing calls that need them.

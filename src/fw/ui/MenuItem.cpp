@@ -70,11 +70,16 @@ void MenuItem::SetVisible(bool on)
 void MenuItem::SetChecked(bool on)
 {
     mChecked = on;
+    applyChecked();
+}
+
+void MenuItem::applyChecked()
+{
     if (!mAction)
         return;
-    if (on)
+    if (mChecked)
         mAction->setCheckable(true);
-    mAction->setChecked(on);
+    mAction->setChecked(mChecked);
 }
 
 void MenuItem::updateActionText()
@@ -139,10 +144,7 @@ QAction* MenuItem::QtAction()
         mAction = new QAction(this);
         mAction->setEnabled(mEnabled);
         mAction->setVisible(mVisible);
-        if (mChecked) {
-            mAction->setCheckable(true);
-            mAction->setChecked(true);
-        }
+        applyChecked();
         updateActionText();
         QObject::connect(mAction, &QAction::triggered, this, [this] {
             // A checkable action turns its mark over when triggered; the

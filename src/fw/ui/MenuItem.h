@@ -81,6 +81,7 @@ public:
     MenuItem* PopUp(int globalX, int globalY);
 
 private:
+    void applyChecked();
     void updateActionText();
 
     QString mName;
