@@ -392,9 +392,7 @@ void Application::WindowClosed(Window* window)
     }
     WindowVisibilityChanged();
     // A dialog closing (an answered prompt) never ends the program.
-    bool dialog = window->Type() == Window::kModalDialog || window->Type() == Window::kPlainBox
-                  || window->Type() == Window::kSheet;
-    if (AllowAutoQuit && !dialog && !mQuitting && VisibleWindowCount() == 0)
+    if (AllowAutoQuit && !window->isDialogType() && !mQuitting && VisibleWindowCount() == 0)
         Quit();
 }
 

@@ -28,8 +28,8 @@
 namespace fw {
 namespace {
 
-// The window whose Deactivate waits out kDeactivationSettleMs.
-QPointer<Window> gSettlingWindow;
+// The fw window that has heard Activate and not yet Deactivate.
+QPointer<Window> gActiveWindow;
 constexpr int kDeactivationSettleMs = 100;
 
 class WindowFrame final : public QWidget {
@@ -185,10 +185,13 @@ void Window::Construct()
     if (app && self)
         app->AddWindow(self);
     mConstructed = true;
+    mConstructing = true;
     mLaidOutSize = mContentSize;
     try {
         raiseOpenEvents();
     } catch (...) {
+        mConstructing = false;
+        mShowPending = false;
         mClosed = true;
         if (mFrame)
             mFrame->hide();
@@ -198,7 +201,18 @@ void Window::Construct()
     }
     if (mLayout.visible && !mClosed)
         Show();
+    mConstructing = false;
     mBuilt = true;
+    // A dialog the code that made it neither shows modally nor hides goes
+    // on the screen from the event loop.
+    if (mShowPending)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (mShowPending)
+                    Show();
+            },
+            Qt::QueuedConnection);
     // Activation that came while it was being built is raised from the
     // event loop, after the code that made the window has set it up.
     if (mFrame && mFrame->isActiveWindow())
@@ -209,27 +223,29 @@ void Window::Construct()
 
 void Window::ActivationChanged(bool active)
 {
+    const bool settling = mSettleTimer && mSettleTimer->isActive();
     if (active) {
-        if (mDeactivating) {
+        if (settling) {
             // Back before the loss settled: for the person nothing changed.
-            mDeactivating = false;
+            mSettleTimer->stop();
             return;
         }
         if (mActive || !mBuilt || mClosed || !Visible())
             return;
-        // A window still settling its loss hears Deactivate before this one
-        // hears Activate.
-        if (gSettlingWindow && gSettlingWindow != this)
-            gSettlingWindow->settleDeactivation();
+        // Qt tells the new window before the old one, unless the old one
+        // lost the activation to no window first; either way the old one
+        // hears Deactivate first.
+        if (gActiveWindow && gActiveWindow != this)
+            gActiveWindow->settleDeactivation();
         mActive = true;
+        gActiveWindow = this;
         if (Application* app = Application::Instance())
             app->BringToFront(this);
         Guarded([this] { OnActivate(); });
         return;
     }
-    if (!mActive || mDeactivating)
+    if (!mActive || settling)
         return;
-    mDeactivating = true;
     // Another window of the program took the activation: a real change.
     QWidget* now = QApplication::activeWindow();
     if (now && now != mFrame) {
@@ -238,19 +254,26 @@ void Window::ActivationChanged(bool active)
     }
     // No window of the program is active. Under load the window system can
     // take the activation away for a moment and give it straight back (a
-    // pop-up list closing, say); Deactivate waits to see which it is.
-    gSettlingWindow = this;
-    QTimer::singleShot(kDeactivationSettleMs, this, [this] { settleDeactivation(); });
+    // pop-up list closing, say); Deactivate waits to see which it is. Each
+    // loss waits its own full time.
+    if (!mSettleTimer) {
+        mSettleTimer = new QTimer(this);
+        mSettleTimer->setSingleShot(true);
+        mSettleTimer->setInterval(kDeactivationSettleMs);
+        connect(mSettleTimer, &QTimer::timeout, this, [this] { settleDeactivation(); });
+    }
+    mSettleTimer->start();
 }
 
 void Window::settleDeactivation()
 {
-    if (!mDeactivating)
+    if (mSettleTimer)
+        mSettleTimer->stop();
+    if (!mActive)
         return;
-    mDeactivating = false;
-    if (gSettlingWindow == this)
-        gSettlingWindow = nullptr;
     mActive = false;
+    if (gActiveWindow == this)
+        gActiveWindow = nullptr;
     if (!mClosed)
         Guarded([this] { OnDeactivate(); });
 }
@@ -396,6 +419,11 @@ bool Window::IsModal() const
     return mShowingModal;
 }
 
+bool Window::isDialogType() const
+{
+    return mLayout.type == kModalDialog || mLayout.type == kPlainBox || mLayout.type == kSheet;
+}
+
 void Window::place()
 {
     QWidget* f = Frame();
@@ -437,6 +465,11 @@ void Window::Show()
 {
     if (mClosed)
         return;
+    if (mConstructing && !mShowingModal && isDialogType()) {
+        mShowPending = true;
+        return;
+    }
+    mShowPending = false;
     QWidget* f = Frame();
     if (!mPlaced) {
         place();
@@ -456,6 +489,7 @@ void Window::Show()
 
 void Window::Hide()
 {
+    mShowPending = false;
     if (!mFrame)
         return;
     mFrame->hide();
@@ -469,9 +503,14 @@ void Window::ShowModal()
         return;
     std::shared_ptr<Window> keep = weak_from_this().lock();
     QWidget* f = Frame();
-    if (f->isVisible())
-        f->hide();
-    f->setWindowModality(mModalParent ? Qt::WindowModal : Qt::ApplicationModal);
+    const Qt::WindowModality modality = mModalParent ? Qt::WindowModal : Qt::ApplicationModal;
+    if (f->windowModality() != modality) {
+        // Qt takes a new modality only while the window is hidden; a dialog
+        // is still hidden here, as it was never shown while being made.
+        if (f->isVisible())
+            f->hide();
+        f->setWindowModality(modality);
+    }
     mShowingModal = true;
     Show();
     ModalRunner::Current().Run(*this);
@@ -485,8 +524,9 @@ void Window::ShowModalWithin(Window* parent)
     if (parent && parent != this && parent->IsOpen()) {
         mModalParent = parent;
         QWidget* f = Frame();
-        Qt::WindowFlags flags = f->windowFlags();
-        f->setParent(parent->Frame(), flags);
+        // Reparenting hides a shown window; a dialog is not shown yet.
+        if (f->parentWidget() != parent->Frame())
+            f->setParent(parent->Frame(), f->windowFlags());
     }
     ShowModal();
 }
@@ -525,9 +565,11 @@ void Window::closeNow()
     Guarded([this] { OnClose(); });
     mFocus = nullptr;
     mActive = false;
-    mDeactivating = false;
-    if (gSettlingWindow == this)
-        gSettlingWindow = nullptr;
+    mShowPending = false;
+    if (mSettleTimer)
+        mSettleTimer->stop();
+    if (gActiveWindow == this)
+        gActiveWindow = nullptr;
     if (mFrame)
         mFrame->hide();
     QVariant loop = property("fwModalLoop");

@@ -27,7 +27,12 @@
 // Make windows with fw::New<MyWindow>(args...), never with plain new: after
 // the constructors, New raises every control's Open in creation order, then
 // the window's Open, and shows the window unless its record says it starts
-// hidden. A window needing no handlers of its own is a plain
+// hidden. A dialog (a modal dialog, plain box or sheet) is not put on the
+// screen while it is being made: a Show then (its record's or its Open
+// handler's) waits for the first ShowModal/ShowModalWithin, which shows it
+// once with its modality and parent set, or for the event loop if the code
+// calls neither. Hiding and showing a window on its way to becoming modal
+// can leave it withdrawn by the window manager. A window needing no handlers of its own is a plain
 // fw::New<fw::Window>(record, controls). The application's window list keeps
 // an open window alive; a closed window is released once nothing else holds it.
 //
@@ -52,6 +57,7 @@
 
 class QKeyEvent;
 class QMenuBar;
+class QTimer;
 class QWidget;
 
 namespace fw {
@@ -95,6 +101,8 @@ public:
     void SetWidth(int v);
     void SetHeight(int v);
 
+    // Whether the frame is on the screen (a dialog's Show recorded while it
+    // was being made is not, yet).
     bool Visible() const;
     // True from construction until the window has closed.
     bool IsOpen() const { return !mClosed; }
@@ -180,9 +188,11 @@ public:
     void HandleFrameKey(QKeyEvent* event);
     // The frame became, or stopped being, the active window: raises
     // Activate or Deactivate once per change, never while the window is
-    // being built or after it has closed. Deactivate comes a moment late,
-    // and not at all when the window is active again by then with no other
-    // fw window active in between.
+    // being built or after it has closed. When another window takes the
+    // activation, the one that had it hears Deactivate before the new one
+    // hears Activate. A loss to no window of the program is raised a moment
+    // after that loss, and not at all when the window is active again by
+    // then.
     void ActivationChanged(bool active);
     void NoteQtFocus(Control* control);
     void ContentResized(QSize oldSize, QSize newSize);
@@ -196,6 +206,7 @@ private:
     void applyContentSize();
     void place();
     void closeNow();
+    bool isDialogType() const;
     void settleDeactivation();
     void raiseOpenEvents();
     void updateTabOrder();
@@ -216,11 +227,14 @@ private:
     PushButton* mCancelButton = nullptr;
     Window* mModalParent = nullptr;
     bool mConstructed = false;
+    // Construct is running: a dialog's Show is recorded, not done.
+    bool mConstructing = false;
+    bool mShowPending = false;
     // Construct has returned: activation may be raised.
     bool mBuilt = false;
     bool mActive = false;
-    // Activation lost, Deactivate not raised yet.
-    bool mDeactivating = false;
+    // Activation lost to no window of the program; Deactivate when it fires.
+    QTimer* mSettleTimer = nullptr;
     bool mClosed = false;
     bool mPlaced = false;
     bool mShowingModal = false;

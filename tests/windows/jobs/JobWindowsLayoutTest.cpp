@@ -144,7 +144,11 @@ TEST_F(JobWindowsTest, DeleteWindowOpensShrunkAndShown)
     EXPECT_EQ(w->Title(), "Delete Job Options");
     EXPECT_EQ(w->Width(), 450);
     EXPECT_EQ(w->Height(), 120);
-    EXPECT_TRUE(w->Visible());
+    // Its Open handler's Show waits for ShowModal; made and left alone, it
+    // goes on the screen from the event loop, at its shrunk height.
+    EXPECT_FALSE(w->Visible());
+    ASSERT_TRUE(hrvtest::waitFor([&] { return w->Visible(); }));
+    EXPECT_EQ(w->Frame()->height(), 120);
     EXPECT_EQ(w->Type(), fw::Window::kModalDialog);
     EXPECT_FALSE(w->HasCloseBox());
     EXPECT_EQ(w->DefaultButton(), &w->PushButton1());
