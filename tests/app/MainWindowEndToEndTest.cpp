@@ -31,8 +31,14 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QPushButton>
+#include <QHash>
+#include <QPointer>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
+
+#include <functional>
+#include <typeinfo>
 
 namespace {
 
@@ -123,13 +129,11 @@ protected:
             QMenu* menu = top->menu();
             if (!menu || caption(top) != menuTitle)
                 continue;
-            // A window just shown can be activated by the window manager
-            // as the menu opens, which closes it again; a person clicks again.
-            for (int attempt = 0; attempt < 3 && !menu->isVisible(); ++attempt) {
-                hrvtest::click(bar, bar->actionGeometry(top).center());
-                hrvtest::waitFor([&] { return menu->isVisible(); }, 1500);
+            hrvtest::click(bar, bar->actionGeometry(top).center());
+            if (!hrvtest::waitFor([&] { return menu->isVisible(); })) {
+                ADD_FAILURE() << "the menu " << menuTitle.toStdString() << " did not open";
+                return false;
             }
-            EXPECT_TRUE(menu->isVisible());
             for (QAction* a : menu->actions()) {
                 if (caption(a) != itemText)
                     continue;
@@ -221,6 +225,30 @@ protected:
     hrvtest::ScriptedContextMenus contextMenus;
     QString path;
     qint64 acme = 0, beta = 0;
+};
+
+// Every Show and Hide of each window's frame, in order: a dialog hidden on
+// its way to becoming modal can be left withdrawn by the window manager.
+class FrameShowings final : public QObject {
+public:
+    FrameShowings() { qApp->installEventFilter(this); }
+    ~FrameShowings() override { qApp->removeEventFilter(this); }
+    QStringList of(const fw::Window& w) const { return mSeen.value(w.Frame()); }
+    void clear() { mSeen.clear(); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w->property("fwFrame").toBool())
+                mSeen[w] << (e->type() == QEvent::Show ? "show" : "hide");
+        }
+        return false;
+    }
+
+private:
+    QHash<const QWidget*, QStringList> mSeen;
 };
 
 hrvtest::ScriptedModals::Step recordAs(const char* job)
@@ -598,10 +626,6 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
         // The window system gives the caret back to From; it is retyped
         // there without a click.
         QWidget* from = o.EditRangeFrom().Widget();
-        // The person is back in the window (the window manager can miss a
-        // box answered within moments; a person would click the window).
-        if (!hrvtest::waitFor([&] { return o.IsActive(); }, 1000))
-            hrvtest::askWindowManagerToActivate(o.Frame());
         hrvtest::waitActive(o);
         ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::focused() == from; }))
             << "active: "
@@ -615,7 +639,6 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
         hrvtest::key(Qt::Key_A, Qt::ControlModifier);
         hrvtest::type("2024-03-31");
         hrvtest::click(o.EditTitle());
-        hrvtest::whenDialogShows(answerBox); // answered only if one comes
         hrvtest::key(Qt::Key_Return);
     }};
     hrvtest::key(Qt::Key_P, Qt::ControlModifier);
@@ -666,6 +689,100 @@ TEST_F(MainWindowEndToEnd, ShortcutsWorkAfterAPopupChoiceMadeWithTheKeys)
         hrvtest::key(shortcut, Qt::ControlModifier);
         EXPECT_EQ(modals.titles.size(), 1) << "Ctrl+" << char(shortcut);
     }
+}
+
+// Each dialog, opened as a person opens it, is put on the screen once
+// between its making and its modal loop, never taken off on the way, and is
+// exposed and active when the person reaches it.
+TEST_F(MainWindowEndToEnd, EveryDialogGoesOnTheScreenOnceOnItsWayToBeingModal)
+{
+    FrameShowings frames;
+    QStringList reached;
+    auto shownOnce = [&](fw::Window& win) {
+        reached << QString::fromLatin1(typeid(win).name());
+        EXPECT_EQ(frames.of(win), QStringList{"show"}) << typeid(win).name();
+        QWindow* handle = win.Frame()->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        EXPECT_TRUE(handle->isExposed()) << typeid(win).name();
+        EXPECT_TRUE(win.IsActive()) << typeid(win).name();
+    };
+    using Step = hrvtest::ScriptedModals::Step;
+    auto printOptions = [] { hrvtest::key(Qt::Key_P, Qt::ControlModifier); };
+    auto editJobs = [&] { ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "Edit", "Edit Jobs...")); };
+    const struct Row {
+        const char* name;
+        // Starts the program on this file version (the sample file when 0).
+        qint32 fileVersion;
+        std::function<void()> open;
+        std::vector<Step> steps; // the last one is the dialog's own
+    } rows[] = {
+        {"print options", 0, printOptions, {shownOnce}},
+        {"date picker", 0, printOptions,
+         {[](fw::Window& win) {
+              auto& o = dynamic_cast<PrintOptionsWindow&>(win);
+              auto* tabs = o.PrintMode().Widget()->findChild<QTabBar*>();
+              ASSERT_NE(tabs, nullptr);
+              hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
+              hrvtest::click(o.BevelButton1());
+          },
+          shownOnce}},
+        {"job list", 0, editJobs, {shownOnce}},
+        {"job delete window", 0, editJobs,
+         {[](fw::Window& win) { hrvtest::click(dynamic_cast<JobListWindow&>(win).RemoveJobBtn()); },
+          shownOnce}},
+        {"time card editor", 0, [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier); }, {shownOnce}},
+        {"quick entry", 0, [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier); },
+         {shownOnce}},
+        {"update prompt", 100, [] {}, {shownOnce}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        reached.clear();
+        modals.titles.clear();
+        modals.steps.assign(row.steps.begin(), row.steps.end());
+        frames.clear();
+        if (row.fileVersion != 0) {
+            makeDataFile(dataPath(), row.fileVersion);
+            start();
+        } else {
+            launch();
+        }
+        row.open();
+        EXPECT_EQ(modals.titles.size(), row.steps.size()) << modals.titles.join("|").toStdString();
+        EXPECT_EQ(reached.size(), 1);
+        EXPECT_TRUE(modals.steps.empty());
+        app.reset();
+        hrvtest::closeAllWindows();
+    }
+}
+
+// Print Options and the Job List opened and closed many times in a row by
+// their shortcut and menu: every time the window comes up exposed and takes
+// the keyboard, and Esc closes it.
+TEST_F(MainWindowEndToEnd, PrintOptionsAndTheJobListComeUpEveryTime)
+{
+    MainWindow& w = launch();
+    int reached = 0;
+    auto escape = [&](fw::Window& win) {
+        QWindow* handle = win.Frame()->windowHandle();
+        ASSERT_NE(handle, nullptr);
+        EXPECT_TRUE(handle->isExposed());
+        EXPECT_TRUE(win.IsActive());
+        ++reached;
+        hrvtest::key(Qt::Key_Escape);
+        EXPECT_FALSE(win.IsOpen()) << "Esc closes " << win.Title().toStdString();
+    };
+    constexpr int kRounds = 15;
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE(i);
+        modals.steps = {escape};
+        hrvtest::key(Qt::Key_P, Qt::ControlModifier);
+        modals.steps = {escape};
+        ASSERT_TRUE(chooseMenu(w, "Edit", "Edit Jobs..."));
+        hrvtest::waitActive(w);
+    }
+    EXPECT_EQ(reached, 2 * kRounds);
+    EXPECT_EQ(modals.titles.size(), 2 * kRounds);
 }
 
 } // namespace

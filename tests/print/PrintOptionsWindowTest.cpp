@@ -375,13 +375,10 @@ TEST_F(PrintOptionsWindowTest, PresetRowsShowHoweverTheMenuOpens)
     ASSERT_TRUE(QTest::qWaitForWindowActive(handle));
     // Keys go where the window system sends them: to the window that has
     // the keyboard, the menu's own while it is open.
-    auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        QTest::keyClick(QGuiApplication::focusWindow(), key, modifiers);
-    };
     fw::PopupMenu& menu = w->RangePresetMenu();
     QComboBox* combo = menu.Combo();
     for (int i = 0; i < 20 && QApplication::focusWidget() != combo; ++i)
-        press(Qt::Key_Tab);
+        hrvtest::key(Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), combo) << "Tab reaches Presets:";
     ASSERT_EQ(menu.ListCount(), 1);
 
@@ -405,10 +402,10 @@ TEST_F(PrintOptionsWindowTest, PresetRowsShowHoweverTheMenuOpens)
                    {"Space", Qt::Key_Space, Qt::NoModifier}};
     for (const auto& o : openers) {
         SCOPED_TRACE(o.name);
-        press(o.key, o.modifiers);
+        hrvtest::key(o.key, o.modifiers);
         ASSERT_TRUE(waitShown());
         EXPECT_EQ(shownRows(), presets);
-        press(Qt::Key_Escape);
+        hrvtest::key(Qt::Key_Escape);
         ASSERT_TRUE(waitHidden());
         ASSERT_TRUE(w->IsOpen());
     }
@@ -418,18 +415,18 @@ TEST_F(PrintOptionsWindowTest, PresetRowsShowHoweverTheMenuOpens)
     QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, centre);
     ASSERT_TRUE(waitShown());
     EXPECT_EQ(shownRows(), presets);
-    press(Qt::Key_Escape);
+    hrvtest::key(Qt::Key_Escape);
     ASSERT_TRUE(waitHidden());
     ASSERT_TRUE(w->IsOpen());
 
     // Chosen with the keys: down to "This Month", then Return.
     ASSERT_EQ(QApplication::focusWidget(), combo);
-    press(Qt::Key_F4);
+    hrvtest::key(Qt::Key_F4);
     ASSERT_TRUE(waitShown());
     for (int i = 0; i < 10 && combo->view()->currentIndex().data().toString() != "This Month"; ++i)
-        press(Qt::Key_Down);
+        hrvtest::key(Qt::Key_Down);
     ASSERT_EQ(combo->view()->currentIndex().data().toString(), "This Month");
-    press(Qt::Key_Return);
+    hrvtest::key(Qt::Key_Return);
     ASSERT_TRUE(waitHidden());
     ASSERT_TRUE(w->IsOpen());
     EXPECT_EQ(w->EditRangeFrom().Text(), fw::Date(2024, 3, 1).ShortDate());

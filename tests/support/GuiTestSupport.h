@@ -64,11 +64,6 @@ void doubleClick(QWidget* widget, QPoint pos = QPoint(-1, -1));
 void press(QWidget* widget, QPoint pos = QPoint(-1, -1));
 void move(QWidget* widget, QPoint pos);
 void release(QWidget* widget, QPoint pos = QPoint(-1, -1));
-// Asks the window manager to make the window active, as a person does with a
-// click on it: for a window the manager has lost track of after a dialog
-// answered faster than a person could.
-void askWindowManagerToActivate(QWidget* topLevel);
-
 // The widget that holds the keyboard focus now, or nullptr.
 QWidget* focused();
 

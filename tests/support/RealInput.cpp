@@ -15,10 +15,7 @@
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QWindow>
-#include <QtGui/qguiapplication_platform.h>
-#include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -49,24 +46,16 @@ bool focusWindowShown()
     return w && w->isVisible();
 }
 
-// The window a person's key goes to: the one with the keyboard focus.
+// The window a person's key goes to: the one with the keyboard focus. The
+// window system may be between two windows for a moment.
 QWindow* keyWindow()
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         if (QWindow* w = popup->windowHandle())
             return w;
-    // The window system may be between two windows for a moment. A window
-    // manager can also be left with no window to focus when a dialog closes
-    // within moments of being shown, faster than any person answers one;
-    // the person would click the program's window, and the test asks the
-    // window manager for that.
-    for (int ask = 0; ask < 5 && !waitFor([] { return focusWindowShown(); }, 1000); ++ask)
-        if (fw::Application* app = fw::Application::Instance())
-            if (fw::Window* front = app->FrontWindow(); front && front->Frame())
-                askWindowManagerToActivate(front->Frame());
-    if (focusWindowShown())
-        return QGuiApplication::focusWindow();
-    stopProgram(QStringLiteral("a key was sent while no window has the keyboard focus"));
+    if (!waitFor([] { return focusWindowShown(); }))
+        stopProgram(QStringLiteral("a key was sent while no window has the keyboard focus"));
+    return QGuiApplication::focusWindow();
 }
 
 struct WindowPoint {
@@ -88,37 +77,6 @@ WindowPoint pointIn(QWidget* widget, QPoint pos)
 }
 
 } // namespace
-
-void askWindowManagerToActivate(QWidget* top)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !top) {
-        if (top)
-            top->activateWindow();
-        return;
-    }
-    // As a pager or task bar asks: the window manager honours it whatever
-    // the time of the last input it saw (the tests' input never reaches it).
-    xcb_connection_t* c = x11->connection();
-    static const char name[] = "_NET_ACTIVE_WINDOW";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-    if (!atom)
-        return;
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = xcb_window_t(top->winId());
-    ev.type = atom->atom;
-    ev.data.data32[0] = 2; // source: a pager
-    ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    xcb_send_event(c, 0, screen->root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                   reinterpret_cast<const char*>(&ev));
-    xcb_flush(c);
-    std::free(atom);
-}
 
 bool waitFor(const std::function<bool()>& state, int ms)
 {
@@ -230,13 +188,8 @@ void chooseRow(QComboBox* combo, int row)
                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, combo)
                  .center();
     }
-    // A window just shown can be activated by the window manager as the
-    // list opens, which closes it again; a person clicks again.
-    for (int attempt = 0; attempt < 3 && !view->isVisible(); ++attempt) {
-        click(combo, at);
-        waitFor([&] { return view->isVisible(); }, 1500);
-    }
-    if (!view->isVisible())
+    click(combo, at);
+    if (!waitFor([&] { return view->isVisible(); }))
         stopProgram(QStringLiteral("the pop-up list did not open"));
     const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());
     view->scrollTo(index);

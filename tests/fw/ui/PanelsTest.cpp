@@ -196,14 +196,20 @@ TEST_F(PanelsTest, ProgressBarAndWheel)
     bar.SetIndeterminate(false);
     EXPECT_EQ(q->value(), 40);
 
+    // Shown, the wheel turns by itself; hidden, it stands still and only
+    // Step moves it, a twelfth of a turn each time.
     auto& wheel = get<fw::ProgressWheel>("ChasingArrows1");
+    const int shownAt = wheel.Position();
+    EXPECT_TRUE(hrvtest::waitFor([&] { return wheel.Position() != shownAt; }));
+    wheel.SetVisible(false);
+    const int from = wheel.Position();
     const QImage before = wheel.Widget()->grab().toImage();
     wheel.Step();
-    EXPECT_EQ(wheel.Position(), 1);
+    EXPECT_EQ(wheel.Position(), (from + 1) % 12);
     EXPECT_NE(wheel.Widget()->grab().toImage(), before);
     for (int i = 0; i < 11; ++i)
         wheel.Step();
-    EXPECT_EQ(wheel.Position(), 0);
+    EXPECT_EQ(wheel.Position(), from);
     EXPECT_EQ(wheel.Widget()->grab().toImage(), before);
     EXPECT_FALSE(wheel.AcceptsFocus());
     EXPECT_FALSE(bar.AcceptsFocus());
