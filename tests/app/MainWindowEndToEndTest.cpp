@@ -31,8 +31,6 @@
 #include <QMessageBox>
 #include <QTabBar>
 #include <QPushButton>
-#include <QHash>
-#include <QPointer>
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
@@ -225,30 +223,6 @@ protected:
     hrvtest::ScriptedContextMenus contextMenus;
     QString path;
     qint64 acme = 0, beta = 0;
-};
-
-// Every Show and Hide of each window's frame, in order: a dialog hidden on
-// its way to becoming modal can be left withdrawn by the window manager.
-class FrameShowings final : public QObject {
-public:
-    FrameShowings() { qApp->installEventFilter(this); }
-    ~FrameShowings() override { qApp->removeEventFilter(this); }
-    QStringList of(const fw::Window& w) const { return mSeen.value(w.Frame()); }
-    void clear() { mSeen.clear(); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && o->isWidgetType()) {
-            auto* w = static_cast<QWidget*>(o);
-            if (w->isWindow() && w->property("fwFrame").toBool())
-                mSeen[w] << (e->type() == QEvent::Show ? "show" : "hide");
-        }
-        return false;
-    }
-
-private:
-    QHash<const QWidget*, QStringList> mSeen;
 };
 
 hrvtest::ScriptedModals::Step recordAs(const char* job)
@@ -696,7 +670,7 @@ TEST_F(MainWindowEndToEnd, ShortcutsWorkAfterAPopupChoiceMadeWithTheKeys)
 // exposed and active when the person reaches it.
 TEST_F(MainWindowEndToEnd, EveryDialogGoesOnTheScreenOnceOnItsWayToBeingModal)
 {
-    FrameShowings frames;
+    hrvtest::FrameShowings frames;
     QStringList reached;
     auto shownOnce = [&](fw::Window& win) {
         reached << QString::fromLatin1(typeid(win).name());

@@ -1,5 +1,8 @@
 #include "GuiTestSupport.h"
 
+#include <QApplication>
+#include <QEvent>
+
 #include <cstdlib>
 
 namespace hrvtest {
@@ -141,6 +144,31 @@ Extent extentOf(const QImage& img, QRgb colour)
 Extent inkOf(const QImage& img, int fromY)
 {
     return extentWhere(img, fromY, [](QRgb p) { return qGray(p) < 128; });
+}
+
+FrameShowings::FrameShowings()
+{
+    qApp->installEventFilter(this);
+}
+
+FrameShowings::~FrameShowings()
+{
+    qApp->removeEventFilter(this);
+}
+
+QStringList FrameShowings::of(const fw::Window& window) const
+{
+    return mSeen.value(window.Frame());
+}
+
+bool FrameShowings::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (w->isWindow() && w->property("fwFrame").toBool())
+            mSeen[w] << (event->type() == QEvent::Show ? "show" : "hide");
+    }
+    return false;
 }
 
 } // namespace hrvtest

@@ -11,7 +11,9 @@
 #include "fw/ui/Picture.h"
 #include "fw/ui/Window.h"
 
+#include <QHash>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <QStringList>
 
@@ -79,6 +81,24 @@ void whenDialogShows(std::function<void(QWidget* dialog)> action);
 
 // Hides every window still shown and waits until none is.
 void closeAllWindows();
+
+// Records every Show and Hide of each fw window's frame, in order, while it
+// lives: a dialog hidden on its way to becoming modal can be left withdrawn
+// by the window manager, so a dialog must show once and never hide.
+class FrameShowings final : public QObject {
+public:
+    FrameShowings();
+    ~FrameShowings() override;
+    // "show" and "hide", in the order they came.
+    QStringList of(const fw::Window& window) const;
+    void clear() { mSeen.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHash<const QWidget*, QStringList> mSeen;
+};
 
 // A window whose tables the test gives. Given a log, it records its own
 // events and those of its controls ("window Open", "OK GotFocus", "Month2

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -227,6 +228,80 @@ TEST_F(WindowTest, ShowModalWithinParentAndScriptedRunner)
     EXPECT_TRUE(parent->IsOpen());
     EXPECT_EQ(child->Frame()->parentWidget(), parent->Frame());
     EXPECT_EQ(child->Frame()->windowModality(), Qt::WindowModal);
+}
+
+// A dialog is put on the screen once between its making and its modal
+// loop, whether its record or its Open handler shows it; made and left
+// alone, it goes on the screen from the event loop. Document and floating
+// windows are on the screen as soon as they are made.
+TEST_F(WindowTest, ADialogGoesOnTheScreenOnceOnItsWayToBeingModal)
+{
+    struct ShownByOpen : TableWindow {
+        using TableWindow::TableWindow;
+        void OnOpen() override
+        {
+            SetHeight(120);
+            Show();
+        }
+    };
+    enum Opening { kShowModal, kShowModalWithin, kLeftAlone };
+    const struct Row {
+        const char* name;
+        int type;
+        bool shownByOpen; // else by its record
+        Opening opening;
+    } rows[] = {
+        {"modal dialog, record, ShowModal", fw::Window::kModalDialog, false, kShowModal},
+        {"modal dialog, Open, ShowModal", fw::Window::kModalDialog, true, kShowModal},
+        {"plain box, record, ShowModal", fw::Window::kPlainBox, false, kShowModal},
+        {"sheet, record, ShowModalWithin", fw::Window::kSheet, false, kShowModalWithin},
+        {"sheet, Open, ShowModalWithin", fw::Window::kSheet, true, kShowModalWithin},
+        {"sheet, record, ShowModal", fw::Window::kSheet, false, kShowModal},
+        {"modal dialog, Open, left alone", fw::Window::kModalDialog, true, kLeftAlone},
+        {"sheet, record, left alone", fw::Window::kSheet, false, kLeftAlone},
+        {"document, record", fw::Window::kDocument, false, kLeftAlone},
+        {"floating, record", fw::Window::kFloating, false, kLeftAlone},
+    };
+    auto parent = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{});
+    hrvtest::waitActive(*parent);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        hrvtest::FrameShowings frames;
+        hrvtest::ScriptedModals modals;
+        std::shared_ptr<fw::Window> w;
+        if (row.shownByOpen)
+            w = fw::New<ShownByOpen>(plainWindow(row.type, false), std::vector<ControlRecord>{});
+        else
+            w = fw::New<TableWindow>(plainWindow(row.type), std::vector<ControlRecord>{});
+        const bool dialog = row.type != fw::Window::kDocument && row.type != fw::Window::kFloating;
+        EXPECT_EQ(w->Visible(), !dialog) << "on the screen as it is made";
+        QStringList seenInTheLoop;
+        bool exposed = false;
+        modals.steps.push_back([&](fw::Window& win) {
+            seenInTheLoop = frames.of(win);
+            exposed = win.Frame()->windowHandle() && win.Frame()->windowHandle()->isExposed();
+        });
+        if (row.opening == kShowModal)
+            w->ShowModal();
+        else if (row.opening == kShowModalWithin)
+            w->ShowModalWithin(parent.get());
+        if (row.opening == kLeftAlone) {
+            ASSERT_TRUE(hrvtest::waitFor([&] { return w->Visible(); }));
+            hrvtest::waitActive(*w);
+            EXPECT_EQ(frames.of(*w), QStringList{"show"});
+            EXPECT_TRUE(w->Frame()->windowHandle()->isExposed());
+            if (row.shownByOpen) {
+                EXPECT_EQ(w->Frame()->height(), 120) << "at the size its Open set";
+            }
+            w->Close();
+        } else {
+            EXPECT_EQ(modals.titles.size(), 1);
+            EXPECT_EQ(seenInTheLoop, QStringList{"show"});
+            EXPECT_TRUE(exposed);
+            EXPECT_FALSE(w->IsOpen());
+        }
+        hrvtest::waitActive(*parent);
+    }
 }
 
 TEST_F(WindowTest, CloseAsksCancelCloseAndRaisesCloseEvents)
@@ -587,6 +662,88 @@ TEST_F(WindowTest, WindowListIsFrontToBackWithActivateAndDeactivate)
     EXPECT_TRUE(hrvtest::waitFor([&] { return QApplication::activeWindow() != one->Frame(); }));
     EXPECT_EQ(log1.last(), "window Close");
     EXPECT_FALSE(one->IsActive());
+}
+
+// A window that records its activation in a log it shares with others.
+struct Named : TableWindow {
+    Named(QString name, QStringList& log)
+        : TableWindow(plainWindow(), std::vector<ControlRecord>{}), name(std::move(name)), log(log)
+    {
+    }
+    void OnActivate() override { log << name + " Activate"; }
+    void OnDeactivate() override { log << name + " Deactivate"; }
+    QString name;
+    QStringList& log;
+};
+
+// However the window system reports a switch between two windows of the
+// program (Qt tells the new one first), the one left hears Deactivate
+// before the one reached hears Activate, every time.
+TEST_F(WindowTest, TheWindowLeftHearsDeactivateBeforeTheWindowReachedHearsActivate)
+{
+    QStringList log;
+    auto one = fw::New<Named>("one", log);
+    hrvtest::waitActive(*one);
+    auto two = fw::New<Named>("two", log);
+    hrvtest::waitActive(*two);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        auto& from = i % 2 ? *two : *one;
+        auto& to = i % 2 ? *one : *two;
+        from.Show();
+        hrvtest::waitActive(from);
+        log.clear();
+        to.Show();
+        hrvtest::waitActive(to);
+        ASSERT_TRUE(hrvtest::waitFor([&] { return !from.IsActive(); }));
+        // The tests' input never reaches the X server, so its clock stands
+        // still: a window manager's late hand-over to the window left can
+        // switch once more, in the same order.
+        ASSERT_EQ(log.size() % 2, 0) << log.join(", ").toStdString();
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.first(), from.name + " Deactivate") << log.join(", ").toStdString();
+        EXPECT_EQ(log.last(), to.name + " Activate") << log.join(", ").toStdString();
+        for (qsizetype at = 0; at + 1 < log.size(); at += 2) {
+            EXPECT_TRUE(log[at].endsWith(" Deactivate") && log[at + 1].endsWith(" Activate")
+                        && log[at].section(' ', 0, 0) != log[at + 1].section(' ', 0, 0))
+                << log.join(", ").toStdString();
+        }
+    }
+}
+
+// A loss of the activation to no window of the program raises Deactivate
+// only once it has lasted a moment: given back at once, nothing is raised;
+// lost again, the second loss waits its own full moment. The window
+// system's reports are made here by hand, to the millisecond, which a
+// real desktop cannot be made to do.
+TEST_F(WindowTest, EachLossOfTheActivationToNoWindowWaitsItsOwnMoment)
+{
+    QStringList log;
+    auto one = fw::New<Named>("one", log);
+    hrvtest::waitActive(*one);
+    log.clear();
+    QWidget* frame = one->Frame();
+
+    QApplication::setActiveWindow(nullptr);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    while (sinceFirst.elapsed() < 80) {
+        // No event loop here: the first loss's moment cannot run out.
+    }
+    QApplication::setActiveWindow(frame);
+    QApplication::setActiveWindow(nullptr);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    EXPECT_TRUE(log.isEmpty());
+    ASSERT_TRUE(hrvtest::waitFor([&] { return !log.isEmpty(); }));
+    // Qt's coarse timers may fire up to 5% early.
+    EXPECT_GE(sinceSecond.elapsed(), 90) << "settled by the first loss's moment";
+    EXPECT_EQ(log, QStringList{"one Deactivate"});
+
+    // Given back, it is active again.
+    QApplication::setActiveWindow(frame);
+    hrvtest::waitActive(*one);
+    EXPECT_EQ(log, QStringList({"one Deactivate", "one Activate"}));
 }
 
 // The frame each type gets. A floating window is a tool window: the window
