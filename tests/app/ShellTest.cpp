@@ -93,6 +93,11 @@ TEST_F(ShellTest, ApplicationMenuBarIsTheMainWindowsAndAboutIsEnabledOnEveryUpda
 TEST_F(ShellTest, AboutBoxIsShownOnceAndFilledFromTheFirstRequest)
 {
     App& a = start();
+    // A person asks for the box once the main window is up and has the
+    // keyboard; two windows shown within the same moment, with no input
+    // between them, leave the window manager to pick between them.
+    ASSERT_EQ(mainWindows().size(), 1u);
+    hrvtest::waitActive(*mainWindows()[0]);
     AppleAbout()->QtAction()->trigger();
     AppleAbout()->QtAction()->trigger();
     int abouts = 0;
