@@ -48,8 +48,10 @@ bool MakeDataFile(const QString& path, qint64 n)
     if (!doc->Open(file))
         return false;
 
-    // Fixed view settings, so the file does not depend on the day it was made.
-    doc->ExpandedSettings->LastSelDate = fw::Date(2024, 12, 1);
+    // Fixed view settings and job times (a new job's are "now"), so the
+    // file does not depend on the day it was made.
+    const fw::Date fixed(2024, 12, 1);
+    doc->ExpandedSettings->LastSelDate = fixed;
     doc->ExpandedSettings->LastJobSelected = -1;
     if (!doc->ExpandedSettings->DoCommit())
         return false;
@@ -66,6 +68,8 @@ bool MakeDataFile(const QString& path, qint64 n)
         job->OvertimeExceed = j % 3 == 1 ? 8 : 40;
         job->OvertimeMultiplier = 1.5f;
         job->FirstDayOfWeek = 2;
+        job->LastStart = fixed;
+        job->LastEnd = fixed;
         if (!job->DoCommit())
             return false;
         jobs.push_back(job->ID());
