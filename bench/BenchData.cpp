@@ -7,11 +7,11 @@
 #include "model/HRVJob.h"
 #include "model/HRVTimeCard.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <vector>
@@ -109,17 +109,26 @@ QString FastFolder()
     return QDir::tempPath();
 }
 
+namespace {
+
+// Makes the data file of n entries in a folder of its own in parent and
+// hands its path to place; the folder goes, with the journal the store
+// left beside the file, when place has returned.
+bool makeThen(const QString& parent, qint64 n, const std::function<bool(const QString&)>& place)
+{
+    QTemporaryDir work(parent + QStringLiteral("/horavel-make-data-XXXXXX"));
+    const QString made = work.filePath(QStringLiteral("data.hrvdb"));
+    return work.isValid() && MakeDataFile(made, n) && place(made);
+}
+
+} // namespace
+
 bool MakeDataFileQuickly(const QString& path, qint64 n)
 {
-    const QString work = FastFolder() + QStringLiteral("/horavel-make-data-%1.tmp").arg(QCoreApplication::applicationPid());
-    const bool made = MakeDataFile(work, n);
-    bool copied = false;
-    if (made) {
+    return makeThen(FastFolder(), n, [&path](const QString& made) {
         QFile::remove(path);
-        copied = QFile::copy(work, path);
-    }
-    QFile::remove(work);
-    return made && copied;
+        return QFile::copy(made, path);
+    });
 }
 
 QString CachedDataFile(qint64 n)
@@ -129,11 +138,13 @@ QString CachedDataFile(qint64 n)
         folder = FastFolder() + QStringLiteral("/horavel-bench-data");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/entries-%1.hrvdb").arg(n);
-    if (!QFile::exists(path)) {
-        const QString partial = path + QStringLiteral(".part");
-        if (!MakeDataFile(partial, n) || !QFile::rename(partial, path))
-            return QString();
-    }
+    // Renamed into place whole; runs that make it at the same time each
+    // make their own, and the first one's stays.
+    if (!QFile::exists(path)
+        && !makeThen(folder, n, [&path](const QString& made) {
+               return QFile::rename(made, path) || QFile::exists(path);
+           }))
+        return QString();
     return path;
 }
 
