@@ -6,6 +6,7 @@
 #include "model/HRVExpandedSettingsBlock.h"
 #include "model/HRVJob.h"
 #include "model/HRVTimeCard.h"
+#include "store/Journal.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,28 @@ QString CachedDataFile(qint64 n)
            }))
         return QString();
     return path;
+}
+
+QString RunFolder()
+{
+    static QTemporaryDir folder(FastFolder() + QStringLiteral("/horavel-bench-XXXXXX"));
+    return folder.isValid() ? folder.path() : QString();
+}
+
+QString CopyDataFile(qint64 n, const QString& folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QString cached = CachedDataFile(n);
+    const QString path = QDir(folder).filePath(QStringLiteral("entries-%1.hrvdb").arg(n));
+    RemoveDataFile(path);
+    return !cached.isEmpty() && QFile::copy(cached, path) ? path : QString();
+}
+
+void RemoveDataFile(const QString& path)
+{
+    QFile::remove(path);
+    Journal::Remove(fw::FolderItem(path));
 }
 
 qint64 HeapInUse()
