@@ -6,12 +6,13 @@
 #include "model/HRVExpandedSettingsBlock.h"
 #include "model/HRVJob.h"
 #include "model/HRVTimeCard.h"
+#include "store/Journal.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <functional>
 #include <malloc.h>
 #include <memory>
 #include <vector>
@@ -48,8 +49,10 @@ bool MakeDataFile(const QString& path, qint64 n)
     if (!doc->Open(file))
         return false;
 
-    // Fixed view settings, so the file does not depend on the day it was made.
-    doc->ExpandedSettings->LastSelDate = fw::Date(2024, 12, 1);
+    // Fixed view settings and job times (a new job's are "now"), so the
+    // file does not depend on the day it was made.
+    const fw::Date fixed(2024, 12, 1);
+    doc->ExpandedSettings->LastSelDate = fixed;
     doc->ExpandedSettings->LastJobSelected = -1;
     if (!doc->ExpandedSettings->DoCommit())
         return false;
@@ -66,6 +69,8 @@ bool MakeDataFile(const QString& path, qint64 n)
         job->OvertimeExceed = j % 3 == 1 ? 8 : 40;
         job->OvertimeMultiplier = 1.5f;
         job->FirstDayOfWeek = 2;
+        job->LastStart = fixed;
+        job->LastEnd = fixed;
         if (!job->DoCommit())
             return false;
         jobs.push_back(job->ID());
@@ -105,17 +110,26 @@ QString FastFolder()
     return QDir::tempPath();
 }
 
+namespace {
+
+// Makes the data file of n entries in a folder of its own in parent and
+// hands its path to place; the folder goes, with the journal the store
+// left beside the file, when place has returned.
+bool makeThen(const QString& parent, qint64 n, const std::function<bool(const QString&)>& place)
+{
+    QTemporaryDir work(parent + QStringLiteral("/horavel-make-data-XXXXXX"));
+    const QString made = work.filePath(QStringLiteral("data.hrvdb"));
+    return work.isValid() && MakeDataFile(made, n) && place(made);
+}
+
+} // namespace
+
 bool MakeDataFileQuickly(const QString& path, qint64 n)
 {
-    const QString work = FastFolder() + QStringLiteral("/horavel-make-data-%1.tmp").arg(QCoreApplication::applicationPid());
-    const bool made = MakeDataFile(work, n);
-    bool copied = false;
-    if (made) {
+    return makeThen(FastFolder(), n, [&path](const QString& made) {
         QFile::remove(path);
-        copied = QFile::copy(work, path);
-    }
-    QFile::remove(work);
-    return made && copied;
+        return QFile::copy(made, path);
+    });
 }
 
 QString CachedDataFile(qint64 n)
@@ -125,12 +139,36 @@ QString CachedDataFile(qint64 n)
         folder = FastFolder() + QStringLiteral("/horavel-bench-data");
     QDir().mkpath(folder);
     const QString path = folder + QStringLiteral("/entries-%1.hrvdb").arg(n);
-    if (!QFile::exists(path)) {
-        const QString partial = path + QStringLiteral(".part");
-        if (!MakeDataFile(partial, n) || !QFile::rename(partial, path))
-            return QString();
-    }
+    // Renamed into place whole; runs that make it at the same time each
+    // make their own, and the first one's stays.
+    if (!QFile::exists(path)
+        && !makeThen(folder, n, [&path](const QString& made) {
+               return QFile::rename(made, path) || QFile::exists(path);
+           }))
+        return QString();
     return path;
+}
+
+QString RunFolder()
+{
+    static QTemporaryDir folder(FastFolder() + QStringLiteral("/horavel-bench-XXXXXX"));
+    return folder.isValid() ? folder.path() : QString();
+}
+
+QString CopyDataFile(qint64 n, const QString& folder)
+{
+    if (folder.isEmpty())
+        return QString();
+    const QString cached = CachedDataFile(n);
+    const QString path = QDir(folder).filePath(QStringLiteral("entries-%1.hrvdb").arg(n));
+    RemoveDataFile(path);
+    return !cached.isEmpty() && QFile::copy(cached, path) ? path : QString();
+}
+
+void RemoveDataFile(const QString& path)
+{
+    QFile::remove(path);
+    Journal::Remove(fw::FolderItem(path));
 }
 
 qint64 HeapInUse()

@@ -21,8 +21,24 @@ bool MakeDataFileQuickly(const QString& path, qint64 n);
 QString FastFolder();
 
 // A data file of n entries in a cache folder ($HRV_BENCH_DATA, else a
-// folder in FastFolder), made on first use.
+// folder in FastFolder), made on first use. Shared by every run: open
+// CopyDataFile's copy of it, never the file itself.
 QString CachedDataFile(qint64 n);
+
+// A folder of this run's own in FastFolder, made on first use and removed
+// with all it holds (journals too) when the program ends; empty when it
+// could not be made.
+QString RunFolder();
+
+// A copy of CachedDataFile(n) in folder, replacing the one made there
+// before; empty when either could not be had. The store opens a file for
+// writing whenever it may and holds it locked, so a benchmark opens a copy
+// of its own: what it writes (a window saving its view settings) never
+// reaches the cache or another run.
+QString CopyDataFile(qint64 n, const QString& folder);
+
+// Removes a data file and the journal the store keeps beside it.
+void RemoveDataFile(const QString& path);
 
 // Bytes the allocator holds for the program right now.
 qint64 HeapInUse();

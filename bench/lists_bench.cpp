@@ -45,8 +45,8 @@ struct Loaded {
     HRVTimeListPtr entries;
 };
 
-// Every entry of a generated file, as the main window's "All Jobs" filter
-// hands them over.
+// Every entry of this run's copy of a generated file, as the main window's
+// "All Jobs" filter hands them over.
 const Loaded& loaded(benchmark::State& state)
 {
     static std::map<qint64, Loaded> cache;
@@ -54,7 +54,7 @@ const Loaded& loaded(benchmark::State& state)
     auto it = cache.find(n);
     if (it == cache.end()) {
         Loaded l;
-        const QString path = benchdata::CachedDataFile(n);
+        const QString path = benchdata::CopyDataFile(n, benchdata::RunFolder());
         l.doc = std::make_shared<HRVDocument>();
         if (path.isEmpty() || !l.doc->Open(fw::FolderItem(path))) {
             state.SkipWithError("could not open the data file");

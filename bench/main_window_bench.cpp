@@ -1,7 +1,8 @@
 // The main window on generated data files (10 jobs over 10 years, made on
-// first use by BenchData): opening a file to a filled window, and the
-// refresh after a change of view. Goals: a filled window within 300 ms of
-// opening at 100,000 entries; a month refresh within 16 ms at 100,000.
+// first use by BenchData, each benchmark opening a copy of its own):
+// opening a file to a filled window, and the refresh after a change of
+// view. Goals: a filled window within 300 ms of opening at 100,000 entries;
+// a month refresh within 16 ms at 100,000.
 #include "BenchData.h"
 
 #include "controls/drawn/DrawnControls.h"
@@ -17,7 +18,6 @@
 #include "windows/main/MainWindow.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
@@ -44,11 +44,6 @@ HRVDocumentPtr openPath(benchmark::State& state, const QString& path)
     return doc;
 }
 
-HRVDocumentPtr openData(benchmark::State& state)
-{
-    return openPath(state, benchdata::CachedDataFile(state.range(0)));
-}
-
 std::shared_ptr<MainWindow> openWindow(const HRVDocumentPtr& doc)
 {
     auto w = fw::New<MainWindow>();
@@ -60,10 +55,8 @@ std::shared_ptr<MainWindow> openWindow(const HRVDocumentPtr& doc)
 // month of the newest entries), as a person reopens it.
 QString fileClosedInMonthView(benchmark::State& state)
 {
-    const QString cached = benchdata::CachedDataFile(state.range(0));
-    const QString path = benchdata::FastFolder() + QStringLiteral("/month-view-%1.hrv").arg(state.range(0));
-    QFile::remove(path);
-    if (cached.isEmpty() || !QFile::copy(cached, path))
+    const QString path = benchdata::CopyDataFile(state.range(0), benchdata::RunFolder());
+    if (path.isEmpty())
         return QString();
     HRVDocumentPtr doc = openPath(state, path);
     if (!doc)
@@ -107,21 +100,26 @@ void BM_OpenToFilledWindow(benchmark::State& state)
     state.counters["view"] = view;
     state.counters["shown"] = shown;
     state.counters["listed"] = double(listed);
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral("-journal"));
+    benchdata::RemoveDataFile(path);
 }
 
 // The refresh after a change of view: row 0 Days (a calendar day), 2 Month.
+// Each call opens a fresh copy of the cached file, as it was made: closing
+// the window saves its view settings into the file it shows.
 void refresh(benchmark::State& state, int viewRow)
 {
-    HRVDocumentPtr doc = openData(state);
+    const QString path = benchdata::CopyDataFile(state.range(0), benchdata::RunFolder());
+    HRVDocumentPtr doc = openPath(state, path);
     if (!doc)
         return;
     auto w = openWindow(doc);
     w->ViewByMenu().SetListIndex(viewRow);
     for (auto _ : state)
         w->ShowSelectedView();
+    // The rows each refresh listed.
+    state.counters["listed"] = double(w->TimeList().ListCount());
     w->Close();
+    benchdata::RemoveDataFile(path);
 }
 
 void BM_DayRefresh(benchmark::State& state) { refresh(state, 0); }

@@ -1,6 +1,7 @@
 // The data model on generated data files of 10,000, 100,000 and 1,000,000
-// time entries over 10 jobs and 10 years (made on first use by
-// BenchData, kept in $HRV_BENCH_DATA or the temporary folder).
+// time entries over 10 jobs and 10 years (made on first use by BenchData
+// and kept in its cache). Each run reads copies of its own, and each commit
+// benchmark changes a copy of its own in the temporary folder.
 #include "BenchData.h"
 
 #include "fw/core/FolderItem.h"
@@ -15,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -23,13 +25,14 @@
 
 namespace {
 
+// This run's copy of the data file, which the reading benchmarks share.
 const QString& dataFile(benchmark::State& state)
 {
     static std::map<qint64, QString> files;
     const qint64 n = state.range(0);
     auto it = files.find(n);
     if (it == files.end())
-        it = files.emplace(n, benchdata::CachedDataFile(n)).first;
+        it = files.emplace(n, benchdata::CopyDataFile(n, benchdata::RunFolder())).first;
     if (it->second.isEmpty())
         state.SkipWithError("could not make the data file");
     return it->second;
@@ -76,15 +79,17 @@ void BM_OpenDocument(benchmark::State& state)
     state.counters["bytes_per_entry"] = perEntry;
 }
 
-// A copy of the data file that the commit benchmarks may change, in the
-// temporary folder, so that the syncs reach a disk.
-QString scratchCopy(benchmark::State& state)
-{
-    const QString copy = QDir::tempPath() + QStringLiteral("/horavel-bench-%1.scratch").arg(state.range(0));
-    QFile::remove(copy);
-    QFile::copy(dataFile(state), copy);
-    return copy;
-}
+// A copy of the data file that a commit benchmark may change, in a folder
+// of its own in the temporary folder, so that the syncs reach a disk; the
+// folder goes, journal and all, when the benchmark ends.
+struct ScratchCopy {
+    explicit ScratchCopy(benchmark::State& state)
+        : path(benchdata::CopyDataFile(state.range(0), folder.isValid() ? folder.path() : QString()))
+    {
+    }
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/horavel-bench-XXXXXX")};
+    QString path;
+};
 
 class OpenDoc {
 public:
@@ -180,8 +185,8 @@ void BM_OneJobAllTime(benchmark::State& state)
 // One edited entry, rewritten in place and synced.
 void BM_CommitEditedEntry(benchmark::State& state)
 {
-    const QString path = scratchCopy(state);
-    auto doc = openDocument(path);
+    const ScratchCopy scratch(state);
+    auto doc = openDocument(scratch.path);
     if (!doc) {
         state.SkipWithError("open failed");
         return;
@@ -197,14 +202,13 @@ void BM_CommitEditedEntry(benchmark::State& state)
             state.SkipWithError("commit failed");
     }
     doc->Close();
-    QFile::remove(path);
 }
 
 // One new entry, appended and synced.
 void BM_CommitNewEntry(benchmark::State& state)
 {
-    const QString path = scratchCopy(state);
-    auto doc = openDocument(path);
+    const ScratchCopy scratch(state);
+    auto doc = openDocument(scratch.path);
     if (!doc) {
         state.SkipWithError("open failed");
         return;
@@ -218,7 +222,6 @@ void BM_CommitNewEntry(benchmark::State& state)
             state.SkipWithError("commit failed");
     }
     doc->Close();
-    QFile::remove(path);
 }
 
 void sizes(benchmark::internal::Benchmark* b)

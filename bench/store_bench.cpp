@@ -293,22 +293,8 @@ void BM_RawAppendSync(benchmark::State& state)
     });
 }
 
-void BM_CommitInPlace(benchmark::State& state)
-{
-    auto doc = std::make_shared<Document>();
-    doc->Open(fw::FolderItem(fileOf(10000)));
-    auto record = std::dynamic_pointer_cast<Record>(doc->FindBlock(QStringLiteral("TIME"), 5000));
-    RawWrite raw(QStringLiteral("raw-in-place"), false);
-    timeAgainstRaw(state, raw, "in_place_ratio", [] {}, [&] {
-        record->job += 1;
-        if (!record->DoCommit())
-            state.SkipWithError("the commit failed");
-    });
-    // Put the file back for the other benchmarks.
-    record->job = 1000 + (5000 - 1000) % 10;
-    record->DoCommit();
-}
-
+// A copy of the file of 10,000 frames for a commit benchmark to change, so
+// that the file the parse reads stays as it was made.
 QString copyOfTenThousand(const QString& name)
 {
     const QString path = QDir(folder().path()).filePath(name);
@@ -316,6 +302,19 @@ QString copyOfTenThousand(const QString& name)
     QFile::remove(path + QStringLiteral("-journal"));
     QFile::copy(fileOf(10000), path);
     return path;
+}
+
+void BM_CommitInPlace(benchmark::State& state)
+{
+    auto doc = std::make_shared<Document>();
+    doc->Open(fw::FolderItem(copyOfTenThousand(QStringLiteral("in-place"))));
+    auto record = std::dynamic_pointer_cast<Record>(doc->FindBlock(QStringLiteral("TIME"), 5000));
+    RawWrite raw(QStringLiteral("raw-in-place"), false);
+    timeAgainstRaw(state, raw, "in_place_ratio", [] {}, [&] {
+        record->job += 1;
+        if (!record->DoCommit())
+            state.SkipWithError("the commit failed");
+    });
 }
 
 void BM_CommitAppend(benchmark::State& state)
