@@ -10,7 +10,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation2
   poppler-utils
-  xvfb openbox x11-utils
+  xvfb openbox x11-utils libxcb1-dev
 )
 
 missing=()

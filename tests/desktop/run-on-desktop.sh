@@ -40,7 +40,7 @@ mkdir -p "$tmp/home" "$tmp/config" "$tmp/run"
 chmod 0700 "$tmp/run"
 
 # Starts Xvfb on a free display and openbox on it; false when either does
-# not come up in time.
+# not come up within 30 s (a loaded machine can take seconds).
 start_desktop() {
   : >"$tmp/display"
   # Xvfb picks a free display and writes its number once it takes connections.
@@ -48,7 +48,7 @@ start_desktop() {
     3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local display=
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     display=$(head -n1 "$tmp/display" 2>/dev/null)
     [ -n "$display" ] && break
     kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -64,7 +64,7 @@ start_desktop() {
     openbox --sm-disable --config-file "$here/openbox-rc.xml" >"$tmp/wm.log" 2>&1 &
   wm_pid=$!
   # The window manager is ready once it names its check window on the root.
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
       return 0
     fi
@@ -75,17 +75,7 @@ start_desktop() {
   return 1
 }
 
-# Displays started side by side by parallel tests can collide; try again.
-started=
-for attempt in 1 2 3; do
-  if start_desktop; then
-    started=1
-    break
-  fi
-  echo "run-on-desktop: the desktop did not start (attempt $attempt)" >&2
-  stop_desktop
-done
-[ -n "$started" ] || fail "could not start Xvfb with openbox"
+start_desktop || fail "could not start Xvfb with openbox"
 
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY

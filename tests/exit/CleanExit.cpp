@@ -96,6 +96,7 @@ int main(int argc, char** argv)
     {
         fw::GuiApplication qtApp(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);
+        hrvtest::startFollowingTheWindowSystemFocus();
         hrvtest::FixedResources resources(QStringLiteral(HRV_RESOURCES_DIR));
         fw::RegisterStandardControls();
         RegisterDrawnControls();

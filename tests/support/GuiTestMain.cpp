@@ -28,6 +28,7 @@ int hrvtest::RunGuiTests(int argc, char** argv, std::initializer_list<void (*)()
         registerLibrary();
     fw::GuiApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    hrvtest::startFollowingTheWindowSystemFocus();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     testing::InitGoogleTest(&argc, argv);
     testing::UnitTest::GetInstance()->listeners().Append(new CloseWindowsAfterEachTest);

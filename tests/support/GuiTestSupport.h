@@ -40,8 +40,12 @@ int RunGuiTests(int argc, char** argv, std::initializer_list<void (*)()> registe
 // Waits for a state, for at most the given time, letting the event loop run.
 bool waitFor(const std::function<bool()>& state, int ms = 5000);
 
-// Waits until the window system has made the window the active one and fw
-// has raised its Activate (or the window has closed). A window that never
+// From the start of the program, notes which window the window system has
+// given the keyboard (called by RunGuiTests).
+void startFollowingTheWindowSystemFocus();
+
+// Waits until the window system has made the window the active one, given
+// it the keyboard, and fw has raised its Activate (or the window has closed). A window that never
 // becomes active stops the program: every later test would only wait out
 // the same timeout.
 void waitActive(fw::Window& window);

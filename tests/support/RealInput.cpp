@@ -4,6 +4,7 @@
 #include "fw/ui/Window.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QWindow>
+#include <xcb/xcb.h>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +38,53 @@ namespace {
 QString describe(const QWidget* w)
 {
     return QStringLiteral("\"%1\" (%2)").arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()));
+}
+
+// Which window the X server has given the keyboard focus, from its own
+// focus events. Qt takes a window for active as soon as it has asked the
+// window manager to activate it; a test that went on then would act
+// before the window system has done so, faster than any person, and a
+// window closed in that moment leaves Qt and the X server disagreeing.
+class XFocus final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT)
+            return false;
+        // The same events Qt's own focus handling takes notice of.
+        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (f->detail == XCB_NOTIFY_DETAIL_POINTER)
+            return false;
+        if (kind == XCB_FOCUS_IN)
+            focused = f->event;
+        else if (f->mode != XCB_NOTIFY_MODE_GRAB && f->detail != XCB_NOTIFY_DETAIL_INFERIOR
+                 && focused == f->event)
+            focused = 0;
+        return false;
+    }
+    xcb_window_t focused = 0;
+};
+
+XFocus& xFocus()
+{
+    static XFocus* tracker = [] {
+        auto* t = new XFocus;
+        qApp->installNativeEventFilter(t);
+        return t;
+    }();
+    return *tracker;
+}
+
+// The window system has given the top-level window the keyboard.
+bool hasWindowSystemFocus(const QWidget* top)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    return top && top->windowHandle() && xFocus().focused == xcb_window_t(top->winId());
 }
 
 // A window has the keyboard focus, and it is not a pop-up list that has
@@ -83,15 +132,34 @@ bool waitFor(const std::function<bool()>& state, int ms)
     return QTest::qWaitFor(state, ms);
 }
 
+void startFollowingTheWindowSystemFocus()
+{
+    xFocus();
+}
+
 void waitActive(fw::Window& window)
 {
-    if (!waitFor([&] { return !window.IsOpen() || window.IsActive(); }))
-        stopProgram(QStringLiteral("the window \"%1\" never became active").arg(window.Title()));
+    if (waitFor([&] {
+            return !window.IsOpen() || (window.IsActive() && hasWindowSystemFocus(window.Frame()));
+        }))
+        return;
+    QWidget* active = QApplication::activeWindow();
+    QWindow* handle = window.Frame()->windowHandle();
+    stopProgram(QStringLiteral("the window \"%1\" never became active (shown %2, exposed %3, "
+                               "active for Qt %4; Qt's active window %5")
+                    .arg(window.Title())
+                    .arg(window.Visible())
+                    .arg(handle && handle->isExposed())
+                    .arg(window.Frame()->isActiveWindow())
+                    .arg(active ? describe(active) : QStringLiteral("none"))
+                + QStringLiteral(", keyboard from the window system %1)")
+                      .arg(hasWindowSystemFocus(window.Frame())));
 }
 
 void waitActive(QWidget* topLevel)
 {
-    if (!topLevel || !QTest::qWaitForWindowActive(topLevel, 5000))
+    if (!topLevel
+        || !waitFor([&] { return topLevel->isActiveWindow() && hasWindowSystemFocus(topLevel); }))
         stopProgram(QStringLiteral("the window %1 never became active")
                         .arg(topLevel ? describe(topLevel) : QStringLiteral("(none)")));
 }
@@ -206,7 +274,7 @@ void whenDialogShows(std::function<void(QWidget* dialog)> action)
     QObject::connect(timer, &QTimer::timeout, timer, [timer, started, action] {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && qobject_cast<QDialog*>(modal) && modal->isVisible()
-            && modal->isActiveWindow()) {
+            && modal->isActiveWindow() && hasWindowSystemFocus(modal)) {
             timer->stop();
             timer->deleteLater();
             action(modal);

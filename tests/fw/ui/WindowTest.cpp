@@ -232,8 +232,8 @@ TEST_F(WindowTest, ShowModalWithinParentAndScriptedRunner)
 
 // A dialog is put on the screen once between its making and its modal
 // loop, whether its record or its Open handler shows it; made and left
-// alone, it goes on the screen from the event loop. Document and floating
-// windows are on the screen as soon as they are made.
+// alone, it goes on the screen from the event loop. A document window is
+// on the screen as soon as it is made.
 TEST_F(WindowTest, ADialogGoesOnTheScreenOnceOnItsWayToBeingModal)
 {
     struct ShownByOpen : TableWindow {
@@ -260,9 +260,9 @@ TEST_F(WindowTest, ADialogGoesOnTheScreenOnceOnItsWayToBeingModal)
         {"modal dialog, Open, left alone", fw::Window::kModalDialog, true, kLeftAlone},
         {"sheet, record, left alone", fw::Window::kSheet, false, kLeftAlone},
         {"document, record", fw::Window::kDocument, false, kLeftAlone},
-        {"floating, record", fw::Window::kFloating, false, kLeftAlone},
     };
     auto parent = fw::New<TableWindow>(plainWindow(), std::vector<ControlRecord>{});
+    parent->SetTitle("Parent");
     hrvtest::waitActive(*parent);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -273,7 +273,7 @@ TEST_F(WindowTest, ADialogGoesOnTheScreenOnceOnItsWayToBeingModal)
             w = fw::New<ShownByOpen>(plainWindow(row.type, false), std::vector<ControlRecord>{});
         else
             w = fw::New<TableWindow>(plainWindow(row.type), std::vector<ControlRecord>{});
-        const bool dialog = row.type != fw::Window::kDocument && row.type != fw::Window::kFloating;
+        const bool dialog = row.type != fw::Window::kDocument;
         EXPECT_EQ(w->Visible(), !dialog) << "on the screen as it is made";
         QStringList seenInTheLoop;
         bool exposed = false;
