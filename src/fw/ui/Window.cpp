@@ -246,16 +246,18 @@ void Window::ActivationChanged(bool active)
     }
     if (!mActive || settling)
         return;
-    // Another window of the program took the activation: a real change.
+    // Another window of the program took the activation: a real change. A
+    // pop-up list or menu belongs to the window that opened it.
     QWidget* now = QApplication::activeWindow();
-    if (now && now != mFrame) {
+    if (now && now != mFrame && now->windowType() != Qt::Popup) {
         settleDeactivation();
         return;
     }
-    // No window of the program is active. Under load the window system can
-    // take the activation away for a moment and give it straight back (a
-    // pop-up list closing, say); Deactivate waits to see which it is. Each
-    // loss waits its own full time.
+    // No window of the program is active, or a pop-up is. Under load the
+    // window system can take the activation away for a moment and give it
+    // straight back (Qt can hand it to a pop-up list that has just closed,
+    // when it learns late of the list's keyboard grab); Deactivate waits to
+    // see which it is. Each loss waits its own full time.
     if (!mSettleTimer) {
         mSettleTimer = new QTimer(this);
         mSettleTimer->setSingleShot(true);

@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -744,6 +745,30 @@ TEST_F(WindowTest, EachLossOfTheActivationToNoWindowWaitsItsOwnMoment)
     QApplication::setActiveWindow(frame);
     hrvtest::waitActive(*one);
     EXPECT_EQ(log, QStringList({"one Deactivate", "one Activate"}));
+}
+
+// Qt can hand the activation for a moment to a pop-up list that has just
+// closed, when the list's keyboard grab reaches it late; the window that
+// opened the list raises neither event, so what its Activate reloads
+// (Print Options' job, say) does not undo the choice just made.
+TEST_F(WindowTest, APopupTakingTheActivationForAMomentRaisesNothing)
+{
+    QStringList log;
+    auto one = fw::New<Named>("one", log);
+    hrvtest::waitActive(*one);
+    log.clear();
+    QMenu list(one->Frame());
+    ASSERT_EQ(list.windowType(), Qt::Popup);
+    QApplication::setActiveWindow(&list);
+    QApplication::setActiveWindow(one->Frame());
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+
+    // A real switch afterwards is told as usual.
+    auto two = fw::New<Named>("two", log);
+    hrvtest::waitActive(*two);
+    ASSERT_TRUE(hrvtest::waitFor([&] { return !one->IsActive(); }));
+    EXPECT_EQ(log.first(), "one Deactivate") << log.join(", ").toStdString();
+    EXPECT_EQ(log.last(), "two Activate") << log.join(", ").toStdString();
 }
 
 // The frame each type gets. A floating window is a tool window: the window
