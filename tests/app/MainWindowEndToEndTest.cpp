@@ -128,7 +128,7 @@ protected:
             if (!menu || caption(top) != menuTitle)
                 continue;
             hrvtest::click(bar, bar->actionGeometry(top).center());
-            if (!hrvtest::waitFor([&] { return menu->isVisible(); })) {
+            if (!hrvtest::waitOpen(menu)) {
                 ADD_FAILURE() << "the menu " << menuTitle.toStdString() << " did not open";
                 return false;
             }
@@ -651,7 +651,7 @@ TEST_F(MainWindowEndToEnd, ShortcutsWorkAfterAPopupChoiceMadeWithTheKeys)
     const int view = w.ViewByMenu().SelectedRowIndex();
     QComboBox* viewBy = w.ViewByMenu().Combo();
     hrvtest::click(viewBy);
-    ASSERT_TRUE(hrvtest::waitFor([&] { return viewBy->view()->isVisible(); }));
+    ASSERT_TRUE(hrvtest::waitOpen(viewBy->view()));
     hrvtest::key(view + 1 < viewBy->count() ? Qt::Key_Down : Qt::Key_Up);
     hrvtest::key(Qt::Key_Return);
     ASSERT_TRUE(hrvtest::waitFor([&] { return !viewBy->view()->isVisible(); }));

@@ -34,7 +34,8 @@ fail() {
 
 command -v Xvfb >/dev/null || fail "Xvfb is missing (scripts/deps.sh installs it)"
 command -v openbox >/dev/null || fail "openbox is missing (scripts/deps.sh installs it)"
-command -v xprop >/dev/null || fail "xprop is missing (scripts/deps.sh installs x11-utils)"
+command -v xprop >/dev/null && command -v xdpyinfo >/dev/null ||
+  fail "xprop or xdpyinfo is missing (scripts/deps.sh installs x11-utils)"
 
 mkdir -p "$tmp/home" "$tmp/config" "$tmp/run"
 chmod 0700 "$tmp/run"
@@ -42,22 +43,37 @@ chmod 0700 "$tmp/run"
 # Starts Xvfb on a free display and openbox on it; false when either does
 # not come up within 30 s (a loaded machine can take seconds).
 start_desktop() {
-  : >"$tmp/display"
-  # Xvfb picks a free display and writes its number once it takes connections.
-  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 -dpi 96 \
-    3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  local display=
-  for _ in $(seq 600); do
-    display=$(head -n1 "$tmp/display" 2>/dev/null)
+  # A display number of its own. Xvfb takes the display's lock file before
+  # it listens and leaves at once when another server holds it; the next
+  # number is then free to take (-displayfd would pick a number without that
+  # lock, and servers starting side by side can then take each other's
+  # socket). Runs side by side start from different numbers. -noreset: a
+  # server resets when its last client leaves, and a window manager that
+  # connects while it does so finds no display.
+  local first=$(( 100 + $$ % 800 )) n display=
+  for n in $(seq "$first" $(( first + 199 ))); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -nolisten tcp -noreset -screen 0 1280x1024x24 -dpi 96 >"$tmp/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 600); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      if xdpyinfo -display ":$n" >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null; then
+        display=$n
+        break
+      fi
+      sleep 0.05
+    done
     [ -n "$display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.05
+    if kill -0 "$xvfb_pid" 2>/dev/null; then
+      # Alive but not answering within 30 s.
+      cat "$tmp/xvfb.log" >&2
+      return 1
+    fi
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    grep -q "already active" "$tmp/xvfb.log" || { cat "$tmp/xvfb.log" >&2; return 1; }
   done
-  if [ -z "$display" ]; then
-    cat "$tmp/xvfb.log" >&2
-    return 1
-  fi
+  [ -n "$display" ] || return 1
   export DISPLAY=":$display"
 
   HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run" \

@@ -97,7 +97,7 @@ protected:
         QComboBox* combo = menu.Combo();
         QAbstractItemView* view = combo->view();
         hrvtest::click(combo);
-        ASSERT_TRUE(hrvtest::waitFor([&] { return view->isVisible(); }));
+        ASSERT_TRUE(hrvtest::waitOpen(view));
         int row = -1;
         for (int i = 0; i < menu.ListCount(); ++i)
             if (menu.List(i) == name)
@@ -330,7 +330,7 @@ TEST_F(PrintOptionsWindowTest, PresetsFillBothFieldsAndTheRecord)
     fw::PopupMenu& menu = w->RangePresetMenu();
     QAbstractItemView* view = menu.Combo()->view();
     hrvtest::click(menu.Combo());
-    ASSERT_TRUE(hrvtest::waitFor([&] { return view->isVisible(); }));
+    ASSERT_TRUE(hrvtest::waitOpen(view));
     QStringList rows;
     for (int i = 0; i < menu.ListCount(); ++i)
         rows << (menu.IsSeparator(i) ? QString("-") : menu.List(i));
@@ -390,7 +390,7 @@ TEST_F(PrintOptionsWindowTest, PresetRowsShowHoweverTheMenuOpens)
             rows << (menu.IsSeparator(r) ? QString("-") : combo->itemText(r));
         return rows;
     };
-    auto waitShown = [&] { return QTest::qWaitFor([&] { return combo->view()->isVisible(); }, 5000); };
+    auto waitShown = [&] { return hrvtest::waitOpen(combo->view()); };
     auto waitHidden = [&] { return QTest::qWaitFor([&] { return !combo->view()->isVisible(); }, 5000); };
 
     const struct {

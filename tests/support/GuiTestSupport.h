@@ -73,6 +73,12 @@ void release(QWidget* widget, QPoint pos = QPoint(-1, -1));
 // The widget that holds the keyboard focus now, or nullptr.
 QWidget* focused();
 
+// Waits until a pop-up list or menu is shown and the window system has
+// given it the keyboard (its grab), as a person sees it open before
+// choosing from it; false after 5 s. A choice made before Qt has heard of
+// the grab is followed by that news once the list has closed.
+bool waitOpen(QWidget* popup);
+
 // Opens a combo box's pop-up list with a click (on the arrow of an editable
 // one) and clicks the row, as a person chooses from a pop-up menu.
 void chooseRow(QComboBox* combo, int row);

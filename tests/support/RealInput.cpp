@@ -238,6 +238,12 @@ QWidget* focused()
     return QApplication::focusWidget();
 }
 
+bool waitOpen(QWidget* popup)
+{
+    return popup
+           && waitFor([&] { return popup->isVisible() && hasWindowSystemFocus(popup->window()); });
+}
+
 void chooseRow(QComboBox* combo, int row)
 {
     if (!combo || row < 0 || row >= combo->count())
@@ -257,7 +263,7 @@ void chooseRow(QComboBox* combo, int row)
                  .center();
     }
     click(combo, at);
-    if (!waitFor([&] { return view->isVisible(); }))
+    if (!waitOpen(view))
         stopProgram(QStringLiteral("the pop-up list did not open"));
     const QModelIndex index = view->model()->index(row, combo->modelColumn(), view->rootIndex());
     view->scrollTo(index);

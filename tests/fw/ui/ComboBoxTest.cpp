@@ -168,7 +168,7 @@ TEST_F(ComboBoxTest, KeysAfterAKeyboardChoiceFromTheListReachKeyDownAndTheShortc
     QAbstractItemView* list = job->Combo()->view();
 
     hrvtest::key(Qt::Key_Down, Qt::AltModifier);
-    ASSERT_TRUE(hrvtest::waitFor([&] { return list->isVisible(); }));
+    ASSERT_TRUE(hrvtest::waitOpen(list));
     hrvtest::key(Qt::Key_Down);
     hrvtest::key(Qt::Key_Return);
     ASSERT_TRUE(hrvtest::waitFor([&] { return !list->isVisible(); }));

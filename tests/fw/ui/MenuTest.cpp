@@ -198,7 +198,7 @@ TEST_F(MenuTest, EnablingPassOrderAndOpeningAMenu)
     ASSERT_NE(menuBar, nullptr);
     QMenu* fileMenu = bar.Child("FileMenu")->QtMenu();
     hrvtest::click(menuBar, menuBar->actionGeometry(fileMenu->menuAction()).center());
-    ASSERT_TRUE(hrvtest::waitFor([&] { return fileMenu->isVisible(); }));
+    ASSERT_TRUE(hrvtest::waitOpen(fileMenu));
     EXPECT_EQ(log, QStringList({"app", "window sees New 0", "control"}));
     EXPECT_TRUE(quick->Enabled()); // auto-enabled
     EXPECT_FALSE(newItem->Enabled());

@@ -152,7 +152,7 @@ TEST_F(PopupMenuTest, KeysAfterAKeyboardChoiceReachKeyDownAndTheShortcuts)
     QAbstractItemView* list = menu.Combo()->view();
 
     hrvtest::click(menu.Combo(), QPoint(10, 8));
-    ASSERT_TRUE(hrvtest::waitFor([&] { return list->isVisible(); }));
+    ASSERT_TRUE(hrvtest::waitOpen(list));
     EXPECT_EQ(window->Focus(), &menu);
     hrvtest::key(Qt::Key_Down);
     hrvtest::key(Qt::Key_Return);
@@ -199,7 +199,7 @@ TEST_F(PopupMenuTest, AboutToShowComesAtEveryOpeningAndItsRowsAreShown)
         menu.SetFocus();
         ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::focused() == combo; }));
         o.open();
-        ASSERT_TRUE(hrvtest::waitFor([&] { return combo->view()->isVisible(); }));
+        ASSERT_TRUE(hrvtest::waitOpen(combo->view()));
         EXPECT_EQ(log, o.log);
         EXPECT_EQ(combo->count(), 3);
         EXPECT_EQ(combo->itemText(2), QString::number(log.size()));
