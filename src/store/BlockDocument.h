@@ -53,12 +53,16 @@ public:
 // written beside its name and renamed into place.
 //
 // Reading goes through a bounded window. Damage (a frame length below 9 or
-// past the end, short of its type's fixed length, or a longer frame or a
-// free frame with whole frames starting inside it) is salvaged once the
-// file as it was has been copied beside it (holes kept; no copy when the
-// newest one holds the same bytes): reading resumes at the next run of
-// whole frames, the damaged span becoming one "FREE" frame; a damaged tail
-// is cut. The user is told once.
+// past the end, short of its type's fixed length, a longer frame with whole
+// frames starting inside it, or a free frame whose length is shown to be
+// damaged) is salvaged once the file as it was has been copied beside it
+// (holes kept; no copy when the newest one holds the same bytes): reading
+// resumes at the next run of whole frames, the damaged span becoming one
+// "FREE" frame; a damaged tail is cut. The user is told once. A free frame
+// keeps whatever bytes its block had, so its bytes alone never make it
+// damage: only whole frames inside it that run up to exactly its end, or,
+// when no whole frame starts at its end and that is not the file's end,
+// whole frames starting inside it.
 //
 // A repair or salvage that cannot be written (a read-only file or medium,
 // no copy, a failed write) is made to what is read only: the file stays as

@@ -235,3 +235,45 @@ TEST(Salvage, HolesStayHolesInTheCopyAndTheFramesAfterAHoleAreKept)
     again->Close();
     QFile::remove(copy);
 }
+
+// A deleted job keeps its bytes in a free frame. A 29-byte label ending in
+// "H" leaves 72, 0, 0, 0 at the end of its slot, and a description that
+// starts with a type code then reads as the head of a 72-byte entry whose
+// text runs on as if a torn frame followed it: none of that is damage.
+TEST(Salvage, ADeletedJobWhoseTextReadsAsAFrameHeadIsAFreeFrame)
+{
+    const QString label = QString(28, 'x') + "H";
+    ASSERT_EQ(label.toUtf8().size(), 29);
+    for (const char* code : {"TIME", "TMR_"}) {
+        for (const bool last : {true, false}) {
+            SCOPED_TRACE(std::string(code) + (last ? ", last frame" : ", entries after it"));
+            DocFixture fx;
+            fx.doc = fx.createAndOpen();
+            auto kept = fx.addJob("Kept");
+            fx.addEntry(kept->ID(), 1.7e9, 1.7e9 + 3600);
+            auto job = fx.doc->NewJob();
+            job->Label = label;
+            job->Description = QString::fromLatin1(code)
+                               + " and materials, invoiced monthly with the receipts for every part bought";
+            ASSERT_TRUE(job->DoCommit());
+            if (!last)
+                for (int i = 0; i < 3; ++i)
+                    fx.addEntry(kept->ID(), 1.8e9 + i * 3600, 1.8e9 + i * 3600 + 60);
+            ASSERT_TRUE(job->Delete());
+            fx.doc->Close();
+            fx.doc.reset();
+            const QByteArray bytes = readFile(fx.path());
+            fx.messages.texts.clear();
+
+            fx.doc = fx.reopen();
+            EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join('|').toStdString();
+            EXPECT_TRUE(damagedCopies(fx.path()).isEmpty());
+            EXPECT_EQ(readFile(fx.path()), bytes);
+            EXPECT_EQ(entries(*fx.doc), last ? 1 : 4);
+            EXPECT_EQ(fx.doc->BlockTable("TMR_"), nullptr);
+            const auto jobs = fx.doc->GetJobList();
+            ASSERT_EQ(jobs->Item.size(), 1u);
+            EXPECT_EQ(jobs->Item[0]->Label, "Kept");
+        }
+    }
+}

@@ -316,8 +316,11 @@ TEST(Damage, NoSecondCopyOfTheSameBytes)
 }
 
 // A frame longer than its type's fixed length, or a free frame, hides the
-// frames after it when its length field is damaged. It is damage when
-// whole frames start inside it; otherwise it is read as before.
+// frames after it when its length field is damaged. A longer frame is
+// damage when whole frames start inside it. A free frame keeps whatever
+// bytes its block had, so it is damage only when its length is shown to be:
+// whole frames inside it run up to exactly its end, or its end lands where
+// no whole frame starts and whole frames start inside it.
 TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
 {
     const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
@@ -330,6 +333,11 @@ TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
     };
     QByteArray freed = t1001;
     freed.replace(4, 4, "FREE");
+    const QByteArray more = recordFrame("TIME", 1004, 5, "e");
+    // Text of a deleted block: a length and a code, then words.
+    const QByteArray wordsAfterAHead = frame(
+        "FREE", QByteArray(20, 'x') + le32(72) + "TIME"
+                    + "and materials, invoiced monthly with the receipts for every part bought and fitted");
     struct Case {
         const char* name;
         QByteArray body; // after head
@@ -344,6 +352,19 @@ TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
          0},
         {"a free frame of any length, nothing inside", frame("FREE", QByteArray(300, 'z')) + after, false, 2, 0},
         {"an entry grown by a frame that is torn", grown(t1001, 30) + hidden.left(30) + after, false, 3, 0},
+        {"a free frame grown onto a later frame boundary",
+         grown(freed, hidden.size() + after.size()) + hidden + after + more, true, 4, 1},
+        {"a free frame grown onto the file's end", grown(freed, hidden.size() + after.size()) + hidden + after,
+         true, 3, 1},
+        {"a free frame grown into a later frame", grown(freed, hidden.size() + 20) + hidden + after, true, 3, 1},
+        {"a free frame whose bytes read as a head, then words", wordsAfterAHead + after, false, 2, 0},
+        {"a free frame holding an old frame, then other bytes",
+         frame("FREE", QByteArray(20, 'x') + recordFrame("TIME", 1009, 9, "i") + QByteArray(40, 'y')) + after,
+         false, 2, 0},
+        {"a free frame holding frames that run past its end",
+         frame("FREE", QByteArray(20, 'x') + recordFrame("TIME", 1009, 9, "i") + recordFrame("TIME", 1010, 9, "i").left(30))
+             + after,
+         false, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
