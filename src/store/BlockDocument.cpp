@@ -279,9 +279,8 @@ qint64 nextAnchor(FileWindow& window, qint64 from, qint64 limit, qint64 n, const
 qint64 findResume(FileWindow& window, qint64 damageAt, qint64 limit, qint64 n,
                   const std::vector<KnownCode>& anchors)
 {
-    const qint64 last = qMin<qint64>(n, damageAt + std::numeric_limits<qint32>::max());
-    for (qint64 r = nextAnchor(window, damageAt + kFrameHead + 1, limit, n, anchors);
-         r >= 0 && r + kFrameHead <= last; r = nextAnchor(window, r + 1, limit, n, anchors))
+    for (qint64 r = nextAnchor(window, damageAt + kFrameHead + 1, limit, n, anchors); r >= 0;
+         r = nextAnchor(window, r + 1, limit, n, anchors))
         if (chainAt(window, r, n, anchors))
             return r;
     return -1;
@@ -358,6 +357,25 @@ qint64 hiddenByFree(FileWindow& window, qint64 pos, qint64 end, qint64 n, const 
         if (const qint64 r = findResume(window, pos, end, n, codes.anchors); r > 0)
             return r;
     return chainToEnd(window, pos, end, n, codes);
+}
+
+// The heads of free frames that fill [from, to), each no longer than a
+// length field holds and at least a head and a byte long.
+std::vector<Patch> freeFrameHeads(qint64 from, qint64 to)
+{
+    constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
+    std::vector<Patch> heads;
+    for (qint64 at = from; at < to;) {
+        qint64 length = qMin(to - at, kLongest);
+        if (to - at - length > 0 && to - at - length <= kFrameHead)
+            length -= kFrameHead + 1;
+        QByteArray head(kFrameHead, Qt::Uninitialized);
+        qToLittleEndian<qint32>(qint32(length), head.data());
+        std::memcpy(head.data() + 4, "FREE", 4);
+        heads.push_back(Patch{at, head});
+        at += length;
+    }
+    return heads;
 }
 
 } // namespace
@@ -1106,26 +1124,30 @@ bool BlockDocument::ParseFile()
         }
         if (resume < 0 && canFree)
             resume = findResume(window, pos, n, n, anchors);
-        QByteArray freeHead;
-        if (resume > 0) {
-            // The damaged span becomes one free frame; its bytes stay.
-            freeHead.resize(kFrameHead);
-            qToLittleEndian<qint32>(qint32(resume - pos), freeHead.data());
-            std::memcpy(freeHead.data() + 4, "FREE", 4);
-        }
+        // The damaged span becomes free frames, as many as its length
+        // needs; its bytes stay.
+        const std::vector<Patch> freeHeads = resume > 0 ? freeFrameHeads(pos, resume) : std::vector<Patch>();
         if (!salvage.inMemory) {
             QString reason;
             bool written = false;
             if (resume > 0) {
-                Journal::Outcome outcome = Journal::Outcome::Undone;
-                if (mJournal->Begin(&reason)) {
-                    stream.setPosition(pos);
+                Journal::Outcome outcome = Journal::Outcome::Written;
+                for (const Patch& head : freeHeads) {
+                    if (!mJournal->Begin(&reason)) {
+                        outcome = Journal::Outcome::Undone;
+                        break;
+                    }
+                    stream.setPosition(head.offset);
                     const QByteArray before = stream.Read(kFrameHead);
-                    if (before.size() == kFrameHead)
-                        outcome = mJournal->Write(stream, pos, before, freeHead, &reason);
-                    else
+                    if (before.size() == kFrameHead) {
+                        outcome = mJournal->Write(stream, head.offset, before, head.bytes, &reason);
+                    } else {
+                        outcome = Journal::Outcome::Undone;
                         reason = stream.LastError();
+                    }
                     mJournal->End();
+                    if (outcome != Journal::Outcome::Written)
+                        break;
                 }
                 written = outcome == Journal::Outcome::Written;
                 if (outcome == Journal::Outcome::Kept)
@@ -1142,8 +1164,8 @@ bool BlockDocument::ParseFile()
                 mSaving = mSaving == Saving::Open ? Saving::ReadOnly : mSaving;
             }
         }
-        if (salvage.inMemory && resume > 0)
-            salvage.patches.push_back(Patch{pos, freeHead});
+        if (salvage.inMemory)
+            salvage.patches.insert(salvage.patches.end(), freeHeads.begin(), freeHeads.end());
         window.forget();
         if (resume > 0)
             continue; // read on from the free frame

@@ -57,8 +57,8 @@ public:
 // frames starting inside it, or a free frame whose length is shown to be
 // damaged) is salvaged once the file as it was has been copied beside it
 // (holes kept; no copy when the newest one holds the same bytes): reading
-// resumes at the next run of whole frames, the damaged span becoming one
-// "FREE" frame; a damaged tail is cut. The user is told once. A free frame
+// resumes at the next run of whole frames, the damaged span becoming as
+// many "FREE" frames as its length needs; a damaged tail is cut. The user is told once. A free frame
 // keeps whatever bytes its block had, so its bytes alone never make it
 // damage: only whole frames inside it that run up to exactly its end, or,
 // when no whole frame starts at its end and that is not the file's end,

@@ -1,6 +1,7 @@
 // Damage in a data file: everything readable stays in the working file.
 #include "ModelFixtures.h"
 
+#include "fw/core/BinaryStream.h"
 #include "model/HRVExpandedSettingsBlock.h"
 #include "model/HRVJob.h"
 #include "model/HRVJobList.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace modeltest;
@@ -275,5 +278,79 @@ TEST(Salvage, ADeletedJobWhoseTextReadsAsAFrameHeadIsAFreeFrame)
             ASSERT_EQ(jobs->Item.size(), 1u);
             EXPECT_EQ(jobs->Item[0]->Label, "Kept");
         }
+    }
+}
+
+// A damaged span longer than one frame can be (here a hole, which reads as
+// zeros and costs nothing on the disk) becomes as many free frames as it
+// needs, and every entry after it stays; also where they can only be made
+// in memory.
+TEST(Salvage, ASpanLongerThanTheLongestFrameKeepsTheEntriesAfterIt)
+{
+    const QByteArray good = headerFrame() + frame("ExSt", payload(512))
+                            + frame("TIME", timePayload(1000, 0, 1.7e9, 1.7e9 + 60));
+    QByteArray after;
+    for (int i = 1; i < 4; ++i)
+        after += frame("TIME", timePayload(1000 + i, 0, 1.7e9, 1.7e9 + 60));
+    constexpr qint64 kSpan = (qint64(1) << 31) + 4096;
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only medium" : "writable");
+        DocFixture fx;
+        {
+            QFile f(fx.path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(good);
+            ASSERT_TRUE(f.seek(good.size() + kSpan));
+            f.write(after);
+        }
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(fx.path()).constData(), &st), 0);
+        if (qint64(st.st_blocks) * 512 > (1 << 20))
+            GTEST_SKIP() << "this file system keeps no holes";
+
+        if (readOnly)
+            fw::IOFaults::FailWriteOpens(EROFS);
+        auto doc = std::make_shared<HRVDocument>();
+        const bool opened = doc->Open(fx.file());
+        fw::IOFaults::Reset();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(entries(*doc), 4);
+        EXPECT_TRUE(doc->GetTimeCard(1003));
+        EXPECT_EQ(fx.messages.texts.size(), 1);
+        const QStringList copies = damagedCopies(fx.path());
+        ASSERT_EQ(copies.size(), readOnly ? 0 : 1);
+        EXPECT_EQ(fx.fileSize(), good.size() + kSpan + after.size());
+        doc->Close();
+        if (readOnly) {
+            QFile data(fx.path());
+            ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+            EXPECT_EQ(data.read(good.size() + 8), good + QByteArray(8, '\0'));
+            continue;
+        }
+
+        // Free frames, each of a length a frame can have, fill the span.
+        QFile data(fx.path());
+        ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+        int frees = 0;
+        qint64 at = good.size();
+        while (at < good.size() + kSpan) {
+            ASSERT_TRUE(data.seek(at));
+            const QByteArray head = data.read(8);
+            ASSERT_EQ(QString::fromLatin1(head.mid(4)), "FREE") << "at " << at;
+            const qint32 length = int32At(head, 0);
+            ASSERT_GE(length, 9);
+            at += length;
+            ++frees;
+        }
+        EXPECT_EQ(at, good.size() + kSpan);
+        EXPECT_EQ(frees, 2);
+        data.close();
+
+        fx.messages.texts.clear();
+        auto again = fx.reopen();
+        EXPECT_EQ(entries(*again), 4);
+        EXPECT_TRUE(fx.messages.texts.isEmpty());
+        again->Close();
+        QFile::remove(QFileInfo(fx.path()).dir().filePath(copies[0]));
     }
 }
