@@ -594,6 +594,19 @@ void BlockDocument::reportWriteFailure(const QString& reason)
                + reason);
 }
 
+void BlockDocument::reportCannotSave(const QString& why)
+{
+    fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath() + QStringLiteral(": ") + why);
+}
+
+void BlockDocument::readOnlyBecause(const QString& why)
+{
+    if (mSaving != Saving::Open)
+        return;
+    mSaving = Saving::ReadOnly;
+    mReadOnlyWhy = why;
+}
+
 namespace {
 
 QString inUseText(const fw::FolderItem& file)
@@ -628,6 +641,9 @@ bool BlockDocument::holdFile(QString* reason, bool* inUse, bool* replaced)
     mJournal = std::make_unique<Journal>(mFile);
     mLength = mHeld->stream().Length();
     mSaving = Saving::Open;
+    mReadOnlyWhy.clear();
+    if (!mHeld->writable())
+        readOnlyBecause(mHeld->readOnlyReason());
     return true;
 }
 
@@ -734,11 +750,17 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
             reportWriteFailure(reason);
         return false;
     }
-    // The user has been told that nothing more can be saved.
-    if (mSaving != Saving::Open)
+    // Each refused change says why, so that a window left open after one
+    // is never left without a word.
+    switch (mSaving) {
+    case Saving::Open:
+        break;
+    case Saving::ReadOnly:
+        reportCannotSave(QStringLiteral("it is open for reading only (") + mReadOnlyWhy + QStringLiteral(")."));
         return false;
-    if (!mHeld->writable()) {
-        reportWriteFailure(mHeld->readOnlyReason());
+    case Saving::Stopped:
+        reportCannotSave(QStringLiteral("a change to it could not be taken back. Quit Horavel and open the file "
+                                        "again to repair it."));
         return false;
     }
     if (!mHeld->StillNamed(&reason)) {
@@ -746,8 +768,7 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
         return false;
     }
     if (!mJournal->Begin(&reason)) {
-        fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath() + QStringLiteral(": it ")
-                   + reason);
+        reportCannotSave(QStringLiteral("it ") + reason);
         return false;
     }
     const JournalTurn turn{*mJournal};
@@ -859,10 +880,10 @@ void BlockDocument::recover(Salvage& salvage)
         salvage.patches.push_back(Patch{found.offset, found.bytes});
     salvage.inMemory = true;
     salvage.why = why;
-    mSaving = Saving::ReadOnly;
-    fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath()
-               + QStringLiteral(": a change that was cut off could not be taken back in the file: ") + why
-               + QStringLiteral(". The file is shown as it was before that change and is open for reading only."));
+    readOnlyBecause(why);
+    reportCannotSave(QStringLiteral("a change that was cut off could not be taken back in the file: ") + why
+                     + QStringLiteral(". The file is shown as it was before that change and is open for reading "
+                                      "only."));
 }
 
 namespace {
@@ -1120,7 +1141,7 @@ bool BlockDocument::ParseFile()
                     mJournal->Void();
             }
             if (salvage.inMemory)
-                mSaving = mSaving == Saving::Open ? Saving::ReadOnly : mSaving;
+                readOnlyBecause(copyFailure.isEmpty() ? salvage.why : copyFailure);
         }
         if (resume < 0 && canFree)
             resume = findResume(window, pos, n, n, anchors);
@@ -1161,7 +1182,7 @@ bool BlockDocument::ParseFile()
             if (!written) {
                 salvage.inMemory = true;
                 repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
-                mSaving = mSaving == Saving::Open ? Saving::ReadOnly : mSaving;
+                readOnlyBecause(repairFailure);
             }
         }
         if (salvage.inMemory)

@@ -221,7 +221,8 @@ TEST(Damage, LengthsThatCannotBeAFrame)
 // Where salvage cannot be written (no copy can be made, the file or its
 // medium is read-only, the repair's own write fails), it happens in memory:
 // what can be read is shown, the file is left as it is and opens for
-// reading only, and the person is told once.
+// reading only, and the person is told once; each change refused later
+// says why.
 TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingOnly)
 {
     const QByteArray bytes = fixture().left(400); // the last frame torn
@@ -233,16 +234,21 @@ TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingO
         // The message after intro, with %1 the folder, %2 the copy.
         QString told;
         bool copyLeft;
+        const char* why;
     };
     const std::vector<Case> cases = {
         {"copy cannot be written", [] { fw::IOFaults::FailWrite(1); },
-         ", and a copy of it could not be made at %2: No space left on device. The file is left as it is. ", false},
+         ", and a copy of it could not be made at %2: No space left on device. The file is left as it is. ", false,
+         "No space left on device"},
         {"copy cannot be synced", [] { fw::IOFaults::FailSync(1); },
-         ", and a copy of it could not be made at %2: Input/output error. The file is left as it is. ", false},
+         ", and a copy of it could not be made at %2: Input/output error. The file is left as it is. ", false,
+         "Input/output error"},
         {"read-only medium: no copy is tried", [] { fw::IOFaults::FailWriteOpens(EROFS); },
-         ", and the file cannot be changed: Read-only file system. The file is left as it is. ", false},
+         ", and the file cannot be changed: Read-only file system. The file is left as it is. ", false,
+         "Read-only file system"},
         {"cut cannot be synced", [] { fw::IOFaults::FailSync(2); },
-         ". A copy of the file as it was is kept at %2. The file could not be repaired: Input/output error. ", true},
+         ". A copy of the file as it was is kept at %2. The file could not be repaired: Input/output error. ", true,
+         "Input/output error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,12 +274,15 @@ TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingO
         }
 
         fw::IOFaults::Reset();
+        messages.texts.clear();
         auto r = doc->NewRecord();
         EXPECT_FALSE(r->DoCommit());
         auto old = doc->Record("TIME", 1000);
         old->Value = 9;
         EXPECT_FALSE(old->DoCommit());
-        EXPECT_EQ(messages.texts.size(), 1);
+        const QString refused = QStringLiteral("Horavel cannot save changes to ") + path
+                                + ": it is open for reading only (" + c.why + ").";
+        EXPECT_EQ(messages.texts, QStringList({refused, refused}));
     }
 }
 

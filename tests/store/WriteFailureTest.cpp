@@ -1,5 +1,6 @@
 #include "StoreFixtures.h"
 
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,33 @@ TEST(WriteFailure, EveryKindOfWriteIsToldAndLeavesTheFileAsItWas)
             EXPECT_EQ(messages.texts.size(), 1);
         }
     }
+}
+
+// A file that cannot be opened for writing opens for reading only, and
+// each change refused there says why.
+TEST(WriteFailure, AFileOpenForReadingOnlySaysWhyAtEachRefusedChange)
+{
+    FaultGuard guard;
+    FixtureFile file;
+    const QString& path = file.path;
+    hrvtest::RecordedMessages messages;
+    fw::IOFaults::FailWriteOpens(EACCES);
+    bool ok = false;
+    auto doc = openDocument(path, &ok);
+    fw::IOFaults::Reset();
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    auto edited = doc->Record("TIME", 1001);
+    edited->Value = 99;
+    EXPECT_FALSE(edited->DoCommit());
+    EXPECT_FALSE(doc->NewRecord()->DoCommit());
+    EXPECT_FALSE(doc->Record("TIME", 1002)->Delete());
+    const QString refused =
+        QStringLiteral("Horavel cannot save changes to ") + path + ": it is open for reading only (Permission denied).";
+    EXPECT_EQ(messages.texts, QStringList({refused, refused, refused}));
+    EXPECT_EQ(readFile(path), fixture());
+    EXPECT_TRUE(edited->isChanged());
 }
 
 TEST(WriteFailure, FailingTheNthWriteLosesOnlyThatBlock)
