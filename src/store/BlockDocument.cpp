@@ -808,6 +808,11 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
     switch (mJournal->Write(stream, position, before, frame, &reason)) {
     case Journal::Outcome::Written:
         break;
+    case Journal::Outcome::NotJournaled:
+        fw::MsgBox(QStringLiteral("Horavel could not write to the file ") + Journal::FileFor(mFile).NativePath()
+                   + QStringLiteral(": ") + reason + QStringLiteral(". Nothing was changed in ") + mFile.NativePath()
+                   + QStringLiteral("."));
+        return false;
     case Journal::Outcome::Undone:
         reportWriteFailure(reason);
         return false;
@@ -1162,6 +1167,9 @@ bool BlockDocument::ParseFile()
                     const QByteArray before = stream.Read(kFrameHead);
                     if (before.size() == kFrameHead) {
                         outcome = mJournal->Write(stream, head.offset, before, head.bytes, &reason);
+                        if (outcome == Journal::Outcome::NotJournaled)
+                            reason = QStringLiteral("could not write to ") + Journal::FileFor(mFile).NativePath()
+                                     + QStringLiteral(": ") + reason;
                     } else {
                         outcome = Journal::Outcome::Undone;
                         reason = stream.LastError();
