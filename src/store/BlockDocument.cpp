@@ -763,19 +763,20 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
                                         "again to repair it."));
         return false;
     }
-    if (!mHeld->StillNamed(&reason)) {
-        reportWriteFailure(reason);
-        return false;
-    }
     if (!mJournal->Begin(&reason)) {
         reportCannotSave(QStringLiteral("it ") + reason);
         return false;
     }
     const JournalTurn turn{*mJournal};
 
-    // The length and the append position are read under the journal's
-    // lock; a length this document did not leave is another program's
-    // doing (where the file could not be locked).
+    // The path, the length and the append position are read under the
+    // journal's lock; another file at the path, or a length this document
+    // did not leave, is another program's doing (where the file could not
+    // be locked).
+    if (mHeld->StillNamed(&reason) != HeldFile::Naming::Same) {
+        reportWriteFailure(reason);
+        return false;
+    }
     fw::BinaryStream& stream = mHeld->stream();
     const qint64 length = stream.Length();
     if (length < 0) {

@@ -69,12 +69,15 @@ std::unique_ptr<HeldFile> HeldFile::Open(const fw::FolderItem& file, bool lock, 
             held->mLocked = err == 0;
         }
         QString why;
-        if (held->StillNamed(&why)) {
+        switch (held->StillNamed(&why)) {
+        case Naming::Same:
             *result = Result::Held;
             return held;
-        }
-        if (why != replaced())
+        case Naming::Failed:
             return fail(Result::Failed, why);
+        case Naming::Replaced:
+            break;
+        }
     }
     return fail(Result::Replaced, replaced());
 }
@@ -87,19 +90,23 @@ int HeldFile::mode() const
     return int(st.st_mode & 07777);
 }
 
-bool HeldFile::StillNamed(QString* reason) const
+HeldFile::Naming HeldFile::StillNamed(QString* reason) const
 {
+    const auto notSame = [reason](Naming naming, const QString& why) {
+        if (reason)
+            *reason = why;
+        return naming;
+    };
     quint64 device = 0, inode = 0, pathDevice = 0, pathInode = 0;
-    if (!mStream->Identity(device, inode)
-        || !fw::PathIdentity(QFile::encodeName(mFile.NativePath()), pathDevice, pathInode)) {
-        if (reason)
-            *reason = errorText(errno);
-        return false;
+    if (!mStream->Identity(device, inode))
+        return notSame(Naming::Failed, errorText(errno));
+    if (!fw::PathIdentity(QFile::encodeName(mFile.NativePath()), pathDevice, pathInode)) {
+        // No file by that name any more: it went, or another is on its way.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return notSame(Naming::Replaced, replaced());
+        return notSame(Naming::Failed, errorText(errno));
     }
-    if (pathDevice != device || pathInode != inode) {
-        if (reason)
-            *reason = replaced();
-        return false;
-    }
-    return true;
+    if (pathDevice != device || pathInode != inode)
+        return notSame(Naming::Replaced, replaced());
+    return Naming::Same;
 }

@@ -199,7 +199,7 @@ TEST(WriteFailure, EveryCommitIsSyncedAndARemovedFileIsTold)
     EXPECT_FALSE(lost->DoCommit());
     EXPECT_EQ(lost->Pointer, -1000);
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Horavel could not write to the file ") + path
-                                          + ": No such file or directory"});
+                                          + ": it was moved or replaced by another program"});
     EXPECT_FALSE(fw::FolderItem(path).Exists());
 }
 
