@@ -49,13 +49,10 @@ std::unique_ptr<HeldFile> HeldFile::Open(const fw::FolderItem& file, bool lock, 
         }
         if (fd < 0)
             return fail(Result::Failed, errorText(errno));
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-            ::close(fd);
-            return fail(Result::Failed, errorText(err));
-        }
         auto stream = std::make_unique<fw::BinaryStream>(fd, readOnly.isEmpty(), file.NativePath());
+        const int mode = stream->Mode();
+        if (mode < 0 || S_ISDIR(mode))
+            return fail(Result::Failed, errorText(mode < 0 ? errno : EISDIR));
         std::unique_ptr<HeldFile> held(new HeldFile(file, std::move(stream)));
         held->mReadOnlyReason = readOnly;
         if (lock) {
@@ -84,10 +81,8 @@ std::unique_ptr<HeldFile> HeldFile::Open(const fw::FolderItem& file, bool lock, 
 
 int HeldFile::mode() const
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(mFile.NativePath()).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 07777);
+    const int mode = mStream->Mode();
+    return mode < 0 ? -1 : mode & 07777;
 }
 
 HeldFile::Naming HeldFile::StillNamed(QString* reason) const
