@@ -58,11 +58,11 @@ public:
 // damaged) is salvaged once the file as it was has been copied beside it
 // (holes kept; no copy when the newest one holds the same bytes): reading
 // resumes at the next run of whole frames, the damaged span becoming as
-// many "FREE" frames as its length needs; a damaged tail is cut. The user is told once. A free frame
-// keeps whatever bytes its block had, so its bytes alone never make it
-// damage: only whole frames inside it that run up to exactly its end, or,
-// when no whole frame starts at its end and that is not the file's end,
-// whole frames starting inside it.
+// many "FREE" frames as its length needs; a damaged tail is cut. The user
+// is told once. A free frame keeps whatever bytes its block had, so its
+// bytes alone never make it damage: only whole frames inside it that run
+// up to exactly its end, or, when no whole frame starts at its end and that
+// is not the file's end, whole frames starting inside it.
 //
 // A repair or salvage that cannot be written (a read-only file or medium,
 // no copy, a failed write) is made to what is read only: the file stays as
