@@ -161,17 +161,23 @@ bool printableCode(const char* p)
     return true;
 }
 
-// A type code spelled exactly, with its frame's fixed length: where reading
-// may resume after damage.
-struct Anchor {
+// A type code spelled exactly, with its frame's fixed length (0: any
+// length). Those with a fixed length are where reading may resume after
+// damage.
+struct KnownCode {
     QByteArray code;
     qint64 frameLength;
+};
+
+struct FrameCodes {
+    std::vector<KnownCode> known;
+    std::vector<KnownCode> anchors;
 };
 
 // Whether a run of whole frames starts at r: a whole frame of one of the
 // anchors, followed by frames that make sense (printable code, length of
 // at least 9, inside the file) up to the end, a torn tail or eight frames.
-bool chainAt(FileWindow& window, qint64 r, qint64 n, const std::vector<Anchor>& anchors)
+bool chainAt(FileWindow& window, qint64 r, qint64 n, const std::vector<KnownCode>& anchors)
 {
     constexpr int kFollowers = 8;
     const char* head = window.at(r, kFrameHead);
@@ -179,7 +185,7 @@ bool chainAt(FileWindow& window, qint64 r, qint64 n, const std::vector<Anchor>& 
         return false;
     const qint64 length = lengthAt(head);
     bool anchored = false;
-    for (const Anchor& a : anchors)
+    for (const KnownCode& a : anchors)
         anchored = anchored || (std::memcmp(head + 4, a.code.constData(), 4) == 0 && length == a.frameLength);
     if (!anchored || length > n - r)
         return false;
@@ -198,51 +204,178 @@ bool chainAt(FileWindow& window, qint64 r, qint64 n, const std::vector<Anchor>& 
     return true;
 }
 
+// Whether a frame that reading takes as it is starts at q: a printable
+// code, a length that fits in the file, not short of its code's length.
+bool wholeFrameAt(FileWindow& window, qint64 q, qint64 n, const std::vector<KnownCode>& anchors)
+{
+    const char* h = window.at(q, kFrameHead);
+    if (!h || !printableCode(h + 4))
+        return false;
+    const qint64 length = lengthAt(h);
+    if (length < kFrameHead + 1 || length > n - q)
+        return false;
+    for (const KnownCode& a : anchors)
+        if (std::memcmp(h + 4, a.code.constData(), 4) == 0 && length < a.frameLength)
+            return false;
+    return true;
+}
+
+// The length of a whole frame of a known code at q, of its code's fixed
+// length where it has one, as the program writes them; 0 when none starts
+// there.
+qint64 knownFrameAt(FileWindow& window, qint64 q, qint64 n, const std::vector<KnownCode>& known)
+{
+    const char* h = window.at(q, kFrameHead);
+    if (!h)
+        return 0;
+    const qint64 length = lengthAt(h);
+    if (length < kFrameHead + 1 || length > n - q)
+        return 0;
+    for (const KnownCode& k : known)
+        if (std::memcmp(h + 4, k.code.constData(), 4) == 0)
+            return k.frameLength == 0 || k.frameLength == length ? length : 0;
+    return 0;
+}
+
+// The first R, from <= R < limit, with one of the anchors' codes at R + 4;
+// -1 when there is none. Holes hold no frames and are not read.
+qint64 nextAnchor(FileWindow& window, qint64 from, qint64 limit, qint64 n, const std::vector<KnownCode>& anchors)
+{
+    // A code at R + 4 lies wholly before limit + 8.
+    const qint64 searchEnd = qMin(n, limit + kFrameHead);
+    for (qint64 chunk = from + 4; chunk + 4 <= searchEnd;) {
+        // A long stretch jumps to the next data.
+        if (searchEnd - chunk > FileWindow::kSize)
+            chunk = qMax(chunk, window.nextData(chunk));
+        if (chunk + 4 > searchEnd)
+            break;
+        const qint64 size = qMin(FileWindow::kSize, searchEnd - chunk);
+        const char* p = window.at(chunk, size);
+        if (!p)
+            return -1;
+        qint64 best = -1;
+        for (const KnownCode& a : anchors) {
+            const void* hit = ::memmem(p, size_t(size), a.code.constData(), 4);
+            if (hit) {
+                const qint64 at = static_cast<const char*>(hit) - p;
+                if (best < 0 || at < best)
+                    best = at;
+            }
+        }
+        if (best >= 0) {
+            const qint64 r = chunk + best - 4;
+            return r < limit ? r : -1;
+        }
+        if (chunk + size >= searchEnd)
+            break;
+        chunk += size - 3;
+    }
+    return -1;
+}
+
 // Where reading may resume after damage at damageAt: the first position R,
 // damageAt + 9 <= R < limit, where a run of whole frames starts (chainAt).
 // -1 when there is none.
-qint64 findResume(FileWindow& window, qint64 damageAt, qint64 limit, qint64 n, const std::vector<Anchor>& anchors)
+qint64 findResume(FileWindow& window, qint64 damageAt, qint64 limit, qint64 n,
+                  const std::vector<KnownCode>& anchors)
 {
-    const qint64 last = qMin<qint64>(n, damageAt + std::numeric_limits<qint32>::max());
-    // A code at R + 4 lies wholly before limit + 8.
-    const qint64 searchEnd = qMin(n, limit + kFrameHead);
-    qint64 from = damageAt + kFrameHead + 1;
-    while (from + kFrameHead <= last && from < limit) {
-        // The next place a known code sits at R + 4.
-        qint64 r = -1;
-        for (qint64 chunk = from + 4; chunk + 4 <= searchEnd && r < 0;) {
-            // Holes hold no frames: a long stretch jumps to the next data.
-            if (searchEnd - chunk > FileWindow::kSize)
-                chunk = qMax(chunk, window.nextData(chunk));
-            if (chunk + 4 > searchEnd)
-                break;
-            const qint64 size = qMin(FileWindow::kSize, searchEnd - chunk);
-            const char* p = window.at(chunk, size);
-            if (!p)
-                return -1;
-            qint64 best = -1;
-            for (const Anchor& a : anchors) {
-                const void* hit = ::memmem(p, size_t(size), a.code.constData(), 4);
-                if (hit) {
-                    const qint64 at = static_cast<const char*>(hit) - p;
-                    if (best < 0 || at < best)
-                        best = at;
-                }
-            }
-            if (best >= 0)
-                r = chunk + best - 4;
-            else if (chunk + size >= searchEnd)
-                break;
-            else
-                chunk += size - 3;
-        }
-        if (r < 0 || r >= limit || r + kFrameHead > last)
-            return -1;
-        from = r + 1;
+    for (qint64 r = nextAnchor(window, damageAt + kFrameHead + 1, limit, n, anchors); r >= 0;
+         r = nextAnchor(window, r + 1, limit, n, anchors))
         if (chainAt(window, r, n, anchors))
             return r;
+    return -1;
+}
+
+// The frame starts of one chain of whole frames of known codes before end,
+// walked forward as far as asked.
+class ChainCursor {
+public:
+    ChainCursor(FileWindow& window, qint64 end, qint64 n, const std::vector<KnownCode>& known)
+        : mWindow(window), mEnd(end), mN(n), mKnown(known)
+    {
+    }
+    void startAt(qint64 at) { mAt = at; }
+    // Moves to the chain's first frame start at or after q; whether q is one.
+    bool reaches(qint64 q)
+    {
+        while (mAt >= 0 && mAt < q) {
+            const qint64 length = knownFrameAt(mWindow, mAt, mN, mKnown);
+            mAt = length > 0 && mAt + length < mEnd ? mAt + length : -1;
+        }
+        return mAt == q;
+    }
+
+private:
+    FileWindow& mWindow;
+    qint64 mEnd, mN;
+    const std::vector<KnownCode>& mKnown;
+    qint64 mAt = -1;
+};
+
+// Where whole frames of known codes, the first of a fixed length, start
+// inside the free frame [pos, end) and follow one another up to exactly
+// end; -1 when none do. A chain that fell short is walked once: a later
+// start on it, or a walk that joins it, falls short as well.
+qint64 chainToEnd(FileWindow& window, qint64 pos, qint64 end, qint64 n, const FrameCodes& codes)
+{
+    ChainCursor shortChain(window, end, n, codes.known);
+    qint64 shortReach = -1;
+    for (qint64 r = nextAnchor(window, pos + kFrameHead + 1, end, n, codes.anchors); r >= 0;
+         r = nextAnchor(window, r + 1, end, n, codes.anchors)) {
+        if (shortChain.reaches(r))
+            continue;
+        ChainCursor joined = shortChain;
+        bool joins = false;
+        qint64 q = r;
+        while (q < end) {
+            joins = joined.reaches(q);
+            const qint64 length = joins ? 0 : knownFrameAt(window, q, n, codes.known);
+            if (length == 0)
+                break;
+            q += length;
+        }
+        if (q == end)
+            return r;
+        if (!joins && q > shortReach) {
+            shortChain.startAt(r);
+            shortReach = q;
+        }
     }
     return -1;
+}
+
+// Where the frames hidden by a free frame [pos, end) start, when its length
+// is shown to be damaged; -1 when it is a free frame, whatever its bytes
+// hold (a deleted block's frame keeps its block's bytes). Shown either by
+// whole frames inside it that run up to exactly its end (they may go on
+// past it; a torn frame inside proves nothing), or, when no whole frame
+// starts at its end and that is not the file's end, by a run of whole
+// frames starting inside it.
+qint64 hiddenByFree(FileWindow& window, qint64 pos, qint64 end, qint64 n, const FrameCodes& codes)
+{
+    if (end < n && !wholeFrameAt(window, end, n, codes.anchors))
+        if (const qint64 r = findResume(window, pos, end, n, codes.anchors); r > 0)
+            return r;
+    return chainToEnd(window, pos, end, n, codes);
+}
+
+// The heads of free frames that fill [from, to), each no longer than a
+// length field holds and at least a head and a byte long.
+std::vector<Patch> freeFrameHeads(qint64 from, qint64 to)
+{
+    constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
+    std::vector<Patch> heads;
+    for (qint64 at = from; at < to;) {
+        qint64 length = qMin(to - at, kLongest);
+        if (to - at - length > 0 && to - at - length <= kFrameHead)
+            length -= kFrameHead + 1;
+        QByteArray head(kFrameHead, Qt::Uninitialized);
+        qToLittleEndian<qint32>(qint32(length), head.data());
+        std::memcpy(head.data() + 4, "FREE", 4);
+        heads.push_back(Patch{at, head});
+        at += length;
+    }
+    return heads;
 }
 
 } // namespace
@@ -461,6 +594,19 @@ void BlockDocument::reportWriteFailure(const QString& reason)
                + reason);
 }
 
+void BlockDocument::reportCannotSave(const QString& why)
+{
+    fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath() + QStringLiteral(": ") + why);
+}
+
+void BlockDocument::readOnlyBecause(const QString& why)
+{
+    if (mSaving != Saving::Open)
+        return;
+    mSaving = Saving::ReadOnly;
+    mReadOnlyWhy = why;
+}
+
 namespace {
 
 QString inUseText(const fw::FolderItem& file)
@@ -495,6 +641,9 @@ bool BlockDocument::holdFile(QString* reason, bool* inUse, bool* replaced)
     mJournal = std::make_unique<Journal>(mFile);
     mLength = mHeld->stream().Length();
     mSaving = Saving::Open;
+    mReadOnlyWhy.clear();
+    if (!mHeld->writable())
+        readOnlyBecause(mHeld->readOnlyReason());
     return true;
 }
 
@@ -601,27 +750,33 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
             reportWriteFailure(reason);
         return false;
     }
-    // The user has been told that nothing more can be saved.
-    if (mSaving != Saving::Open)
+    // Each refused change says why, so that a window left open after one
+    // is never left without a word.
+    switch (mSaving) {
+    case Saving::Open:
+        break;
+    case Saving::ReadOnly:
+        reportCannotSave(QStringLiteral("it is open for reading only (") + mReadOnlyWhy + QStringLiteral(")."));
         return false;
-    if (!mHeld->writable()) {
-        reportWriteFailure(mHeld->readOnlyReason());
-        return false;
-    }
-    if (!mHeld->StillNamed(&reason)) {
-        reportWriteFailure(reason);
+    case Saving::Stopped:
+        reportCannotSave(QStringLiteral("a change to it could not be taken back. Quit Horavel and open the file "
+                                        "again to repair it."));
         return false;
     }
     if (!mJournal->Begin(&reason)) {
-        fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath() + QStringLiteral(": it ")
-                   + reason);
+        reportCannotSave(QStringLiteral("it ") + reason);
         return false;
     }
     const JournalTurn turn{*mJournal};
 
-    // The length and the append position are read under the journal's
-    // lock; a length this document did not leave is another program's
-    // doing (where the file could not be locked).
+    // The path, the length and the append position are read under the
+    // journal's lock; another file at the path, or a length this document
+    // did not leave, is another program's doing (where the file could not
+    // be locked).
+    if (mHeld->StillNamed(&reason) != HeldFile::Naming::Same) {
+        reportWriteFailure(reason);
+        return false;
+    }
     fw::BinaryStream& stream = mHeld->stream();
     const qint64 length = stream.Length();
     if (length < 0) {
@@ -654,6 +809,11 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
     switch (mJournal->Write(stream, position, before, frame, &reason)) {
     case Journal::Outcome::Written:
         break;
+    case Journal::Outcome::NotJournaled:
+        fw::MsgBox(QStringLiteral("Horavel could not write to the file ") + Journal::FileFor(mFile).NativePath()
+                   + QStringLiteral(": ") + reason + QStringLiteral(". Nothing was changed in ") + mFile.NativePath()
+                   + QStringLiteral("."));
+        return false;
     case Journal::Outcome::Undone:
         reportWriteFailure(reason);
         return false;
@@ -726,10 +886,10 @@ void BlockDocument::recover(Salvage& salvage)
         salvage.patches.push_back(Patch{found.offset, found.bytes});
     salvage.inMemory = true;
     salvage.why = why;
-    mSaving = Saving::ReadOnly;
-    fw::MsgBox(QStringLiteral("Horavel cannot save changes to ") + mFile.NativePath()
-               + QStringLiteral(": a change that was cut off could not be taken back in the file: ") + why
-               + QStringLiteral(". The file is shown as it was before that change and is open for reading only."));
+    readOnlyBecause(why);
+    reportCannotSave(QStringLiteral("a change that was cut off could not be taken back in the file: ") + why
+                     + QStringLiteral(". The file is shown as it was before that change and is open for reading "
+                                      "only."));
 }
 
 namespace {
@@ -874,13 +1034,17 @@ bool BlockDocument::ParseFile()
     // Where damage may become a free frame and reading resume after it.
     const QStringList known = ProvideTypeCodes();
     const bool canFree = known.contains(QStringLiteral("FREE"));
-    std::vector<Anchor> anchors;
+    FrameCodes frameCodes;
     for (const QString& type : known) {
         const QByteArray code = type.toUtf8();
         const qint64 fixed = ProvideFixedPayloadSize(type);
-        if (code.size() == 4 && fixed > 0)
-            anchors.push_back(Anchor{code, fixed + kFrameHead});
+        if (code.size() != 4)
+            continue;
+        frameCodes.known.push_back(KnownCode{code, fixed > 0 ? fixed + kFrameHead : 0});
+        if (fixed > 0)
+            frameCodes.anchors.push_back(KnownCode{code, fixed + kFrameHead});
     }
+    const std::vector<KnownCode>& anchors = frameCodes.anchors;
 
     // The body frames, each checked against what remains before anything
     // is made from it.
@@ -906,16 +1070,18 @@ bool BlockDocument::ParseFile()
             code = &codes.at(head + 4);
             const qint64 fixed = ProvideFixedPayloadSize(code->text);
             damaged = fixed > 0 && length - kFrameHead < fixed;
-            // A longer frame, or a free frame, with whole frames starting
-            // inside it has a damaged length that hides them. The program
-            // writes no longer frames, so right after the fixed length
-            // comes first.
-            if (!damaged && canFree
-                && ((fixed > 0 && length - kFrameHead > fixed) || SameType(code->text, QStringLiteral("FREE")))) {
-                if (fixed > 0 && chainAt(window, pos + kFrameHead + fixed, n, anchors))
+            if (!damaged && canFree && fixed > 0 && length - kFrameHead > fixed) {
+                // A longer frame with whole frames starting inside it has
+                // a damaged length that hides them. The program writes no
+                // longer frames, so right after the fixed length comes
+                // first.
+                if (chainAt(window, pos + kFrameHead + fixed, n, anchors))
                     resume = pos + kFrameHead + fixed;
                 else
                     resume = findResume(window, pos, pos + length, n, anchors);
+                damaged = resume > 0;
+            } else if (!damaged && canFree && SameType(code->text, QStringLiteral("FREE"))) {
+                resume = hiddenByFree(window, pos, pos + length, n, frameCodes);
                 damaged = resume > 0;
             }
         }
@@ -981,30 +1147,37 @@ bool BlockDocument::ParseFile()
                     mJournal->Void();
             }
             if (salvage.inMemory)
-                mSaving = mSaving == Saving::Open ? Saving::ReadOnly : mSaving;
+                readOnlyBecause(copyFailure.isEmpty() ? salvage.why : copyFailure);
         }
         if (resume < 0 && canFree)
             resume = findResume(window, pos, n, n, anchors);
-        QByteArray freeHead;
-        if (resume > 0) {
-            // The damaged span becomes one free frame; its bytes stay.
-            freeHead.resize(kFrameHead);
-            qToLittleEndian<qint32>(qint32(resume - pos), freeHead.data());
-            std::memcpy(freeHead.data() + 4, "FREE", 4);
-        }
+        // The damaged span becomes free frames, as many as its length
+        // needs; its bytes stay.
+        const std::vector<Patch> freeHeads = resume > 0 ? freeFrameHeads(pos, resume) : std::vector<Patch>();
         if (!salvage.inMemory) {
             QString reason;
             bool written = false;
             if (resume > 0) {
-                Journal::Outcome outcome = Journal::Outcome::Undone;
-                if (mJournal->Begin(&reason)) {
-                    stream.setPosition(pos);
+                Journal::Outcome outcome = Journal::Outcome::Written;
+                for (const Patch& head : freeHeads) {
+                    if (!mJournal->Begin(&reason)) {
+                        outcome = Journal::Outcome::Undone;
+                        break;
+                    }
+                    stream.setPosition(head.offset);
                     const QByteArray before = stream.Read(kFrameHead);
-                    if (before.size() == kFrameHead)
-                        outcome = mJournal->Write(stream, pos, before, freeHead, &reason);
-                    else
+                    if (before.size() == kFrameHead) {
+                        outcome = mJournal->Write(stream, head.offset, before, head.bytes, &reason);
+                        if (outcome == Journal::Outcome::NotJournaled)
+                            reason = QStringLiteral("could not write to ") + Journal::FileFor(mFile).NativePath()
+                                     + QStringLiteral(": ") + reason;
+                    } else {
+                        outcome = Journal::Outcome::Undone;
                         reason = stream.LastError();
+                    }
                     mJournal->End();
+                    if (outcome != Journal::Outcome::Written)
+                        break;
                 }
                 written = outcome == Journal::Outcome::Written;
                 if (outcome == Journal::Outcome::Kept)
@@ -1018,11 +1191,11 @@ bool BlockDocument::ParseFile()
             if (!written) {
                 salvage.inMemory = true;
                 repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
-                mSaving = mSaving == Saving::Open ? Saving::ReadOnly : mSaving;
+                readOnlyBecause(repairFailure);
             }
         }
-        if (salvage.inMemory && resume > 0)
-            salvage.patches.push_back(Patch{pos, freeHead});
+        if (salvage.inMemory)
+            salvage.patches.insert(salvage.patches.end(), freeHeads.begin(), freeHeads.end());
         window.forget();
         if (resume > 0)
             continue; // read on from the free frame

@@ -53,17 +53,23 @@ public:
 // written beside its name and renamed into place.
 //
 // Reading goes through a bounded window. Damage (a frame length below 9 or
-// past the end, short of its type's fixed length, or a longer frame or a
-// free frame with whole frames starting inside it) is salvaged once the
-// file as it was has been copied beside it (holes kept; no copy when the
-// newest one holds the same bytes): reading resumes at the next run of
-// whole frames, the damaged span becoming one "FREE" frame; a damaged tail
-// is cut. The user is told once.
+// past the end, short of its type's fixed length, a longer frame with whole
+// frames starting inside it, or a free frame whose length is shown to be
+// damaged) is salvaged once the file as it was has been copied beside it
+// (holes kept; no copy when the newest one holds the same bytes): reading
+// resumes at the next run of whole frames, the damaged span becoming as
+// many "FREE" frames as its length needs; a damaged tail is cut. The user
+// is told once. A free frame keeps whatever bytes its block had, so its
+// bytes alone never make it damage: only whole frames inside it that run
+// up to exactly its end, or, when no whole frame starts at its end and that
+// is not the file's end, whole frames starting inside it.
 //
 // A repair or salvage that cannot be written (a read-only file or medium,
 // no copy, a failed write) is made to what is read only: the file stays as
-// it is, the document is open for reading only, the user is told once and
-// later commits are refused without a word.
+// it is and the document is open for reading only, as it is on a file that
+// cannot be opened for writing. Each commit is then refused with the reason
+// ("Horavel cannot save changes to <path>: it is open for reading only
+// (<why>)."), and after a write that could not be undone, with that.
 class BlockDocument : public std::enable_shared_from_this<BlockDocument> {
 public:
     BlockDocument();
@@ -131,8 +137,8 @@ public:
     virtual void RemoveBlockFromDatabase(const HRVBlockPtr& block);
     // Writes block's frame at its Pointer (appending when it was never
     // written), synced, and files it. False, with a message, on failure
-    // (none once the user has been told that nothing can be saved); a
-    // failed append leaves the file and Pointer as they were.
+    // and at each commit refused in a session that cannot save; a failed
+    // append leaves the file and Pointer as they were.
     virtual bool WriteBlock(HRVBlock& block);
 
     // The block tables. BlockTable answers null for a type without one;
@@ -190,6 +196,11 @@ private:
     fw::FolderItem sameDamagedCopy();
     void removeStrayFiles();
     void reportWriteFailure(const QString& reason);
+    // "Horavel cannot save changes to <path>: <why>"
+    void reportCannotSave(const QString& why);
+    // From now on commits are refused, each with why (the system's reason
+    // given at the opening), unless they already are.
+    void readOnlyBecause(const QString& why);
     void closeBlocksQuietly();
     // Opens and locks mFile unless it is held already; answers whether it
     // is held, reporting nothing (inUse: another holder has it; replaced:
@@ -201,15 +212,16 @@ private:
     void recover(Salvage& salvage);
     bool copyOfFile(const fw::FolderItem& target, QString* reason);
 
-    // Whether commits are refused without a word: the user was told that
-    // a repair or salvage lives in memory only, or that a failed write
-    // could not be undone.
+    // Whether commits are refused: the file is open for reading only (it
+    // could not be opened for writing, or a repair or salvage lives in
+    // memory only), or a failed write could not be undone.
     enum class Saving { Open, ReadOnly, Stopped };
     std::unique_ptr<HeldFile> mHeld;
     std::unique_ptr<Journal> mJournal;
     // The file's length as this document last left it.
     qint64 mLength = -1;
     Saving mSaving = Saving::Open;
+    QString mReadOnlyWhy;
 
     // mBlockDatabase: type code -> block table, in the order made.
     std::vector<TypeTable> mBlockDatabase;

@@ -49,13 +49,10 @@ std::unique_ptr<HeldFile> HeldFile::Open(const fw::FolderItem& file, bool lock, 
         }
         if (fd < 0)
             return fail(Result::Failed, errorText(errno));
-        struct stat st;
-        if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-            ::close(fd);
-            return fail(Result::Failed, errorText(err));
-        }
         auto stream = std::make_unique<fw::BinaryStream>(fd, readOnly.isEmpty(), file.NativePath());
+        const int mode = stream->Mode();
+        if (mode < 0 || S_ISDIR(mode))
+            return fail(Result::Failed, errorText(mode < 0 ? errno : EISDIR));
         std::unique_ptr<HeldFile> held(new HeldFile(file, std::move(stream)));
         held->mReadOnlyReason = readOnly;
         if (lock) {
@@ -69,37 +66,42 @@ std::unique_ptr<HeldFile> HeldFile::Open(const fw::FolderItem& file, bool lock, 
             held->mLocked = err == 0;
         }
         QString why;
-        if (held->StillNamed(&why)) {
+        switch (held->StillNamed(&why)) {
+        case Naming::Same:
             *result = Result::Held;
             return held;
-        }
-        if (why != replaced())
+        case Naming::Failed:
             return fail(Result::Failed, why);
+        case Naming::Replaced:
+            break;
+        }
     }
     return fail(Result::Replaced, replaced());
 }
 
 int HeldFile::mode() const
 {
-    struct stat st;
-    if (::stat(QFile::encodeName(mFile.NativePath()).constData(), &st) != 0)
-        return -1;
-    return int(st.st_mode & 07777);
+    const int mode = mStream->Mode();
+    return mode < 0 ? -1 : mode & 07777;
 }
 
-bool HeldFile::StillNamed(QString* reason) const
+HeldFile::Naming HeldFile::StillNamed(QString* reason) const
 {
+    const auto notSame = [reason](Naming naming, const QString& why) {
+        if (reason)
+            *reason = why;
+        return naming;
+    };
     quint64 device = 0, inode = 0, pathDevice = 0, pathInode = 0;
-    if (!mStream->Identity(device, inode)
-        || !fw::PathIdentity(QFile::encodeName(mFile.NativePath()), pathDevice, pathInode)) {
-        if (reason)
-            *reason = errorText(errno);
-        return false;
+    if (!mStream->Identity(device, inode))
+        return notSame(Naming::Failed, errorText(errno));
+    if (!fw::PathIdentity(QFile::encodeName(mFile.NativePath()), pathDevice, pathInode)) {
+        // No file by that name any more: it went, or another is on its way.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return notSame(Naming::Replaced, replaced());
+        return notSame(Naming::Failed, errorText(errno));
     }
-    if (pathDevice != device || pathInode != inode) {
-        if (reason)
-            *reason = replaced();
-        return false;
-    }
-    return true;
+    if (pathDevice != device || pathInode != inode)
+        return notSame(Naming::Replaced, replaced());
+    return Naming::Same;
 }

@@ -42,9 +42,14 @@ public:
     // The file's permission bits, for copies of it.
     int mode() const;
 
+    enum class Naming {
+        Same,     // the path names the file held
+        Replaced, // it names another file, or none: moved, removed or renamed over
+        Failed,   // it cannot be told (reason says why)
+    };
     // Whether the path still names the file held; the reason when not (the
     // system's, or "it was moved or replaced by another program").
-    bool StillNamed(QString* reason) const;
+    Naming StillNamed(QString* reason) const;
 
 private:
     HeldFile(const fw::FolderItem& file, std::unique_ptr<fw::BinaryStream> stream);

@@ -156,13 +156,13 @@ void Journal::End()
 Journal::Outcome Journal::Write(fw::BinaryStream& data, qint64 offset, const QByteArray& before,
                                 const QByteArray& after, QString* reason)
 {
-    const auto fail = [reason](const QString& why) {
+    const auto fail = [reason](const QString& why, Outcome outcome = Outcome::Undone) {
         if (reason)
             *reason = why;
-        return Outcome::Undone;
+        return outcome;
     };
     if (!mStream || !mStream->isWritable())
-        return fail(errorText(EBADF));
+        return fail(errorText(EBADF), Outcome::NotJournaled);
     quint64 device = 0, inode = 0;
     if (!data.Identity(device, inode))
         return fail(errorText(errno));
@@ -188,7 +188,7 @@ Journal::Outcome Journal::Write(fw::BinaryStream& data, qint64 offset, const QBy
     fw::BinaryStream& j = *mStream;
     j.setPosition(0);
     if (!j.Write(record) || !j.Sync())
-        return fail(j.LastError());
+        return fail(j.LastError(), Outcome::NotJournaled);
     mRecord = true;
 
     data.setPosition(offset);

@@ -48,14 +48,16 @@ public:
     void End();
 
     enum class Outcome {
-        Written, // the write is whole and synced
-        Undone,  // it failed and the file is as it was
-        Kept,    // it failed, and so did putting the file back: the record stays
+        Written,      // the write is whole and synced
+        NotJournaled, // the journal's record could not be written; data was not touched
+        Undone,       // it failed and the file is as it was
+        Kept,         // it failed, and so did putting the file back: the record stays
     };
     // Between Begin and End: writes after at offset in data; before holds
     // the bytes there now (empty for an append at the end). On a failed
     // data write or sync the old bytes are put back (an append cut off),
-    // tried twice. reason gets the system's reason for the failed write.
+    // tried twice. reason gets the system's reason for the failed write
+    // (the journal's own, for NotJournaled).
     Outcome Write(fw::BinaryStream& data, qint64 offset, const QByteArray& before, const QByteArray& after,
                   QString* reason);
 

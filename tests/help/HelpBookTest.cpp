@@ -1,5 +1,6 @@
 #include "DocFixture.h"
 #include "TestSupport.h"
+#include "fw/core/BinaryStream.h"
 #include "help/HTMLTag.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 // The help book that ships in resources/: its form, and that it covers the
 // program's windows and commands.
@@ -259,7 +262,41 @@ TEST(HelpBook, TheDamagedFilesTopicTellsWhatReallyHappens)
     EXPECT_TRUE(topic.contains(".damaged-"));
     EXPECT_TRUE(topic.contains("Horavel Data"));
 
+    // A change refused in a file open for reading only, in the words that
+    // the topic quotes before the reason.
+    fx.doc->Close();
+    fw::IOFaults::FailWriteOpens(EROFS);
+    fx.doc = std::make_shared<HRVDocument>();
+    const bool opened = fx.doc->Open(fx.file());
+    fw::IOFaults::Reset();
+    ASSERT_TRUE(opened);
+    fx.messages.texts.clear();
+    EXPECT_FALSE(fx.doc->NewJob()->DoCommit());
+    ASSERT_EQ(fx.messages.texts.size(), 1);
+    const QString refused = fx.messages.texts[0];
+    const QString refusedWords = refused.left(refused.indexOf(" (")).replace(fx.path(), "...");
+    EXPECT_TRUE(topic.contains('"' + refusedWords + '"')) << refusedWords.toStdString();
+
     const QString all = allText(*book);
     for (const char* gone : {"File Doctor", "Quick Repair", "repair mode"})
         EXPECT_FALSE(all.contains(gone, Qt::CaseInsensitive)) << gone;
+}
+
+// What a second copy shows: one started in the same session meets the
+// program's own lock, one from another session meets the data file's lock,
+// as a second document on the file does here, and then cannot open it.
+TEST(HelpBook, TheDataFileTopicTellsWhatASecondCopyShows)
+{
+    hrvtest::DocFixture fx;
+    fx.doc = fx.createAndOpen();
+    fx.messages.texts.clear();
+    auto second = std::make_shared<HRVDocument>();
+    EXPECT_FALSE(second->Open(fx.file()));
+    ASSERT_EQ(fx.messages.texts.size(), 1);
+
+    HTMLTagPtr book = readBook();
+    const QString topic = topicText(*book, "Your Data File");
+    for (const QString& said : {QStringLiteral("A copy of Horavel is already running."), fx.messages.texts[0],
+                                QStringLiteral("The data file could not be opened.")})
+        EXPECT_TRUE(topic.contains('"' + said + '"')) << said.toStdString();
 }

@@ -1,6 +1,7 @@
 // Damage in a data file: everything readable stays in the working file.
 #include "ModelFixtures.h"
 
+#include "fw/core/BinaryStream.h"
 #include "model/HRVExpandedSettingsBlock.h"
 #include "model/HRVJob.h"
 #include "model/HRVJobList.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/stat.h>
 
 using namespace modeltest;
@@ -234,4 +237,120 @@ TEST(Salvage, HolesStayHolesInTheCopyAndTheFramesAfterAHoleAreKept)
     EXPECT_TRUE(fx.messages.texts.isEmpty());
     again->Close();
     QFile::remove(copy);
+}
+
+// A deleted job keeps its bytes in a free frame. A 29-byte label ending in
+// "H" leaves 72, 0, 0, 0 at the end of its slot, and a description that
+// starts with a type code then reads as the head of a 72-byte entry whose
+// text runs on as if a torn frame followed it: none of that is damage.
+TEST(Salvage, ADeletedJobWhoseTextReadsAsAFrameHeadIsAFreeFrame)
+{
+    const QString label = QString(28, 'x') + "H";
+    ASSERT_EQ(label.toUtf8().size(), 29);
+    for (const char* code : {"TIME", "TMR_"}) {
+        for (const bool last : {true, false}) {
+            SCOPED_TRACE(std::string(code) + (last ? ", last frame" : ", entries after it"));
+            DocFixture fx;
+            fx.doc = fx.createAndOpen();
+            auto kept = fx.addJob("Kept");
+            fx.addEntry(kept->ID(), 1.7e9, 1.7e9 + 3600);
+            auto job = fx.doc->NewJob();
+            job->Label = label;
+            job->Description = QString::fromLatin1(code)
+                               + " and materials, invoiced monthly with the receipts for every part bought";
+            ASSERT_TRUE(job->DoCommit());
+            if (!last)
+                for (int i = 0; i < 3; ++i)
+                    fx.addEntry(kept->ID(), 1.8e9 + i * 3600, 1.8e9 + i * 3600 + 60);
+            ASSERT_TRUE(job->Delete());
+            fx.doc->Close();
+            fx.doc.reset();
+            const QByteArray bytes = readFile(fx.path());
+            fx.messages.texts.clear();
+
+            fx.doc = fx.reopen();
+            EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join('|').toStdString();
+            EXPECT_TRUE(damagedCopies(fx.path()).isEmpty());
+            EXPECT_EQ(readFile(fx.path()), bytes);
+            EXPECT_EQ(entries(*fx.doc), last ? 1 : 4);
+            EXPECT_EQ(fx.doc->BlockTable("TMR_"), nullptr);
+            const auto jobs = fx.doc->GetJobList();
+            ASSERT_EQ(jobs->Item.size(), 1u);
+            EXPECT_EQ(jobs->Item[0]->Label, "Kept");
+        }
+    }
+}
+
+// A damaged span longer than one frame can be (here a hole, which reads as
+// zeros and costs nothing on the disk) becomes as many free frames as it
+// needs, and every entry after it stays; also where they can only be made
+// in memory.
+TEST(Salvage, ASpanLongerThanTheLongestFrameKeepsTheEntriesAfterIt)
+{
+    const QByteArray good = headerFrame() + frame("ExSt", payload(512))
+                            + frame("TIME", timePayload(1000, 0, 1.7e9, 1.7e9 + 60));
+    QByteArray after;
+    for (int i = 1; i < 4; ++i)
+        after += frame("TIME", timePayload(1000 + i, 0, 1.7e9, 1.7e9 + 60));
+    constexpr qint64 kSpan = (qint64(1) << 31) + 4096;
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only medium" : "writable");
+        DocFixture fx;
+        {
+            QFile f(fx.path());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(good);
+            ASSERT_TRUE(f.seek(good.size() + kSpan));
+            f.write(after);
+        }
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(fx.path()).constData(), &st), 0);
+        if (qint64(st.st_blocks) * 512 > (1 << 20))
+            GTEST_SKIP() << "this file system keeps no holes";
+
+        if (readOnly)
+            fw::IOFaults::FailWriteOpens(EROFS);
+        auto doc = std::make_shared<HRVDocument>();
+        const bool opened = doc->Open(fx.file());
+        fw::IOFaults::Reset();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(entries(*doc), 4);
+        EXPECT_TRUE(doc->GetTimeCard(1003));
+        EXPECT_EQ(fx.messages.texts.size(), 1);
+        const QStringList copies = damagedCopies(fx.path());
+        ASSERT_EQ(copies.size(), readOnly ? 0 : 1);
+        EXPECT_EQ(fx.fileSize(), good.size() + kSpan + after.size());
+        doc->Close();
+        if (readOnly) {
+            QFile data(fx.path());
+            ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+            EXPECT_EQ(data.read(good.size() + 8), good + QByteArray(8, '\0'));
+            continue;
+        }
+
+        // Free frames, each of a length a frame can have, fill the span.
+        QFile data(fx.path());
+        ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+        int frees = 0;
+        qint64 at = good.size();
+        while (at < good.size() + kSpan) {
+            ASSERT_TRUE(data.seek(at));
+            const QByteArray head = data.read(8);
+            ASSERT_EQ(QString::fromLatin1(head.mid(4)), "FREE") << "at " << at;
+            const qint32 length = int32At(head, 0);
+            ASSERT_GE(length, 9);
+            at += length;
+            ++frees;
+        }
+        EXPECT_EQ(at, good.size() + kSpan);
+        EXPECT_EQ(frees, 2);
+        data.close();
+
+        fx.messages.texts.clear();
+        auto again = fx.reopen();
+        EXPECT_EQ(entries(*again), 4);
+        EXPECT_TRUE(fx.messages.texts.isEmpty());
+        again->Close();
+        QFile::remove(QFileInfo(fx.path()).dir().filePath(copies[0]));
+    }
 }

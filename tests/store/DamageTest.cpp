@@ -221,7 +221,8 @@ TEST(Damage, LengthsThatCannotBeAFrame)
 // Where salvage cannot be written (no copy can be made, the file or its
 // medium is read-only, the repair's own write fails), it happens in memory:
 // what can be read is shown, the file is left as it is and opens for
-// reading only, and the person is told once.
+// reading only, and the person is told once; each change refused later
+// says why.
 TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingOnly)
 {
     const QByteArray bytes = fixture().left(400); // the last frame torn
@@ -233,16 +234,21 @@ TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingO
         // The message after intro, with %1 the folder, %2 the copy.
         QString told;
         bool copyLeft;
+        const char* why;
     };
     const std::vector<Case> cases = {
         {"copy cannot be written", [] { fw::IOFaults::FailWrite(1); },
-         ", and a copy of it could not be made at %2: No space left on device. The file is left as it is. ", false},
+         ", and a copy of it could not be made at %2: No space left on device. The file is left as it is. ", false,
+         "No space left on device"},
         {"copy cannot be synced", [] { fw::IOFaults::FailSync(1); },
-         ", and a copy of it could not be made at %2: Input/output error. The file is left as it is. ", false},
+         ", and a copy of it could not be made at %2: Input/output error. The file is left as it is. ", false,
+         "Input/output error"},
         {"read-only medium: no copy is tried", [] { fw::IOFaults::FailWriteOpens(EROFS); },
-         ", and the file cannot be changed: Read-only file system. The file is left as it is. ", false},
+         ", and the file cannot be changed: Read-only file system. The file is left as it is. ", false,
+         "Read-only file system"},
         {"cut cannot be synced", [] { fw::IOFaults::FailSync(2); },
-         ". A copy of the file as it was is kept at %2. The file could not be repaired: Input/output error. ", true},
+         ". A copy of the file as it was is kept at %2. The file could not be repaired: Input/output error. ", true,
+         "Input/output error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -268,12 +274,15 @@ TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingO
         }
 
         fw::IOFaults::Reset();
+        messages.texts.clear();
         auto r = doc->NewRecord();
         EXPECT_FALSE(r->DoCommit());
         auto old = doc->Record("TIME", 1000);
         old->Value = 9;
         EXPECT_FALSE(old->DoCommit());
-        EXPECT_EQ(messages.texts.size(), 1);
+        const QString refused = QStringLiteral("Horavel cannot save changes to ") + path
+                                + ": it is open for reading only (" + c.why + ").";
+        EXPECT_EQ(messages.texts, QStringList({refused, refused}));
     }
 }
 
@@ -316,8 +325,11 @@ TEST(Damage, NoSecondCopyOfTheSameBytes)
 }
 
 // A frame longer than its type's fixed length, or a free frame, hides the
-// frames after it when its length field is damaged. It is damage when
-// whole frames start inside it; otherwise it is read as before.
+// frames after it when its length field is damaged. A longer frame is
+// damage when whole frames start inside it. A free frame keeps whatever
+// bytes its block had, so it is damage only when its length is shown to be:
+// whole frames inside it run up to exactly its end, or its end lands where
+// no whole frame starts and whole frames start inside it.
 TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
 {
     const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
@@ -330,6 +342,11 @@ TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
     };
     QByteArray freed = t1001;
     freed.replace(4, 4, "FREE");
+    const QByteArray more = recordFrame("TIME", 1004, 5, "e");
+    // Text of a deleted block: a length and a code, then words.
+    const QByteArray wordsAfterAHead = frame(
+        "FREE", QByteArray(20, 'x') + le32(72) + "TIME"
+                    + "and materials, invoiced monthly with the receipts for every part bought and fitted");
     struct Case {
         const char* name;
         QByteArray body; // after head
@@ -344,6 +361,19 @@ TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
          0},
         {"a free frame of any length, nothing inside", frame("FREE", QByteArray(300, 'z')) + after, false, 2, 0},
         {"an entry grown by a frame that is torn", grown(t1001, 30) + hidden.left(30) + after, false, 3, 0},
+        {"a free frame grown onto a later frame boundary",
+         grown(freed, hidden.size() + after.size()) + hidden + after + more, true, 4, 1},
+        {"a free frame grown onto the file's end", grown(freed, hidden.size() + after.size()) + hidden + after,
+         true, 3, 1},
+        {"a free frame grown into a later frame", grown(freed, hidden.size() + 20) + hidden + after, true, 3, 1},
+        {"a free frame whose bytes read as a head, then words", wordsAfterAHead + after, false, 2, 0},
+        {"a free frame holding an old frame, then other bytes",
+         frame("FREE", QByteArray(20, 'x') + recordFrame("TIME", 1009, 9, "i") + QByteArray(40, 'y')) + after,
+         false, 2, 0},
+        {"a free frame holding frames that run past its end",
+         frame("FREE", QByteArray(20, 'x') + recordFrame("TIME", 1009, 9, "i") + recordFrame("TIME", 1010, 9, "i").left(30))
+             + after,
+         false, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

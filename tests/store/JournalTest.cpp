@@ -294,8 +294,9 @@ TEST(Journal, RepairGoesByContentNotByDeviceOrInode)
 }
 
 // A repair that cannot be written still decides what is read: the file is
-// shown as it was before the torn write, opens for reading only, and the
-// person is told once. The next opening that can write repairs it.
+// shown as it was before the torn write, opens for reading only, the person
+// is told, and each change refused later says why. The next opening that
+// can write repairs it.
 TEST(Journal, ARepairThatCannotBeWrittenIsMadeInMemoryAndTheFileOpensForReadingOnly)
 {
     struct Case {
@@ -350,13 +351,16 @@ TEST(Journal, ARepairThatCannotBeWrittenIsMadeInMemoryAndTheFileOpensForReadingO
         EXPECT_EQ(doc->Record("TIME", 1001)->Value, 12);
         const QByteArray onDisk = readFile(path);
 
-        // Nothing is saved, and nothing more is said.
+        // Nothing is saved, and each refusal says why.
         fw::IOFaults::Reset();
+        messages.texts.clear();
         auto r = doc->Record("TIME", 1000);
         r->Value = 5;
         EXPECT_FALSE(r->DoCommit());
         EXPECT_FALSE(doc->NewRecord()->DoCommit());
-        EXPECT_EQ(messages.texts.size(), 1);
+        const QString refused = QStringLiteral("Horavel cannot save changes to ") + path
+                                + ": it is open for reading only (" + c.reason + ").";
+        EXPECT_EQ(messages.texts, QStringList({refused, refused}));
         EXPECT_EQ(readFile(path), onDisk);
         EXPECT_EQ(readFile(journalOf(path)), journal);
         doc.reset();
@@ -370,7 +374,7 @@ TEST(Journal, ARepairThatCannotBeWrittenIsMadeInMemoryAndTheFileOpensForReadingO
 }
 
 // A write that fails and whose undo fails too (twice) leaves its record in
-// the journal: every later commit is refused without a word, so nothing
+// the journal: every later commit is refused, each saying so, so nothing
 // overwrites the record, and the next opening puts the old bytes back.
 TEST(Journal, AWriteThatCannotBeUndoneStopsLaterCommitsUntilTheFileIsOpenedAgain)
 {
@@ -407,12 +411,16 @@ TEST(Journal, AWriteThatCannotBeUndoneStopsLaterCommitsUntilTheFileIsOpenedAgain
                                 "file: quit Horavel and open the file again to repair it."});
         const QByteArray journal = readFile(journalOf(path));
 
+        messages.texts.clear();
         auto later = doc->NewRecord();
         later->Value = 1;
         EXPECT_FALSE(later->DoCommit());
         doc->header()->SelectedTab = 3;
         doc->Close(); // its header commit is refused as well
-        EXPECT_EQ(messages.texts.size(), 1);
+        const QString refused = QStringLiteral("Horavel cannot save changes to ") + path
+                                + ": a change to it could not be taken back. Quit Horavel and open the file again "
+                                  "to repair it.";
+        EXPECT_EQ(messages.texts, QStringList({refused, refused}));
         EXPECT_EQ(readFile(journalOf(path)), journal);
 
         bool ok = false;

@@ -3,9 +3,13 @@
 // that would land on another program's changes is refused.
 #include "StoreFixtures.h"
 
+#include "fw/core/BinaryStream.h"
 #include "store/Journal.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,6 +55,22 @@ int exitCodeOf(pid_t child)
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Whether some process waits for a lock of the file with that inode, as
+// /proc/locks shows it ("-> FLOCK ... <pid> <major>:<minor>:<inode> ...").
+bool someoneWaitsForLockOf(quint64 inode)
+{
+    const QString suffix = QStringLiteral(":") + QString::number(inode);
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray& line : locks.readAll().split('\n')) {
+        const QStringList fields = QString::fromLatin1(line).split(' ', Qt::SkipEmptyParts);
+        if (fields.size() > 6 && fields[1] == "->" && fields[6].endsWith(suffix))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -234,6 +254,49 @@ TEST(OneOwner, ACommitIsRefusedWhenThePathNoLongerNamesTheFile)
     auto r = doc->Record("TIME", 1001);
     r->Value = 77;
     EXPECT_FALSE(r->DoCommit());
+    EXPECT_EQ(messages.texts, QStringList{refused(path, "it was moved or replaced by another program")});
+    EXPECT_EQ(readFile(path), fixture());
+}
+
+// The path is checked under the journal's lock: a file another program put
+// in its place while holding that lock, with the commit waiting for it, is
+// found.
+TEST(OneOwner, AFileReplacedWhileTheCommitWaitsForTheJournalIsFound)
+{
+    FixtureFile file;
+    const QString& path = file.path;
+    auto doc = openDocument(path);
+    auto r = doc->Record("TIME", 1001);
+    r->Value = 76;
+    ASSERT_TRUE(r->DoCommit()); // makes the journal
+    writeFile(path + ".new", fixture());
+    quint64 device = 0, inode = 0;
+    ASSERT_TRUE(fw::PathIdentity(QFile::encodeName(journalOf(path)), device, inode));
+
+    Signal locked;
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(journalOf(path)).constData(), O_RDWR);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            _exit(2);
+        locked.raise();
+        // Until the commit waits for the lock, within ten seconds.
+        for (int waited = 0; !someoneWaitsForLockOf(inode); ++waited) {
+            if (waited == 10000)
+                _exit(3);
+            ::usleep(1000);
+        }
+        if (::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()) != 0)
+            _exit(4);
+        _exit(0); // the lock goes with the process
+    }
+    ASSERT_TRUE(locked.wait());
+    hrvtest::RecordedMessages messages;
+    r->Value = 77;
+    EXPECT_FALSE(r->DoCommit());
+    EXPECT_EQ(exitCodeOf(child), 0);
     EXPECT_EQ(messages.texts, QStringList{refused(path, "it was moved or replaced by another program")});
     EXPECT_EQ(readFile(path), fixture());
 }

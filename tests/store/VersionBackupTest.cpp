@@ -3,6 +3,7 @@
 #include "fw/core/SaveLocationService.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace storetest;
 
@@ -63,11 +64,16 @@ TEST(VersionAndBackup, BackupBesideTheFileWithoutAsking)
     hrvtest::TempFolder dir;
     const QString path = dir.file("Horavel Data");
     writeFile(path, oldFixture());
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     auto doc = openDocument(path);
     ScriptedSaveLocation dialog;
     hrvtest::RecordedMessages messages;
     EXPECT_TRUE(doc->CreateBackup());
     EXPECT_EQ(readFile(dir.file("~Horavel Data")), oldFixture());
+    // With the file's own permissions.
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(dir.file("~Horavel Data")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_TRUE(dialog.requests.empty());
     EXPECT_TRUE(messages.texts.isEmpty());
     // Only the two files: no temporary is left behind.

@@ -1,5 +1,6 @@
 #include "StoreFixtures.h"
 
+#include <cerrno>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -11,15 +12,21 @@ struct Fault {
     const char* name;
     std::function<void()> arm;
     const char* reason;
+    // The journal's record failed, before the data file was touched.
+    bool journal;
 };
 
 std::vector<Fault> faults()
 {
+    // A commit writes and syncs the journal's record (1), then the frame (2).
     return {
-        {"failed write", [] { fw::IOFaults::FailWrite(1); }, "No space left on device"},
-        {"short write", [] { fw::IOFaults::ShortWrite(1, 10); }, "No space left on device"},
-        {"failed sync", [] { fw::IOFaults::FailSync(1); }, "Input/output error"},
-        {"failed write, EIO", [] { fw::IOFaults::FailWrite(1, 5); }, "Input/output error"},
+        {"journal write fails", [] { fw::IOFaults::FailWrite(1); }, "No space left on device", true},
+        {"journal write cut short", [] { fw::IOFaults::ShortWrite(1, 10); }, "No space left on device", true},
+        {"journal sync fails", [] { fw::IOFaults::FailSync(1); }, "Input/output error", true},
+        {"data write fails", [] { fw::IOFaults::FailWrite(2); }, "No space left on device", false},
+        {"data write cut short", [] { fw::IOFaults::ShortWrite(2, 10); }, "No space left on device", false},
+        {"data sync fails", [] { fw::IOFaults::FailSync(2); }, "Input/output error", false},
+        {"data write fails, EIO", [] { fw::IOFaults::FailWrite(2, 5); }, "Input/output error", false},
     };
 }
 
@@ -84,8 +91,11 @@ TEST(WriteFailure, EveryKindOfWriteIsToldAndLeavesTheFileAsItWas)
             hrvtest::RecordedMessages messages;
             fault.arm();
             EXPECT_FALSE(op.run(*doc));
-            EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Horavel could not write to the file ") + path
-                                                  + ": " + QString::fromUtf8(fault.reason)});
+            const QString reason = QString::fromUtf8(fault.reason);
+            EXPECT_EQ(messages.texts,
+                      QStringList{fault.journal ? "Horavel could not write to the file " + path + "-journal: " + reason
+                                                      + ". Nothing was changed in " + path + "."
+                                                : "Horavel could not write to the file " + path + ": " + reason});
             EXPECT_EQ(readFile(path), fixture());
             op.check(*doc);
 
@@ -102,6 +112,33 @@ TEST(WriteFailure, EveryKindOfWriteIsToldAndLeavesTheFileAsItWas)
             EXPECT_EQ(messages.texts.size(), 1);
         }
     }
+}
+
+// A file that cannot be opened for writing opens for reading only, and
+// each change refused there says why.
+TEST(WriteFailure, AFileOpenForReadingOnlySaysWhyAtEachRefusedChange)
+{
+    FaultGuard guard;
+    FixtureFile file;
+    const QString& path = file.path;
+    hrvtest::RecordedMessages messages;
+    fw::IOFaults::FailWriteOpens(EACCES);
+    bool ok = false;
+    auto doc = openDocument(path, &ok);
+    fw::IOFaults::Reset();
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(messages.texts.isEmpty());
+
+    auto edited = doc->Record("TIME", 1001);
+    edited->Value = 99;
+    EXPECT_FALSE(edited->DoCommit());
+    EXPECT_FALSE(doc->NewRecord()->DoCommit());
+    EXPECT_FALSE(doc->Record("TIME", 1002)->Delete());
+    const QString refused =
+        QStringLiteral("Horavel cannot save changes to ") + path + ": it is open for reading only (Permission denied).";
+    EXPECT_EQ(messages.texts, QStringList({refused, refused, refused}));
+    EXPECT_EQ(readFile(path), fixture());
+    EXPECT_TRUE(edited->isChanged());
 }
 
 TEST(WriteFailure, FailingTheNthWriteLosesOnlyThatBlock)
@@ -162,7 +199,7 @@ TEST(WriteFailure, EveryCommitIsSyncedAndARemovedFileIsTold)
     EXPECT_FALSE(lost->DoCommit());
     EXPECT_EQ(lost->Pointer, -1000);
     EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Horavel could not write to the file ") + path
-                                          + ": No such file or directory"});
+                                          + ": it was moved or replaced by another program"});
     EXPECT_FALSE(fw::FolderItem(path).Exists());
 }
 

@@ -12,19 +12,24 @@
 namespace fw {
 namespace {
 
-// The device, inode and size of a file without asking for its timestamps:
-// once a program has asked for a file's times, the kernel stamps its next
-// change with a fine-grained time, and on some file systems every sync
-// then writes the file's metadata as well (a commit's two syncs became
-// three or four writes). dirfd and path as for statx(2).
-bool identityOf(int dirfd, const char* path, int flags, quint64& device, quint64& inode, qint64* size)
+// The device, inode and size of a file (and, when asked, its type and
+// permission bits) without asking for its timestamps: once a program has
+// asked for a file's times, the kernel stamps its next change with a
+// fine-grained time, and on some file systems every sync then writes the
+// file's metadata as well (a commit's two syncs became three or four
+// writes). dirfd and path as for statx(2).
+bool identityOf(int dirfd, const char* path, int flags, quint64& device, quint64& inode, qint64* size,
+                int* mode = nullptr)
 {
     struct statx sx;
-    if (::statx(dirfd, path, flags, STATX_INO | STATX_SIZE, &sx) == 0) {
+    const unsigned int mask = STATX_INO | STATX_SIZE | (mode ? STATX_TYPE | STATX_MODE : 0);
+    if (::statx(dirfd, path, flags, mask, &sx) == 0) {
         device = (quint64(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
         inode = sx.stx_ino;
         if (size)
             *size = qint64(sx.stx_size);
+        if (mode)
+            *mode = int(sx.stx_mode);
         return true;
     }
     if (errno != ENOSYS)
@@ -37,6 +42,8 @@ bool identityOf(int dirfd, const char* path, int flags, quint64& device, quint64
     inode = quint64(st.st_ino);
     if (size)
         *size = qint64(st.st_size);
+    if (mode)
+        *mode = int(st.st_mode);
     return true;
 }
 
@@ -193,6 +200,15 @@ void BinaryStream::setPosition(qint64 position)
 bool BinaryStream::Identity(quint64& device, quint64& inode) const
 {
     return mFd >= 0 && identityOf(mFd, "", AT_EMPTY_PATH, device, inode, nullptr);
+}
+
+int BinaryStream::Mode() const
+{
+    quint64 device = 0, inode = 0;
+    int mode = -1;
+    if (mFd < 0 || !identityOf(mFd, "", AT_EMPTY_PATH, device, inode, nullptr, &mode))
+        return -1;
+    return mode;
 }
 
 bool PathIdentity(const QByteArray& path, quint64& device, quint64& inode)

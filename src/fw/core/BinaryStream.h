@@ -25,8 +25,12 @@ public:
     QString path() const { return mPath; }
 
     // The device and inode of the open file; false when they cannot be read.
-    // Neither this nor Length asks for the file's times (see PathIdentity).
+    // Neither this, Mode nor Length asks for the file's times (see
+    // PathIdentity).
     bool Identity(quint64& device, quint64& inode) const;
+    // The open file's type and permission bits (st_mode); -1, errno set,
+    // when they cannot be read.
+    int Mode() const;
 
     // A lock of the open file description (flock), which closing another
     // descriptor of the same file does not drop. TryLock does not wait;

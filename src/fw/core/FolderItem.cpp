@@ -124,14 +124,13 @@ std::unique_ptr<BinaryStream> FolderItem::OpenAsBinaryFile(bool write, QString* 
         failWith(reason, errno);
         return nullptr;
     }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        failWith(reason, err);
+    auto stream = std::make_unique<BinaryStream>(fd, write, mPath);
+    const int mode = stream->Mode();
+    if (mode < 0 || S_ISDIR(mode)) {
+        failWith(reason, mode < 0 ? errno : EISDIR);
         return nullptr;
     }
-    return std::make_unique<BinaryStream>(fd, write, mPath);
+    return stream;
 }
 
 std::unique_ptr<BinaryStream> FolderItem::CreateBinaryFile(const QString& fileType, QString* reason) const
@@ -161,9 +160,8 @@ bool FolderItem::CopyFileTo(const FolderItem& target, QString* reason) const
             *reason = why;
         return false;
     }
-    struct stat st;
-    const int mode = ::stat(nativeBytes(mPath).constData(), &st) == 0 ? int(st.st_mode & 07777) : 0644;
-    return CopyStreamTo(*source, dest, reason, mode);
+    const int mode = source->Mode();
+    return CopyStreamTo(*source, dest, reason, mode < 0 ? 0644 : mode & 07777);
 }
 
 } // namespace fw

@@ -2,10 +2,10 @@
 
 #include "EntryFixture.h"
 
-
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <cerrno>
 #include <map>
 
 namespace entrytest {
@@ -379,6 +379,48 @@ TEST_F(TimeCardRecordTest, AFailedCommitOfAStoredEntryPutsBackItsStoredValues)
     }
     EXPECT_FALSE(w->IsOpen());
     EXPECT_EQ(stored->Rate, 45);
+}
+
+// In a file open for reading only (here damaged on a read-only medium, so
+// the salvage lives in memory), each press of Record says why nothing was
+// saved, and the editor stays open with what was typed.
+TEST_F(TimeCardRecordTest, RecordInAFileOpenForReadingOnlySaysWhyAndKeepsWhatWasTyped)
+{
+    job("Acme");
+    fx.doc->Close();
+    {
+        QFile f(fx.path());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray("\x05\0\0\0X", 5)); // a frame too short to be one
+    }
+    fw::IOFaults::FailWriteOpens(EROFS);
+    fx.doc = std::make_shared<HRVDocument>();
+    const bool opened = fx.doc->Open(fx.file());
+    fw::IOFaults::Reset();
+    ASSERT_TRUE(opened);
+    ASSERT_EQ(fx.messages.texts.size(), 1); // the damage, told at the opening
+    fx.messages.texts.clear();
+    const QByteArray bytes = hrvtest::readFile(fx.path());
+
+    auto w = editor(fx.doc->NewTimeCard());
+    runModal(w, [&](fw::Window&) {
+        hrvtest::type("Acme");
+        clickInto(w->EditNote());
+        hrvtest::type("Kept as typed");
+        for (qsizetype press = 1; press <= 2; ++press) {
+            hrvtest::click(w->RecordBtn());
+            EXPECT_TRUE(hrvtest::waitFor([&] { return fx.messages.texts.size() == press; }));
+            EXPECT_TRUE(w->IsOpen());
+        }
+        EXPECT_EQ(w->EditJob().Text(), "Acme");
+        EXPECT_EQ(w->EditNote().Text(), "Kept as typed");
+        hrvtest::key(Qt::Key_Escape);
+    });
+    EXPECT_FALSE(w->IsOpen());
+    const QString refused = "Horavel cannot save changes to " + fx.path()
+                            + ": it is open for reading only (Read-only file system).";
+    EXPECT_EQ(fx.messages.texts, QStringList({refused, refused}));
+    EXPECT_EQ(hrvtest::readFile(fx.path()), bytes);
 }
 
 TEST_F(TimeCardRecordTest, ClearingTheNoteTakesItOffTheEntry)
