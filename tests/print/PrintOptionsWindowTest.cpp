@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTabBar>
 #include <QWidget>
@@ -195,6 +196,10 @@ TEST_F(PrintOptionsWindowTest, ShownModallyItLoadsTheRecordOnItsFirstActivation)
     options->Export = true;
     options->ReportTitle = "Hours for March";
     hrvtest::ScriptedModals modals;
+    // The title's selection as Activate leaves it: Qt drops the selection
+    // of a field that does not hold the keyboard (the default button does)
+    // a moment later, so the step may come too late to see it.
+    QString selectedOnActivation;
     modals.steps.push_back([&](fw::Window& shown) {
         auto& win = static_cast<PrintOptionsWindow&>(shown);
         EXPECT_EQ(win.JobListMenu().ListCount(), 3);
@@ -202,13 +207,19 @@ TEST_F(PrintOptionsWindowTest, ShownModallyItLoadsTheRecordOnItsFirstActivation)
         EXPECT_TRUE(win.ExportOption().Value());
         EXPECT_EQ(win.DefaultBtn().Caption(), "Export...");
         EXPECT_EQ(win.EditTitle().Text(), "Hours for March");
-        EXPECT_EQ(win.EditTitle().SelLength(), QString("Hours for March").size());
+        EXPECT_EQ(selectedOnActivation, "Hours for March");
 
         typeInto(win.EditTitle(), "Weekly");
         hrvtest::key(Qt::Key_Return);
     });
     auto dialog = fw::New<PrintOptionsWindow>();
     dialog->PrintOptions = options;
+    auto* title = qobject_cast<QLineEdit*>(dialog->EditTitle().Widget());
+    ASSERT_NE(title, nullptr);
+    QObject::connect(title, &QLineEdit::selectionChanged, title, [&] {
+        if (selectedOnActivation.isEmpty())
+            selectedOnActivation = title->selectedText();
+    });
     dialog->ShowModal();
     EXPECT_EQ(modals.titles, QStringList{"Print Options"});
     EXPECT_FALSE(dialog->IsOpen());

@@ -45,9 +45,9 @@ bool waitFor(const std::function<bool()>& state, int ms = 5000);
 void startFollowingTheWindowSystemFocus();
 
 // Waits until the window system has made the window the active one, given
-// it the keyboard, and fw has raised its Activate (or the window has closed). A window that never
-// becomes active stops the program: every later test would only wait out
-// the same timeout.
+// it the keyboard, and fw has raised its Activate (or the window has
+// closed). A window that never becomes active stops the program: every
+// later test would only wait out the same timeout.
 void waitActive(fw::Window& window);
 // The same for a window that is not an fw window (a message box, a pop-up).
 void waitActive(QWidget* topLevel);

@@ -32,9 +32,10 @@
 // handler's) waits for the first ShowModal/ShowModalWithin, which shows it
 // once with its modality and parent set, or for the event loop if the code
 // calls neither. Hiding and showing a window on its way to becoming modal
-// can leave it withdrawn by the window manager. A window needing no handlers of its own is a plain
-// fw::New<fw::Window>(record, controls). The application's window list keeps
-// an open window alive; a closed window is released once nothing else holds it.
+// can leave it withdrawn by the window manager. A window needing no
+// handlers of its own is a plain fw::New<fw::Window>(record, controls). The
+// application's window list keeps an open window alive; a closed window is
+// released once nothing else holds it.
 //
 // Control classes named by the tables are registered once per library
 // (fw::RegisterStandardControls(), RegisterDrawnControls(), ...), from main
