@@ -225,6 +225,15 @@ protected:
     qint64 acme = 0, beta = 0;
 };
 
+// A window the person can see and type into: exposed and active.
+void expectUpFront(fw::Window& win)
+{
+    QWindow* handle = win.Frame()->windowHandle();
+    ASSERT_NE(handle, nullptr);
+    EXPECT_TRUE(handle->isExposed()) << win.Title().toStdString();
+    EXPECT_TRUE(win.IsActive()) << win.Title().toStdString();
+}
+
 hrvtest::ScriptedModals::Step recordAs(const char* job)
 {
     return [job](fw::Window& w) {
@@ -675,10 +684,7 @@ TEST_F(MainWindowEndToEnd, EveryDialogGoesOnTheScreenOnceOnItsWayToBeingModal)
     auto shownOnce = [&](fw::Window& win) {
         reached << QString::fromLatin1(typeid(win).name());
         EXPECT_EQ(frames.of(win), QStringList{"show"}) << typeid(win).name();
-        QWindow* handle = win.Frame()->windowHandle();
-        ASSERT_NE(handle, nullptr);
-        EXPECT_TRUE(handle->isExposed()) << typeid(win).name();
-        EXPECT_TRUE(win.IsActive()) << typeid(win).name();
+        expectUpFront(win);
     };
     using Step = hrvtest::ScriptedModals::Step;
     auto printOptions = [] { hrvtest::key(Qt::Key_P, Qt::ControlModifier); };
@@ -738,10 +744,7 @@ TEST_F(MainWindowEndToEnd, PrintOptionsAndTheJobListComeUpEveryTime)
     MainWindow& w = launch();
     int reached = 0;
     auto escape = [&](fw::Window& win) {
-        QWindow* handle = win.Frame()->windowHandle();
-        ASSERT_NE(handle, nullptr);
-        EXPECT_TRUE(handle->isExposed());
-        EXPECT_TRUE(win.IsActive());
+        expectUpFront(win);
         ++reached;
         hrvtest::key(Qt::Key_Escape);
         EXPECT_FALSE(win.IsOpen()) << "Esc closes " << win.Title().toStdString();

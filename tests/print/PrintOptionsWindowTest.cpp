@@ -383,7 +383,7 @@ TEST_F(PrintOptionsWindowTest, PresetRowsShowHoweverTheMenuOpens)
     w->Show();
     QWindow* handle = w->Frame()->windowHandle();
     ASSERT_NE(handle, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(handle));
+    hrvtest::waitActive(*w);
     // Keys go where the window system sends them: to the window that has
     // the keyboard, the menu's own while it is open.
     fw::PopupMenu& menu = w->RangePresetMenu();

@@ -87,6 +87,13 @@ bool hasWindowSystemFocus(const QWidget* top)
     return top && top->windowHandle() && xFocus().focused == xcb_window_t(top->winId());
 }
 
+// The top-level window is Qt's active window and the window system has
+// given it the keyboard.
+bool hasKeyboard(const QWidget* top)
+{
+    return top->isActiveWindow() && hasWindowSystemFocus(top);
+}
+
 // A window has the keyboard focus, and it is not a pop-up list that has
 // just closed and not yet handed the focus back.
 bool focusWindowShown()
@@ -159,7 +166,7 @@ void waitActive(fw::Window& window)
 void waitActive(QWidget* topLevel)
 {
     if (!topLevel
-        || !waitFor([&] { return topLevel->isActiveWindow() && hasWindowSystemFocus(topLevel); }))
+        || !waitFor([&] { return hasKeyboard(topLevel); }))
         stopProgram(QStringLiteral("the window %1 never became active")
                         .arg(topLevel ? describe(topLevel) : QStringLiteral("(none)")));
 }
@@ -279,8 +286,7 @@ void whenDialogShows(std::function<void(QWidget* dialog)> action)
     started->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, started, action] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && qobject_cast<QDialog*>(modal) && modal->isVisible()
-            && modal->isActiveWindow() && hasWindowSystemFocus(modal)) {
+        if (modal && qobject_cast<QDialog*>(modal) && modal->isVisible() && hasKeyboard(modal)) {
             timer->stop();
             timer->deleteLater();
             action(modal);

@@ -202,7 +202,6 @@ void Window::Construct()
     if (mLayout.visible && !mClosed)
         Show();
     mConstructing = false;
-    mBuilt = true;
     // A dialog the code that made it neither shows modally nor hides goes
     // on the screen from the event loop.
     if (mShowPending)
@@ -230,7 +229,7 @@ void Window::ActivationChanged(bool active)
             mSettleTimer->stop();
             return;
         }
-        if (mActive || !mBuilt || mClosed || !Visible())
+        if (mActive || !mConstructed || mConstructing || mClosed || !Visible())
             return;
         // Qt tells the new window before the old one, unless the old one
         // lost the activation to no window first; either way the old one

@@ -227,12 +227,11 @@ private:
     PushButton* mDefaultButton = nullptr;
     PushButton* mCancelButton = nullptr;
     Window* mModalParent = nullptr;
+    // Construct has begun; activation is raised once it has also returned.
     bool mConstructed = false;
     // Construct is running: a dialog's Show is recorded, not done.
     bool mConstructing = false;
     bool mShowPending = false;
-    // Construct has returned: activation may be raised.
-    bool mBuilt = false;
     bool mActive = false;
     // Activation lost to no window of the program; Deactivate when it fires.
     QTimer* mSettleTimer = nullptr;
