@@ -5,6 +5,8 @@
 #include "fw/core/MessageService.h"
 #include "fw/ui/Application.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const fw::WindowLayout kWindow = {
@@ -273,7 +275,13 @@ void PrintOptionsWindow::CancelBtn_Action()
     Close();
 }
 
-void PrintOptionsWindow::JobListMenu_Change() {}
+void PrintOptionsWindow::JobListMenu_Change()
+{
+    // The reload below empties and refills the menu, which is no choice:
+    // writing it would lose the job the record came with.
+    if (PrintOptions && !mLoadingJobs)
+        PrintOptions->JobID = JobListMenu().GetSelectedID();
+}
 
 void PrintOptionsWindow::EditTitle_LostFocus()
 {
@@ -301,8 +309,11 @@ void PrintOptionsWindow::Event_Activate()
 {
     if (!PrintOptions)
         return;
-    JobListMenu().RefreshList(PrintOptions->JobList);
-    JobListMenu().SelectByID(PrintOptions->JobID);
+    {
+        const QScopedValueRollback<bool> loading(mLoadingJobs, true);
+        JobListMenu().RefreshList(PrintOptions->JobList);
+        JobListMenu().SelectByID(PrintOptions->JobID);
+    }
     ExportOption().SetValue(PrintOptions->Export);
     EditTitle().SetText(PrintOptions->ReportTitle);
     EditTitle().SelectAll();

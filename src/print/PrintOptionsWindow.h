@@ -23,10 +23,11 @@
 // the title, page "All" or a date range (typed, picked from a calendar or
 // set by a preset) and print or export. The record is the dialog's state:
 // every activation loads the job menu, the check box and the title from it;
-// the fields write it as the user works (the title on every change and when
-// it loses the focus, the dates when they lose the focus, the export flag
-// when the box changes); OK stores the job and checks the range, Cancel (or
-// the window system's close) sets AbortPrint.
+// the controls write it as the user works (the job when the user chooses
+// one, the title on every change and when it loses the focus, the dates when
+// they lose the focus, the export flag when the box changes); OK stores the
+// job shown and checks the range, Cancel (or the window system's close) sets
+// AbortPrint.
 //
 //     auto w = fw::New<PrintOptionsWindow>();
 //     w->PrintOptions = options;
@@ -87,4 +88,7 @@ private:
     void storeDate(ICEditField& field, fw::DatePtr HRVPrintOptions::*slot);
     void pickDate(ICEditField& field, fw::BevelButton& button);
     void putPresetRows();
+
+    // Set while an activation reloads the job menu.
+    bool mLoadingJobs = false;
 };

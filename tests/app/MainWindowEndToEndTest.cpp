@@ -13,6 +13,7 @@
 #include "model/HRVTimeCard.h"
 #include "model/HRVTimeList.h"
 #include "model/HRVTimerBlock.h"
+#include "windows/entry/CalSelectWindow.h"
 #include "windows/entry/QuickEntryWindow.h"
 #include "windows/entry/TimeCardWindow.h"
 #include "windows/jobs/JobListWindow.h"
@@ -182,8 +183,11 @@ protected:
     // The point of a day cell of the calendar as last painted (month, day).
     QPoint calendarCell(MainWindow& w, int month, int day)
     {
+        return calendarCell(w, w.CalendarView(), month, day);
+    }
+    QPoint calendarCell(fw::Window& w, ICCalendarControl& cal, int month, int day)
+    {
         w.Frame()->grab(); // paints: the hit test uses the last paint's geometry
-        ICCalendarControl& cal = w.CalendarView();
         for (int y = 0; y < cal.Height(); ++y)
             for (int x = 0; x < cal.Width(); ++x)
                 if (const fw::DatePtr d = cal.findDateForCellAtPoint(x, y);
@@ -200,12 +204,13 @@ protected:
     }
 
     // The filter chosen in its pop-up, as a person chooses it.
-    void chooseJobFilter(MainWindow& w, qint64 job)
+    void chooseJobFilter(MainWindow& w, qint64 job) { chooseJob(w.JobMenu(), job); }
+    void chooseJob(JobPopupMenu& menu, qint64 job)
     {
-        const std::vector<qint64>& ids = w.JobMenu().IDList();
+        const std::vector<qint64>& ids = menu.IDList();
         for (size_t row = 0; row < ids.size(); ++row)
             if (ids[row] == job) {
-                hrvtest::chooseRow(w.JobMenu().Combo(), int(row));
+                hrvtest::chooseRow(menu.Combo(), int(row));
                 return;
             }
         ADD_FAILURE() << "no job " << job;
@@ -579,6 +584,79 @@ TEST_F(MainWindowEndToEnd, OneJobChosenUnderShowIsPrintedAndExportedAlone)
     ASSERT_EQ(lines.size(), 3) << lines.join("|").toStdString(); // the heads and Acme's two entries
     EXPECT_TRUE(lines[1].startsWith("Acme\t"));
     EXPECT_TRUE(lines[2].startsWith("Acme\t"));
+}
+
+// A job chosen in Print Options is the one printed, though the date picker
+// came and went in between (and the window reloaded itself on its return).
+TEST_F(MainWindowEndToEnd, AJobChosenInPrintOptionsOutlivesTheDatePicker)
+{
+    hrvtest::RecordingPrinting printer;
+    MainWindow& w = launch();
+    ASSERT_EQ(w.JobMenu().GetSelectedID(), -1);
+    qint64 shownAfterPicker = 0;
+    modals.steps = {
+        [&](fw::Window& win) {
+            auto& o = dynamic_cast<PrintOptionsWindow&>(win);
+            chooseJob(o.JobListMenu(), beta);
+            auto* tabs = o.PrintMode().Widget()->findChild<QTabBar*>();
+            ASSERT_NE(tabs, nullptr);
+            hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
+            hrvtest::click(o.BevelButton1()); // the picker's step below
+            hrvtest::waitActive(o);
+            shownAfterPicker = o.JobListMenu().GetSelectedID();
+            hrvtest::click(o.EditRangeTo());
+            hrvtest::type("2024-03-14");
+            hrvtest::key(Qt::Key_Return);
+        },
+        [&](fw::Window& win) {
+            auto& picker = dynamic_cast<CalSelectWindow&>(win);
+            hrvtest::click(picker.SelDate().Widget(), calendarCell(picker, picker.SelDate(), 3, 12));
+        },
+    };
+    hrvtest::key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(modals.titles, (QStringList{"Print Options", ""})); // the picker has no title
+    EXPECT_EQ(shownAfterPicker, beta);
+    // Both jobs have entries from the 12th to the 14th; only Beta's are printed.
+    const QString printed = printer.Texts().join("\n");
+    EXPECT_TRUE(printed.contains("Beta")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Acme")) << printed.toStdString();
+    EXPECT_EQ(w.JobMenu().GetSelectedID(), -1) << "the main window's filter is its own";
+}
+
+// Cancel leaves nothing behind: the main window's filter and list are as
+// they were, and the next opening starts from that filter again.
+TEST_F(MainWindowEndToEnd, AJobChosenInPrintOptionsAndCancelledLeavesNoTrace)
+{
+    hrvtest::RecordingPrinting printer;
+    MainWindow& w = launch();
+    chooseJobFilter(w, acme);
+    ASSERT_EQ(w.JobMenu().GetSelectedID(), acme);
+    const QStringList before = listed(w);
+    modals.steps = {[&](fw::Window& win) {
+        auto& o = dynamic_cast<PrintOptionsWindow&>(win);
+        chooseJob(o.JobListMenu(), beta);
+        ASSERT_EQ(o.JobListMenu().GetSelectedID(), beta);
+        hrvtest::click(o.CancelBtn());
+    }};
+    hrvtest::key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(modals.titles, QStringList{"Print Options"});
+    EXPECT_EQ(printer.opened, 0);
+    hrvtest::waitActive(w);
+    EXPECT_EQ(w.JobMenu().GetSelectedID(), acme);
+    EXPECT_EQ(listed(w), before);
+
+    qint64 shown = 0;
+    modals.titles.clear();
+    modals.steps = {[&](fw::Window& win) {
+        shown = dynamic_cast<PrintOptionsWindow&>(win).JobListMenu().GetSelectedID();
+        hrvtest::key(Qt::Key_Return);
+    }};
+    hrvtest::key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(modals.titles, QStringList{"Print Options"});
+    EXPECT_EQ(shown, acme);
+    const QString printed = printer.Texts().join("\n");
+    EXPECT_TRUE(printed.contains("Acme")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Beta")) << printed.toStdString();
 }
 
 TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)

@@ -204,6 +204,9 @@ TEST_F(PrintOptionsWindowTest, ShownModallyItLoadsTheRecordOnItsFirstActivation)
         auto& win = static_cast<PrintOptionsWindow&>(shown);
         EXPECT_EQ(win.JobListMenu().ListCount(), 3);
         EXPECT_EQ(win.JobListMenu().GetSelectedID(), job2->ID());
+        // Refilling the menu empties it first; that is no choice of the
+        // person's and leaves the record's job alone.
+        EXPECT_EQ(options->JobID, job2->ID());
         EXPECT_TRUE(win.ExportOption().Value());
         EXPECT_EQ(win.DefaultBtn().Caption(), "Export...");
         EXPECT_EQ(win.EditTitle().Text(), "Hours for March");
@@ -450,14 +453,10 @@ TEST_F(PrintOptionsWindowTest, PresetRowsShowHoweverTheMenuOpens)
     EXPECT_EQ(menu.Text(), "Choose preset...");
 }
 
-TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheFieldAndTheWindowReloadsOnReturn)
+TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheirField)
 {
     fx.clock.Set(fw::Date(2024, 3, 14, 10).TotalSeconds());
     showPage(1);
-    // A job chosen but not confirmed with OK: the record's job comes back
-    // when the window is active again after the calendar.
-    chooseJob(job2->ID());
-    ASSERT_EQ(w->JobListMenu().GetSelectedID(), job2->ID());
     typeInto(w->EditRangeTo(), shortDate(2024, 4, 2));
 
     hrvtest::ScriptedModals modals;
@@ -478,7 +477,6 @@ TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheFieldAndTheWindowReloadsOnR
     EXPECT_EQ(w->EditRangeTo().Text(), shortDate(2024, 4, 20));
     EXPECT_EQ(w->Focus(), &w->EditRangeTo());
     EXPECT_EQ(options->RangeTo, nullptr) << "not until the field loses the focus";
-    EXPECT_EQ(w->JobListMenu().GetSelectedID(), -1) << "the record's job again";
 
     // The empty from field: the calendar opens on today; Esc closes it and
     // the field takes today.
@@ -514,10 +512,45 @@ TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheFieldAndTheWindowReloadsOnR
     EXPECT_FALSE(w->IsOpen());
     EXPECT_EQ(options->RangeFrom->SQLDate(), "2024-03-02");
     EXPECT_EQ(options->RangeTo->SQLDate(), "2024-04-20");
-    EXPECT_EQ(options->JobID, -1);
 }
 
-TEST_F(PrintOptionsWindowTest, ActivationReloadsJobAndExportButKeepsTypedTitle)
+// A job the person chooses is the record's at once and stays chosen through
+// the activations that follow: the return from the calendar reloads the
+// menu from the record.
+TEST_F(PrintOptionsWindowTest, AChosenJobStaysChosenUntilTheWindowCloses)
+{
+    fx.clock.Set(fw::Date(2024, 3, 14, 10).TotalSeconds());
+    chooseJob(job2->ID());
+    EXPECT_EQ(options->JobID, job2->ID());
+    showPage(1);
+
+    hrvtest::ScriptedModals modals;
+    modals.steps.push_back([&](fw::Window& shown) {
+        auto& picker = dynamic_cast<CalSelectWindow&>(shown);
+        hrvtest::click(picker.SelDate().Widget(), dayCell(picker, 3, 5));
+    });
+    hrvtest::click(w->BevelButton1());
+    ASSERT_EQ(modals.titles.size(), 1);
+    hrvtest::waitActive(*w);
+    EXPECT_EQ(w->EditRangeFrom().Text(), shortDate(2024, 3, 5));
+    EXPECT_EQ(w->JobListMenu().GetSelectedID(), job2->ID());
+    EXPECT_EQ(w->JobListMenu().Text(), "Globex");
+    EXPECT_EQ(options->JobID, job2->ID());
+
+    // "All Jobs" is a choice like any other.
+    chooseJob(-1);
+    EXPECT_EQ(options->JobID, -1);
+    chooseJob(job1->ID());
+    EXPECT_EQ(options->JobID, job1->ID());
+    typeInto(w->EditRangeTo(), shortDate(2024, 3, 9));
+    hrvtest::RecordedMessages messages;
+    hrvtest::click(w->DefaultBtn());
+    EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_EQ(options->JobID, job1->ID());
+}
+
+TEST_F(PrintOptionsWindowTest, ActivationReloadsExportAndKeepsTheChosenJobAndTypedTitle)
 {
     chooseJob(job2->ID());
     typeInto(w->EditTitle(), "March hours");
@@ -525,7 +558,7 @@ TEST_F(PrintOptionsWindowTest, ActivationReloadsJobAndExportButKeepsTypedTitle)
     switchAwayAndBack();
     EXPECT_EQ(w->EditTitle().Text(), "March hours");
     EXPECT_EQ(options->ReportTitle, "March hours");
-    EXPECT_EQ(w->JobListMenu().GetSelectedID(), -1) << "the record's job again";
+    EXPECT_EQ(w->JobListMenu().GetSelectedID(), job2->ID());
 
     hrvtest::click(w->ExportOption());
     EXPECT_EQ(w->DefaultBtn().Caption(), "Export...");
@@ -549,6 +582,7 @@ TEST_F(PrintOptionsWindowTest, CancelEscAndTheSystemCloseSetOnlyAbortPrint)
     for (Way way : {CancelButton, EscKey, SystemClose}) {
         SCOPED_TRACE(int(way));
         fresh();
+        chooseJob(job1->ID());
         typeInto(w->EditTitle(), "Kept title");
         showPage(1);
         typeInto(w->EditRangeFrom(), shortDate(2024, 3, 1));
@@ -562,7 +596,7 @@ TEST_F(PrintOptionsWindowTest, CancelEscAndTheSystemCloseSetOnlyAbortPrint)
         EXPECT_FALSE(w->IsOpen());
         EXPECT_TRUE(options->AbortPrint);
         EXPECT_EQ(options->ReportTitle, "Kept title");
-        EXPECT_EQ(options->JobID, -1);
+        EXPECT_EQ(options->JobID, job1->ID());
         EXPECT_TRUE(options->Export);
         EXPECT_EQ(options->RangeTo, nullptr);
     }
@@ -581,6 +615,7 @@ TEST(PrintOptionsWindowOneJob, SelectsTheOnlyJobWhateverTheRecordSays)
     hrvtest::waitActive(*w);
     EXPECT_EQ(w->JobListMenu().ListCount(), 1);
     EXPECT_EQ(w->JobListMenu().GetSelectedID(), only->ID());
+    EXPECT_EQ(options->JobID, -1) << "selected by the refill, not by the person";
     hrvtest::click(w->DefaultBtn());
     EXPECT_EQ(options->JobID, only->ID());
     EXPECT_FALSE(w->IsOpen());
