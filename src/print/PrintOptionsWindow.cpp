@@ -277,8 +277,8 @@ void PrintOptionsWindow::CancelBtn_Action()
 
 void PrintOptionsWindow::JobListMenu_Change()
 {
-    // The reload below empties and refills the menu, which is no choice:
-    // writing it would lose the job the record came with.
+    // Only the user's choice: an activation's reload empties and refills the
+    // menu, and writing that would lose the job the record came with.
     if (PrintOptions && !mLoadingJobs)
         PrintOptions->JobID = JobListMenu().GetSelectedID();
 }
