@@ -170,7 +170,7 @@ protected:
 
 // Opening, changing the view and quitting ask for no save: nothing is
 // written and nothing is said, however the session came to refuse.
-TEST_F(RefusingSession, QuittingAndChangingTheViewSaySomethingNever)
+TEST_F(RefusingSession, QuittingAndChangingTheViewSayNothing)
 {
     struct Before {
         const char* name;
