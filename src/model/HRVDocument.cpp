@@ -193,7 +193,7 @@ bool HRVDocument::SettleViewSettings()
             if (surplus->Pointer != HRVBlock::kUnset && surplus->Pointer == ExpandedSettings->Pointer) {
                 surplus->DoClose();
             } else if (!CanSave()) {
-                // Left in the file, as quietly; Close closes them.
+                // Left in the file, unsaid; Close closes them.
                 kept.push_back(surplus);
             } else if (!surplus->Delete()) {
                 written = false;
