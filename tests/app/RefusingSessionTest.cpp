@@ -100,7 +100,8 @@ protected:
     MainWindow& launchRefusing(const State& state, const QString& name)
     {
         path = makeFile(name);
-        // The preferences stay writable: only the data file is refused.
+        // The preferences are opened and written before writing is refused:
+        // only the data file is read-only.
         UserDefaults::UDGetPreferences()->CheckForUpdate();
         if (state.readOnly)
             fw::IOFaults::FailWriteOpens(EACCES);
