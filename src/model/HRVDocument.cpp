@@ -178,9 +178,12 @@ bool HRVDocument::SettleViewSettings()
         ExpandedSettings = settings;
         settings->setDocument(this);
         settings->init();
-        written = settings->DoCommit() && written;
+        // A file that cannot be saved gets its settings in memory only,
+        // without a word: nobody asked for this write.
+        if (CanSave())
+            written = settings->DoCommit() && written;
     }
-    std::vector<std::shared_ptr<HRVExpandedSettingsBlock>> failed;
+    std::vector<std::shared_ptr<HRVExpandedSettingsBlock>> kept;
     while (!blockTrash.empty()) {
         auto surplus = blockTrash.back();
         blockTrash.pop_back();
@@ -189,14 +192,17 @@ bool HRVDocument::SettleViewSettings()
         if (surplus && !surplus->isClosed() && surplus != ExpandedSettings) {
             if (surplus->Pointer != HRVBlock::kUnset && surplus->Pointer == ExpandedSettings->Pointer) {
                 surplus->DoClose();
+            } else if (!CanSave()) {
+                // Left in the file, unsaid; Close closes them.
+                kept.push_back(surplus);
             } else if (!surplus->Delete()) {
                 written = false;
-                failed.push_back(surplus);
+                kept.push_back(surplus);
             }
         }
         fw::BackgroundTask();
     }
-    blockTrash = std::move(failed);
+    blockTrash = std::move(kept);
     // The surplus blocks were filed under the same ID as the one kept, and
     // the last one read took its place in the table.
     if (ExpandedSettings->Pointer != HRVBlock::kUnset)
@@ -207,7 +213,7 @@ bool HRVDocument::SettleViewSettings()
 bool HRVDocument::settleTimerID()
 {
     auto timer = GetTCTimer();
-    if (!timer || !BlockDocument::IsIDInUse(typeTime(), timer->ID()))
+    if (!timer || !BlockDocument::IsIDInUse(typeTime(), timer->ID()) || !CanSave())
         return true;
     // Written by a version that let an entry take the timer's ID: give the
     // timer a free one, so that stopping it cannot replace that entry.
@@ -317,5 +323,8 @@ bool HRVDocument::setSelectedTab(qint64 tab)
     if (!header)
         return false;
     header->SelectedTab = tab;
+    // A file that cannot be saved keeps the view for this session, unsaid.
+    if (!CanSave())
+        return false;
     return header->DoCommit();
 }

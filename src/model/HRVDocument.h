@@ -30,8 +30,8 @@ class HRVTimerBlock;
 class HRVDocument : public HeaderDocument {
 public:
     // View-settings blocks met after the first one while the file was
-    // parsed; SettleViewSettings deletes them (one whose deletion failed
-    // stays here, and Close closes it).
+    // parsed; SettleViewSettings deletes them (one whose deletion failed or
+    // was not tried stays here, and Close closes it).
     std::vector<std::shared_ptr<HRVExpandedSettingsBlock>> blockTrash;
     // The file's one view-settings block; set once the document is open.
     std::shared_ptr<HRVExpandedSettingsBlock> ExpandedSettings;
@@ -55,8 +55,9 @@ public:
     // Open and ConvertDocumentToCurrentVersion call it; calling it again
     // does nothing. A running timer whose ID an entry also holds (a file
     // written before the ID spaces were shared) is given a free ID, so that
-    // stopping it cannot hide that entry. False when a write failed
-    // (reported); ExpandedSettings is set all the same.
+    // stopping it cannot hide that entry. In a document that cannot save
+    // (CanSave) all this happens in memory only and nothing is said. False
+    // when a write failed (reported); ExpandedSettings is set all the same.
     bool SettleViewSettings();
 
     // A new list of the document's jobs (deleted ones left out), in table
@@ -82,7 +83,9 @@ public:
     // The view kind kept in the header (0 days, 1 week, 2 month, 3 year).
     virtual qint64 SelectedTab();
     // Stores the view kind in the header and writes the header at once;
-    // false when the write failed (reported).
+    // false when it was not written: the write failed (reported), or the
+    // document cannot save (CanSave), when the view holds for this session
+    // and nothing is said.
     virtual bool setSelectedTab(qint64 tab);
 
 protected:

@@ -571,7 +571,7 @@ void BlockDocument::ConvertBlock(const HRVBlockPtr& oldBlock, const HRVBlockPtr&
 
 void BlockDocument::Close()
 {
-    if (Header && Header->isChanged())
+    if (Header && Header->isChanged() && CanSave())
         Header->DoCommit();
     closeBlocksQuietly();
     releaseFile();

@@ -91,9 +91,10 @@ public:
     // Files block under its type code and ID, replacing an entry with that
     // ID. A null block is reported ("Fatal Error: ...") and ignored.
     virtual void AddBlockToDatabase(const HRVBlockPtr& block);
-    // Commits the header when it changed, then closes every block, drops
-    // the tables and lets the file go (its lock, and the journal's record
-    // once every write is whole). A second Close does nothing.
+    // Commits the header when it changed and the document can save, then
+    // closes every block, drops the tables and lets the file go (its lock,
+    // and the journal's record once every write is whole). A second Close
+    // does nothing.
     virtual void Close();
     // newBlock (a fresh object) takes oldBlock's place: its ID location,
     // payload, document and file position; oldBlock is closed. Nothing is
@@ -140,6 +141,13 @@ public:
     // and at each commit refused in a session that cannot save; a failed
     // append leaves the file and Pointer as they were.
     virtual bool WriteBlock(HRVBlock& block);
+
+    // False while commits are refused: the file is open for reading only,
+    // or a write could not be undone. Each refused commit says why, so what
+    // the program writes on its own, unasked (the header at Close, the view
+    // settings), asks this first and leaves it unwritten and unsaid: the
+    // person hears only of what they did.
+    bool CanSave() const { return mSaving == Saving::Open; }
 
     // The block tables. BlockTable answers null for a type without one;
     // MakeBlockTable makes an empty one when missing.

@@ -1,4 +1,5 @@
 #include "ModelFixtures.h"
+#include "fw/core/BinaryStream.h"
 #include "model/HRVExpandedSettingsBlock.h"
 #include "model/HRVJob.h"
 #include "model/HRVJobList.h"
@@ -8,6 +9,10 @@
 #include "store/HRVHeader.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
 
 using namespace modeltest;
 
@@ -275,5 +280,97 @@ TEST(Document, SurplusViewSettingsLeaveTheKeptOneFiledAndEveryOneClosed)
         auto again = fx.reopen();
         EXPECT_TRUE(again->blockTrash.empty());
         EXPECT_EQ(framesOfType(fx.path(), QStringLiteral("ExSt")).size(), 1u);
+    }
+}
+
+// A file that cannot be saved (open for reading only, or stopped after a
+// write that could not be undone) gets its view settings put right in
+// memory only: what the program would write on its own, at the opening, at
+// a change of view and at the close, is neither written nor reported. Only
+// what the opening itself found (damage) is told.
+TEST(Document, AFileThatCannotBeSavedIsOpenedViewedAndClosedWithoutAWord)
+{
+    const QByteArray damage = frame(QStringLiteral("TIME"), timePayload(1002, 1000, 0, 0).left(40));
+    struct State {
+        const char* name;
+        // Opens the bytes in fx so that commits are refused; answers the
+        // document and the file as it must stay from then on.
+        std::function<HRVDocumentPtr(DocFixture&, const QByteArray&, QByteArray&)> open;
+        // Messages the opening shows.
+        int told;
+    };
+    auto opened = [](DocFixture& fx) {
+        auto doc = std::make_shared<HRVDocument>();
+        EXPECT_TRUE(doc->Open(fx.file()));
+        fw::IOFaults::Reset();
+        return doc;
+    };
+    const State states[] = {
+        {"a file that cannot be opened for writing",
+         [&](DocFixture& fx, const QByteArray& bytes, QByteArray& unchanged) {
+             writeFile(fx.path(), unchanged = bytes);
+             fw::IOFaults::FailWriteOpens(EACCES);
+             return opened(fx);
+         },
+         0},
+        {"damage on a read-only medium",
+         [&](DocFixture& fx, const QByteArray& bytes, QByteArray& unchanged) {
+             writeFile(fx.path(), unchanged = bytes + damage + entries(1003, 1003));
+             fw::IOFaults::FailWriteOpens(EROFS);
+             return opened(fx);
+         },
+         1},
+        {"damage whose repair could not be undone",
+         [&](DocFixture& fx, const QByteArray& bytes, QByteArray& unchanged) {
+             writeFile(fx.path(), unchanged = bytes + damage + entries(1003, 1003));
+             // The copy's sync (1), the repair's record (2) and frame (3),
+             // the undo's sync and its retry.
+             fw::IOFaults::FailSync(3, EIO, 3);
+             return opened(fx);
+         },
+         1},
+        {"stopped after the opening",
+         [&](DocFixture& fx, const QByteArray& bytes, QByteArray& unchanged) {
+             writeFile(fx.path(), bytes);
+             auto doc = opened(fx);
+             auto entry = doc->GetTimeCard(1000);
+             entry->Unpaid = 60;
+             fw::IOFaults::FailSync(2, EIO, 3); // the frame's sync, the undo's two
+             EXPECT_FALSE(entry->DoCommit());
+             fw::IOFaults::Reset();
+             EXPECT_EQ(fx.messages.texts.size(), 1);
+             fx.messages.texts.clear();
+             unchanged = readFile(fx.path());
+             return doc;
+         },
+         0},
+    };
+    struct Settings {
+        const char* name;
+        int blocks;
+    };
+    for (const State& state : states) {
+        for (const Settings settings : {Settings{"no view settings", 0}, Settings{"three", 3}}) {
+            SCOPED_TRACE(std::string(state.name) + ", " + settings.name);
+            struct ResetFaults {
+                ~ResetFaults() { fw::IOFaults::Reset(); }
+            } resetFaults;
+            DocFixture fx;
+            QByteArray bytes = headerFrame() + entries(1000, 1001);
+            for (int i = 0; i < settings.blocks; ++i)
+                bytes += frame(QStringLiteral("ExSt"), settingsPayload(at(2024, 2, 1 + i), 1, 1000 + i));
+            QByteArray unchanged;
+            auto doc = state.open(fx, bytes, unchanged);
+            EXPECT_EQ(fx.messages.texts.size(), state.told) << fx.messages.texts.join('|').toStdString();
+            ASSERT_TRUE(doc->ExpandedSettings);
+            EXPECT_TRUE(doc->GetTimeCard(1001));
+            fx.messages.texts.clear();
+
+            doc->setSelectedTab(3);
+            EXPECT_EQ(doc->SelectedTab(), 3); // kept for the session
+            doc->Close();
+            EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join('|').toStdString();
+            EXPECT_EQ(readFile(fx.path()), unchanged);
+        }
     }
 }

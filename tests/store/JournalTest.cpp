@@ -416,11 +416,11 @@ TEST(Journal, AWriteThatCannotBeUndoneStopsLaterCommitsUntilTheFileIsOpenedAgain
         later->Value = 1;
         EXPECT_FALSE(later->DoCommit());
         doc->header()->SelectedTab = 3;
-        doc->Close(); // its header commit is refused as well
+        doc->Close(); // its header is neither written nor reported
         const QString refused = QStringLiteral("Horavel cannot save changes to ") + path
                                 + ": a change to it could not be taken back. Quit Horavel and open the file again "
                                   "to repair it.";
-        EXPECT_EQ(messages.texts, QStringList({refused, refused}));
+        EXPECT_EQ(messages.texts, QStringList({refused}));
         EXPECT_EQ(readFile(journalOf(path)), journal);
 
         bool ok = false;

@@ -115,7 +115,8 @@ TEST(WriteFailure, EveryKindOfWriteIsToldAndLeavesTheFileAsItWas)
 }
 
 // A file that cannot be opened for writing opens for reading only, and
-// each change refused there says why.
+// each change refused there says why; the close, which nobody asked to
+// save, writes and says nothing.
 TEST(WriteFailure, AFileOpenForReadingOnlySaysWhyAtEachRefusedChange)
 {
     FaultGuard guard;
@@ -139,6 +140,11 @@ TEST(WriteFailure, AFileOpenForReadingOnlySaysWhyAtEachRefusedChange)
     EXPECT_EQ(messages.texts, QStringList({refused, refused, refused}));
     EXPECT_EQ(readFile(path), fixture());
     EXPECT_TRUE(edited->isChanged());
+
+    doc->header()->SelectedTab = 3;
+    doc->Close();
+    EXPECT_EQ(messages.texts.size(), 3);
+    EXPECT_EQ(readFile(path), fixture());
 }
 
 TEST(WriteFailure, FailingTheNthWriteLosesOnlyThatBlock)

@@ -180,9 +180,14 @@ void JobListWindow::PushButton1_Action()
     if (mList) {
         const std::vector<HRVJobPtr> jobs = mList->Item;
         for (const HRVJobPtr& job : jobs) {
-            // The store has told the user why; the other jobs are still saved.
-            if (!job->DoCommit())
+            // The store has told the user why; the other jobs are still saved,
+            // unless the document now refuses every commit: it has said so
+            // once for this Save.
+            if (!job->DoCommit()) {
                 allWritten = false;
+                if (const BlockDocument* document = job->Document(); document && !document->CanSave())
+                    break;
+            }
             fw::BackgroundTask();
         }
     }

@@ -529,9 +529,11 @@ bool MainWindow::OnCancelClose(bool)
         s.LastDateRunLength = fw::Date(y, 12, 31).DayOfYear();
     }
     s.LastJobSelected = JobFilter();
-    // A refused write has been reported by the store; the window closes all
-    // the same.
-    s.DoCommit();
+    // A failed write has been reported by the store; the window closes all
+    // the same. A file that cannot be saved is closed without a word: the
+    // person asked for no save.
+    if (mDocument->CanSave())
+        s.DoCommit();
     std::shared_ptr<HRVDocument> doc = std::move(mDocument);
     doc->Close();
     return false;

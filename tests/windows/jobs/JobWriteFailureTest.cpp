@@ -3,6 +3,8 @@
 
 #include "JobWindowsFixture.h"
 
+#include <cerrno>
+
 namespace {
 
 TEST_F(JobWindowsTest, NewListsNoJobWhoseWriteFailed)
@@ -68,6 +70,24 @@ TEST_F(JobWindowsTest, SaveAgainAfterAFailureWritesAndCloses)
     fx.doc = fx.reopen(fx.doc);
     EXPECT_EQ(fx.doc->GetJobList()->jobByIDMatch(acme->ID())->Label,
               QString("Untitled %1").arg(acme->ID()));
+}
+
+// A write that cannot be undone stops every later commit: Save stops at
+// that job, with the one message that says so, rather than one refusal
+// more for each job after it.
+TEST_F(JobWindowsTest, SaveStopsAtAWriteThatCannotBeUndoneWithOneMessage)
+{
+    makeSample();
+    auto editor = makeEditor();
+    runEditor(editor, [this](JobListWindow& e) {
+        // The first job's frame is synced (2); both syncs of its undo fail.
+        fw::IOFaults::FailSync(2, EIO, 3);
+        hrvtest::click(e.PushButton1()); // Save
+        fw::IOFaults::Reset();
+        ASSERT_EQ(fx.messages.texts.size(), 1) << fx.messages.texts.join('|').toStdString();
+        EXPECT_TRUE(fx.messages.texts[0].startsWith("Horavel could not write to the file "));
+        EXPECT_TRUE(e.IsOpen());
+    });
 }
 
 // A job is deleted only once all its entries are: at the first entry whose
