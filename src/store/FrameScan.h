@@ -1,0 +1,130 @@
+#pragma once
+
+// How a block file is read, and what counts as damage.
+//
+// A file is frames from end to end: a signed 32-bit length (payload + 8,
+// little-endian), a four-byte type code, the payload. Reading walks them in
+// order, the header first; where a frame is expected, FrameScan answers
+// what lies there, and the document reads it or writes what salvage needs.
+//
+// Damage is a frame that cannot be one: a length below 9 or past the end,
+// short of its code's fixed length, or longer than it with a run of whole
+// frames starting inside it. A free frame keeps its deleted block's bytes,
+// so it is damage only when its own length is shown to be: whole frames
+// inside it run up to exactly its end, or no whole frame starts at its end
+// (and that is not the file's end) and a run starts inside it.
+//
+// After damage, reading resumes at the next run of whole frames: a frame of
+// a fixed-length code and its length (the anchor), then frames that make
+// sense, up to eight, the file's end or a torn tail. The damaged span
+// becomes free frames; with nothing whole after it, the tail is cut.
+
+#include "fw/core/BinaryStream.h"
+#include "fw/core/MemoryBlock.h"
+
+#include <QByteArray>
+#include <QtEndian>
+#include <vector>
+
+constexpr qint64 kFrameHead = 8; // length + type code
+
+inline qint32 lengthAt(const char* p)
+{
+    return qFromLittleEndian<qint32>(p);
+}
+
+// Bytes that reading sees in place of the file's: repairs and salvage that
+// could not be written live here, so the file is read as if they had been.
+struct Patch {
+    qint64 offset;
+    QByteArray bytes;
+};
+
+// Reads a file through one bounded window, so that the file's size never
+// decides what is allocated.
+class FileWindow {
+public:
+    static constexpr qint64 kSize = 1 << 16;
+
+    FileWindow(fw::BinaryStream& stream, qint64 length, const std::vector<Patch>& patches)
+        : mStream(stream), mLength(length), mPatches(patches)
+    {
+    }
+
+    // count (at most kSize) bytes at pos; null when the file holds fewer.
+    const char* at(qint64 pos, qint64 count);
+    // count bytes at pos as a new payload; nil when they cannot be read.
+    fw::MemoryBlock payload(qint64 pos, qint64 count);
+    // The first offset at or after pos that may hold anything but zeros:
+    // holes are skipped without being read.
+    qint64 nextData(qint64 pos) const;
+    void setLength(qint64 length)
+    {
+        mLength = length;
+        forget();
+    }
+    void forget()
+    {
+        mStart = -1;
+        mBuffer.clear();
+    }
+
+private:
+    void patch(char* into, qint64 pos, qint64 count) const;
+
+    fw::BinaryStream& mStream;
+    qint64 mLength;
+    const std::vector<Patch>& mPatches;
+    qint64 mStart = -1;
+    QByteArray mBuffer;
+};
+
+// A type code spelled exactly, with its frame's fixed length (0: any
+// length). Those with a fixed length are where reading may resume after
+// damage.
+struct KnownCode {
+    QByteArray code;
+    qint64 frameLength;
+};
+
+class FrameScan {
+public:
+    // known: the body frames' codes; canFree: damage may become free frames
+    // (otherwise nothing is searched, and a damaged tail is cut).
+    FrameScan(FileWindow& window, qint64 length, std::vector<KnownCode> known, bool canFree);
+
+    // What reading finds where a frame is expected.
+    struct Found {
+        enum Kind { Frame, Damage } kind;
+        qint64 length; // Frame: its length
+        qint64 resume; // Damage: where reading resumes, when found already (else -1)
+    };
+    // fixed: the document's fixed payload size for the code there (0:
+    // none); isFree: the code is the free frame's.
+    Found at(qint64 pos, qint64 fixed, bool isFree);
+    // Where reading resumes after damage at pos; -1: nothing whole follows.
+    qint64 resumeAfter(qint64 pos);
+
+    // The file's length as read (a cut tail shortens it).
+    void setLength(qint64 length);
+
+    // The heads of free frames that fill [from, to), each no longer than a
+    // length field holds and at least a head and a byte long.
+    static std::vector<Patch> freeFrameHeads(qint64 from, qint64 to);
+
+private:
+    bool chainAt(qint64 r);
+    bool wholeFrameAt(qint64 q);
+    qint64 knownFrameAt(qint64 q);
+    qint64 nextAnchor(qint64 from, qint64 limit);
+    qint64 findResume(qint64 damageAt, qint64 limit);
+    qint64 chainToEnd(qint64 pos, qint64 end);
+    qint64 hiddenByFree(qint64 pos, qint64 end);
+
+    FileWindow& mWindow;
+    qint64 mN;
+    std::vector<KnownCode> mKnown;
+    std::vector<KnownCode> mAnchors;
+    bool mCanFree;
+    class ChainCursor;
+};
