@@ -726,13 +726,91 @@ bool BlockDocument::ParseFile()
     fw::FolderItem copy;
     QString copyFailure;
     QString repairFailure;
+    // The file as it was is copied aside first, once, unless salvage cannot
+    // write (then it happens in memory only and the file stays as it is).
+    const auto setAside = [&] {
+        if (salvaging)
+            return;
+        salvaging = true;
+        if (salvage.inMemory) {
+            // A repair already lives in memory: the file is not touched.
+        } else if (!mHeld->writable()) {
+            salvage.inMemory = true;
+            salvage.why = mHeld->readOnlyReason();
+        } else {
+            copy = sameDamagedCopy();
+            QString reason;
+            if (copy.isNull()) {
+                copy = damagedCopyName();
+                if (!copyOfFile(copy, &reason)) {
+                    salvage.inMemory = true;
+                    copyFailure = reason;
+                }
+            }
+            // The old record speaks of a file that salvage is about to change.
+            if (!salvage.inMemory)
+                mJournal->Void();
+        }
+        if (salvage.inMemory)
+            readOnlyBecause(copyFailure.isEmpty() ? salvage.why : copyFailure);
+    };
+    // From a failed salvage write on, salvage lives in memory.
+    const auto salvageFailed = [&](const QString& reason) {
+        salvage.inMemory = true;
+        repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
+        readOnlyBecause(repairFailure);
+    };
+    // Frame heads written through the journal, or kept in what is read.
+    const auto writeHeads = [&](const std::vector<Patch>& heads) {
+        if (!salvage.inMemory) {
+            QString reason;
+            Journal::Outcome outcome = Journal::Outcome::Written;
+            for (const Patch& head : heads) {
+                if (!mJournal->Begin(&reason)) {
+                    outcome = Journal::Outcome::Undone;
+                    break;
+                }
+                stream.setPosition(head.offset);
+                const QByteArray before = stream.Read(kFrameHead);
+                if (before.size() == kFrameHead) {
+                    outcome = mJournal->Write(stream, head.offset, before, head.bytes, &reason);
+                    if (outcome == Journal::Outcome::NotJournaled)
+                        reason = QStringLiteral("could not write to ") + Journal::FileFor(mFile).NativePath()
+                                 + QStringLiteral(": ") + reason;
+                } else {
+                    outcome = Journal::Outcome::Undone;
+                    reason = stream.LastError();
+                }
+                mJournal->End();
+                if (outcome != Journal::Outcome::Written)
+                    break;
+            }
+            if (outcome == Journal::Outcome::Kept)
+                mSaving = Saving::Stopped;
+            if (outcome != Journal::Outcome::Written)
+                salvageFailed(reason);
+        }
+        if (salvage.inMemory)
+            salvage.patches.insert(salvage.patches.end(), heads.begin(), heads.end());
+        window.forget();
+    };
     qint64 pos = headerLength;
+    qint64 repairedAt = -1;
     while (pos < n) {
         const char* head = n - pos >= kFrameHead ? window.at(pos, kFrameHead) : nullptr;
         TypeCodeCache::Code* code = head ? &codes.at(head + 4) : nullptr;
         const FrameScan::Found found = scan.at(pos, code ? ProvideFixedPayloadSize(code->text) : 0,
                                                code && SameType(code->text, QStringLiteral("FREE")));
-        bool damaged = found.kind == FrameScan::Found::Damage;
+        if (found.kind == FrameScan::Found::DamagedLength && repairedAt != pos) {
+            // A record whose length alone is damaged keeps its place: its
+            // head is written back with the one length it can have, and
+            // the record read from there.
+            setAside();
+            repairedAt = pos;
+            writeHeads({FrameScan::frameHead(pos, found.length, window.at(pos, kFrameHead) + 4)});
+            continue;
+        }
+        bool damaged = found.kind != FrameScan::Found::Frame;
         const qint64 length = found.length;
         qint64 resume = found.resume;
         if (!damaged) {
@@ -772,84 +850,19 @@ bool BlockDocument::ParseFile()
             continue;
         }
 
-        // Damage at pos. The file as it was is copied aside first, once,
-        // unless salvage cannot write (then it happens in memory only and
-        // the file stays as it is).
-        if (!salvaging) {
-            salvaging = true;
-            if (salvage.inMemory) {
-                // A repair already lives in memory: the file is not touched.
-            } else if (!mHeld->writable()) {
-                salvage.inMemory = true;
-                salvage.why = mHeld->readOnlyReason();
-            } else {
-                copy = sameDamagedCopy();
-                QString reason;
-                if (copy.isNull()) {
-                    copy = damagedCopyName();
-                    if (!copyOfFile(copy, &reason)) {
-                        salvage.inMemory = true;
-                        copyFailure = reason;
-                    }
-                }
-                // The old record speaks of a file that salvage is about to change.
-                if (!salvage.inMemory)
-                    mJournal->Void();
-            }
-            if (salvage.inMemory)
-                readOnlyBecause(copyFailure.isEmpty() ? salvage.why : copyFailure);
-        }
+        // Damage at pos.
+        setAside();
         if (resume < 0)
             resume = scan.resumeAfter(pos);
-        // The damaged span becomes free frames, as many as its length
-        // needs; its bytes stay.
-        const std::vector<Patch> freeHeads =
-            resume > 0 ? FrameScan::freeFrameHeads(pos, resume) : std::vector<Patch>();
-        if (!salvage.inMemory) {
-            QString reason;
-            bool written = false;
-            if (resume > 0) {
-                Journal::Outcome outcome = Journal::Outcome::Written;
-                for (const Patch& head : freeHeads) {
-                    if (!mJournal->Begin(&reason)) {
-                        outcome = Journal::Outcome::Undone;
-                        break;
-                    }
-                    stream.setPosition(head.offset);
-                    const QByteArray before = stream.Read(kFrameHead);
-                    if (before.size() == kFrameHead) {
-                        outcome = mJournal->Write(stream, head.offset, before, head.bytes, &reason);
-                        if (outcome == Journal::Outcome::NotJournaled)
-                            reason = QStringLiteral("could not write to ") + Journal::FileFor(mFile).NativePath()
-                                     + QStringLiteral(": ") + reason;
-                    } else {
-                        outcome = Journal::Outcome::Undone;
-                        reason = stream.LastError();
-                    }
-                    mJournal->End();
-                    if (outcome != Journal::Outcome::Written)
-                        break;
-                }
-                written = outcome == Journal::Outcome::Written;
-                if (outcome == Journal::Outcome::Kept)
-                    mSaving = Saving::Stopped;
-            } else {
-                // Nothing whole follows: the damaged tail is cut.
-                written = stream.SetLength(pos) && stream.Sync();
-                if (!written)
-                    reason = stream.LastError();
-            }
-            if (!written) {
-                salvage.inMemory = true;
-                repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
-                readOnlyBecause(repairFailure);
-            }
-        }
-        if (salvage.inMemory)
-            salvage.patches.insert(salvage.patches.end(), freeHeads.begin(), freeHeads.end());
-        window.forget();
-        if (resume > 0)
+        if (resume > 0) {
+            // The damaged span becomes free frames, as many as its length
+            // needs; its bytes stay.
+            writeHeads(FrameScan::freeFrameHeads(pos, resume));
             continue; // read on from the free frame
+        }
+        // Nothing whole follows: the damaged tail is cut.
+        if (!salvage.inMemory && !(stream.SetLength(pos) && stream.Sync()))
+            salvageFailed(stream.LastError());
         n = pos;
         scan.setLength(n);
     }

@@ -89,6 +89,9 @@ FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
     const qint64 remaining = mN - pos;
     if (remaining < kFrameHead)
         return damage;
+    if (mCanFree)
+        if (const qint64 length = damagedLengthAt(pos); length > 0)
+            return Found{Found::DamagedLength, length, -1};
     const char* head = mWindow.at(pos, kFrameHead);
     const qint64 length = head ? lengthAt(head) : 0;
     if (!head || length < kFrameHead + 1 || length > remaining)
@@ -116,6 +119,64 @@ FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
 qint64 FrameScan::resumeAfter(qint64 pos)
 {
     return mCanFree ? findResume(pos, mN) : -1;
+}
+
+// A frame cut off by the file's end: fewer than 9 bytes left, or a length
+// past the end. Its code, where its bytes hold one, must be a known code:
+// text after a fake head must not pass for one.
+bool FrameScan::tornTailAt(qint64 q)
+{
+    const qint64 left = mN - q;
+    if (left <= 0)
+        return false;
+    if (left < kFrameHead)
+        return true;
+    const char* h = mWindow.at(q, kFrameHead);
+    if (!h || (left > kFrameHead && lengthAt(h) <= left))
+        return false;
+    for (const KnownCode& k : mKnown)
+        if (std::memcmp(h + 4, k.code.constData(), 4) == 0)
+            return true;
+    return false;
+}
+
+FrameScan::Run FrameScan::runFrom(qint64 q)
+{
+    constexpr int kFrames = 8;
+    for (int k = 0; k < kFrames; ++k) {
+        if (q == mN)
+            return Run{Run::FileEnd, q};
+        if (tornTailAt(q))
+            return Run{Run::TornTail, q};
+        const qint64 length = knownFrameAt(q);
+        if (length == 0)
+            return Run{Run::Damage, q};
+        q += length;
+    }
+    return Run{Run::Eight, q};
+}
+
+// The one length of a record at pos whose length alone is damaged: its code
+// is of a fixed length, its length is another, and after the fixed length
+// comes a run of whole frames of known codes, a torn frame of a known code
+// or the file's end. 0 otherwise: a few bytes left show nothing.
+qint64 FrameScan::damagedLengthAt(qint64 pos)
+{
+    const char* head = mWindow.at(pos, kFrameHead);
+    if (!head)
+        return 0;
+    for (const KnownCode& a : mAnchors) {
+        if (std::memcmp(head + 4, a.code.constData(), 4) != 0)
+            continue;
+        if (lengthAt(head) == a.frameLength || a.frameLength > mN - pos)
+            return 0;
+        const qint64 next = pos + a.frameLength;
+        const Run run = runFrom(next);
+        if (run.stop == Run::Damage || (run.end == next && run.stop == Run::TornTail && mN - next < kFrameHead))
+            return 0;
+        return a.frameLength;
+    }
+    return 0;
 }
 
 // Whether a run of whole frames starts at r: a whole frame of one of the
@@ -297,6 +358,14 @@ qint64 FrameScan::hiddenByFree(qint64 pos, qint64 end)
     return chainToEnd(pos, end);
 }
 
+Patch FrameScan::frameHead(qint64 at, qint64 length, const char* code)
+{
+    QByteArray head(kFrameHead, Qt::Uninitialized);
+    qToLittleEndian<qint32>(qint32(length), head.data());
+    std::memcpy(head.data() + 4, code, 4);
+    return Patch{at, head};
+}
+
 std::vector<Patch> FrameScan::freeFrameHeads(qint64 from, qint64 to)
 {
     constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
@@ -305,10 +374,7 @@ std::vector<Patch> FrameScan::freeFrameHeads(qint64 from, qint64 to)
         qint64 length = qMin(to - at, kLongest);
         if (to - at - length > 0 && to - at - length <= kFrameHead)
             length -= kFrameHead + 1;
-        QByteArray head(kFrameHead, Qt::Uninitialized);
-        qToLittleEndian<qint32>(qint32(length), head.data());
-        std::memcpy(head.data() + 4, "FREE", 4);
-        heads.push_back(Patch{at, head});
+        heads.push_back(frameHead(at, length, "FREE"));
         at += length;
     }
     return heads;

@@ -95,8 +95,9 @@ public:
 
     // What reading finds where a frame is expected.
     struct Found {
-        enum Kind { Frame, Damage } kind;
-        qint64 length; // Frame: its length
+        enum Kind { Frame, DamagedLength, Damage } kind;
+        // Frame: its length; DamagedLength: the one length it can have
+        qint64 length;
         qint64 resume; // Damage: where reading resumes, when found already (else -1)
     };
     // fixed: the document's fixed payload size for the code there (0:
@@ -111,8 +112,19 @@ public:
     // The heads of free frames that fill [from, to), each no longer than a
     // length field holds and at least a head and a byte long.
     static std::vector<Patch> freeFrameHeads(qint64 from, qint64 to);
+    // A frame head at at, of that length and the four-byte code.
+    static Patch frameHead(qint64 at, qint64 length, const char* code);
 
 private:
+    // How a run of whole frames of known codes from q ends: after eight
+    // frames, at the file's end, at a torn tail, or at damage (at end).
+    struct Run {
+        enum Stop { Eight, FileEnd, TornTail, Damage } stop;
+        qint64 end;
+    };
+    Run runFrom(qint64 q);
+    bool tornTailAt(qint64 q);
+    qint64 damagedLengthAt(qint64 pos);
     bool chainAt(qint64 r);
     bool wholeFrameAt(qint64 q);
     qint64 knownFrameAt(qint64 q);
