@@ -121,19 +121,21 @@ qint64 FrameScan::resumeAfter(qint64 pos)
     return mCanFree ? findResume(pos, mN) : -1;
 }
 
-// A frame cut off by the file's end: fewer than 9 bytes left, or a length
-// past the end. Its code, where its bytes hold one, must be a known code:
-// text after a fake head must not pass for one.
+// A frame cut off by the file's end: a length (where its bytes hold one)
+// of a frame that runs past the end, and a known code (where they hold
+// one): text after a fake head must not pass for one.
 bool FrameScan::tornTailAt(qint64 q)
 {
     const qint64 left = mN - q;
     if (left <= 0)
         return false;
+    if (left < 4)
+        return true;
+    const char* h = mWindow.at(q, qMin(left, kFrameHead));
+    if (!h || lengthAt(h) < kFrameHead + 1 || lengthAt(h) <= left)
+        return false;
     if (left < kFrameHead)
         return true;
-    const char* h = mWindow.at(q, kFrameHead);
-    if (!h || (left > kFrameHead && lengthAt(h) <= left))
-        return false;
     for (const KnownCode& k : mKnown)
         if (std::memcmp(h + 4, k.code.constData(), 4) == 0)
             return true;
@@ -180,12 +182,10 @@ qint64 FrameScan::damagedLengthAt(qint64 pos)
 }
 
 // Whether a run of whole frames starts at r: a whole frame of one of the
-// anchors, followed by frames that make sense (printable code, length of
-// at least 9, inside the file) up to the end, a torn tail or eight frames.
+// anchors, followed by whole frames of known codes up to eight, the file's
+// end or a torn tail.
 bool FrameScan::chainAt(qint64 r)
 {
-    constexpr int kFollowers = 8;
-    const qint64 n = mN;
     const char* head = mWindow.at(r, kFrameHead);
     if (!head)
         return false;
@@ -193,21 +193,9 @@ bool FrameScan::chainAt(qint64 r)
     bool anchored = false;
     for (const KnownCode& a : mAnchors)
         anchored = anchored || (std::memcmp(head + 4, a.code.constData(), 4) == 0 && length == a.frameLength);
-    if (!anchored || length > n - r)
+    if (!anchored || length > mN - r)
         return false;
-    qint64 q = r + length;
-    for (int k = 0; k < kFollowers; ++k) {
-        if (n - q < kFrameHead)
-            break; // the end, or a torn tail
-        const char* h = mWindow.at(q, kFrameHead);
-        const qint64 len = h ? lengthAt(h) : 0;
-        if (!h || !printableCode(h + 4) || len < kFrameHead + 1)
-            return false;
-        if (len > n - q)
-            break; // a torn tail
-        q += len;
-    }
-    return true;
+    return runFrom(r + length).stop != Run::Damage;
 }
 
 // Whether a frame that reading takes as it is starts at q: a printable
@@ -348,11 +336,11 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end)
 // hold (a deleted block's frame keeps its block's bytes). Shown either by
 // whole frames inside it that run up to exactly its end (they may go on
 // past it; a torn frame inside proves nothing), or, when no whole frame
-// starts at its end and that is not the file's end, by a run of whole
-// frames starting inside it.
+// (nor a record whose length alone is damaged) starts at its end and that
+// is not the file's end, by a run of whole frames starting inside it.
 qint64 FrameScan::hiddenByFree(qint64 pos, qint64 end)
 {
-    if (end < mN && !wholeFrameAt(end))
+    if (end < mN && !wholeFrameAt(end) && damagedLengthAt(end) == 0)
         if (const qint64 r = findResume(pos, end); r > 0)
             return r;
     return chainToEnd(pos, end);

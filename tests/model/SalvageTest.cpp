@@ -512,3 +512,72 @@ TEST(Salvage, ALengthRepairThatCannotBeWrittenIsReadFromMemory)
     ASSERT_EQ(fx.messages.texts.size(), 1);
     EXPECT_TRUE(fx.messages.texts[0].contains("open for reading only"));
 }
+
+// A deleted job keeps its text in a free frame. Typed so that it reads as
+// the head of an entry or a timer and more text after it, it must make no
+// record when real damage lies beside it, and the timer stays the user's.
+TEST(Salvage, ADeletedJobsTextMakesNoRecordBesideRealDamage)
+{
+    enum class Damage { NextHeadZeroed, NextEntryTornAtTheEnd, HeadBeforeZeroed, OwnLengthZeroed };
+    const std::pair<Damage, const char*> damages[] = {
+        {Damage::NextHeadZeroed, "the next entry's head zeroed"},
+        {Damage::NextEntryTornAtTheEnd, "the next entry torn at the file's end"},
+        {Damage::HeadBeforeZeroed, "the head of the entry before it zeroed"},
+        {Damage::OwnLengthZeroed, "its own length zeroed"},
+    };
+    for (const char* code : {"TIME", "TMR_"}) {
+        for (const auto& [damage, name] : damages) {
+            SCOPED_TRACE(std::string(code) + ", " + name);
+            DocFixture fx;
+            makeFile(fx);
+            const qint64 timer = fx.doc->GetTCTimer()->ID();
+            const qint64 job = fx.doc->GetJobList()->Item[0]->ID();
+            const qint64 entryBefore = fx.addEntry(job, 1.8e9, 1.8e9 + 60)->ID();
+            auto typed = fx.doc->NewJob();
+            typed->Label = QString(28, 'x') + "H";
+            typed->Description = QString::fromLatin1(code)
+                                 + " and materials, invoiced monthly with the receipts for every part bought";
+            ASSERT_TRUE(typed->DoCommit());
+            std::vector<qint64> after;
+            for (int i = 0; i < 3; ++i)
+                after.push_back(fx.addEntry(job, 1.9e9 + i * 3600, 1.9e9 + i * 3600 + 60)->ID());
+            ASSERT_TRUE(typed->Delete());
+            Records expected = closeFile(fx);
+
+            const auto frames = framesOf(fx.path());
+            const Frame& freed = firstFrame(frames, "FREE");
+            ASSERT_EQ(freed.length, 520);
+            QByteArray bytes = readFile(fx.path());
+            const qint64 next = freed.position + freed.length;
+            switch (damage) {
+            case Damage::NextHeadZeroed:
+                bytes.replace(next, 8, QByteArray(8, '\0'));
+                expected.erase({"TIME", after[0]});
+                break;
+            case Damage::NextEntryTornAtTheEnd:
+                bytes.truncate(next + 40);
+                for (qint64 id : after)
+                    expected.erase({"TIME", id});
+                break;
+            case Damage::HeadBeforeZeroed:
+                bytes.replace(freed.position - 72, 8, QByteArray(8, '\0'));
+                expected.erase({"TIME", entryBefore});
+                break;
+            case Damage::OwnLengthZeroed:
+                bytes.replace(freed.position, 4, le32(0));
+                break;
+            }
+
+            fx.doc = fx.openBytes(bytes);
+            EXPECT_EQ(records(*fx.doc), expected);
+            ASSERT_TRUE(fx.doc->GetTCTimer());
+            EXPECT_EQ(fx.doc->GetTCTimer()->ID(), timer);
+            EXPECT_EQ(fx.messages.texts.size(), 1);
+
+            fx.messages.texts.clear();
+            fx.doc = fx.reopen(fx.doc);
+            EXPECT_EQ(records(*fx.doc), expected);
+            EXPECT_TRUE(fx.messages.texts.isEmpty());
+        }
+    }
+}

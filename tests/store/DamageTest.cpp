@@ -2,6 +2,7 @@
 
 #include "CoreTestServices.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -456,5 +457,57 @@ TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
         messages.texts.clear();
         openDocument(path);
         EXPECT_TRUE(messages.texts.isEmpty());
+    }
+}
+
+// Typed text in a deleted record can read as the head of a record and more
+// text after it. Beside real damage it must make no record, whichever side
+// the damage lies on.
+TEST(Damage, TypedTextShapedIntoAFakeFrameBesideRealDamageMakesNoRecord)
+{
+    const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
+    const QByteArray typed = frame(
+        "FREE", QByteArray(20, 'x') + le32(72) + "TIME"
+                    + "and materials, invoiced monthly with the receipts for every part bought and fitted");
+    const QByteArray t1001 = recordFrame("TIME", 1001, 2, "b");
+    const QByteArray after = recordFrame("TIME", 1002, 3, "c") + recordFrame("TIME", 1003, 4, "d");
+    const auto withHead = [](QByteArray f, const QByteArray& newHead) {
+        f.replace(0, 8, newHead);
+        return f;
+    };
+    const QByteArray zeroed(8, '\0');
+    struct Case {
+        const char* name;
+        QByteArray body;     // after head
+        QByteArray expected; // the file after salvage, after head
+        std::vector<qint64> ids;
+    };
+    const Case cases[] = {
+        {"the next record's head zeroed", typed + withHead(t1001, zeroed) + after,
+         typed + withHead(t1001, le32(72) + "FREE") + after, {1000, 1002, 1003}},
+        {"the next record torn at the file's end", typed + t1001.left(40), typed, {1000}},
+        {"the next record's length zeroed", typed + withHead(t1001, le32(0) + "TIME") + after, typed + t1001 + after,
+         {1000, 1001, 1002, 1003}},
+        {"the head before it zeroed", withHead(t1001, zeroed) + typed + after,
+         withHead(t1001, le32(qint32(72 + typed.size())) + "FREE") + typed + after, {1000, 1002, 1003}},
+        {"its own length zeroed", withHead(typed, le32(0) + "FREE") + t1001 + after, typed + t1001 + after,
+         {1000, 1001, 1002, 1003}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, head + c.body);
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        std::vector<qint64> ids;
+        for (const auto& block : doc->BlockTable("TIME")->blocks())
+            ids.push_back(block->ID());
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(readFile(path), head + c.expected);
+        EXPECT_EQ(messages.texts.size(), 1);
     }
 }
