@@ -118,7 +118,7 @@ FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
 
 qint64 FrameScan::resumeAfter(qint64 pos)
 {
-    return mCanFree ? findResume(pos, mN) : -1;
+    return mCanFree ? findResume(pos, mN, true) : -1;
 }
 
 // A frame cut off by the file's end: a length (where its bytes hold one)
@@ -160,8 +160,9 @@ FrameScan::Run FrameScan::runFrom(qint64 q)
 
 // The one length of a record at pos whose length alone is damaged: its code
 // is of a fixed length, its length is another, and after the fixed length
-// comes a run of whole frames of known codes, a torn frame of a known code
-// or the file's end. 0 otherwise: a few bytes left show nothing.
+// comes a run of whole frames of known codes (up to eight, the file's end,
+// a torn tail or one damaged frame), a torn frame of a known code or the
+// file's end. 0 otherwise: a few bytes left show nothing.
 qint64 FrameScan::damagedLengthAt(qint64 pos)
 {
     const char* head = mWindow.at(pos, kFrameHead);
@@ -174,7 +175,10 @@ qint64 FrameScan::damagedLengthAt(qint64 pos)
             return 0;
         const qint64 next = pos + a.frameLength;
         const Run run = runFrom(next);
-        if (run.stop == Run::Damage || (run.end == next && run.stop == Run::TornTail && mN - next < kFrameHead))
+        if (run.end == next && run.stop == Run::TornTail && mN - next < kFrameHead)
+            return 0;
+        Search search;
+        if (run.stop == Run::Damage && (run.end == next || !oneDamagedFrameAt(run.end, search)))
             return 0;
         return a.frameLength;
     }
@@ -267,14 +271,51 @@ qint64 FrameScan::nextAnchor(qint64 from, qint64 limit)
     return -1;
 }
 
-// Where reading may resume after damage at damageAt: the first position R,
-// damageAt + 9 <= R < limit, where a run of whole frames starts (chainAt).
-// -1 when there is none.
-qint64 FrameScan::findResume(qint64 damageAt, qint64 limit)
+bool FrameScan::isFrameLength(qint64 length) const
 {
-    for (qint64 r = nextAnchor(damageAt + kFrameHead + 1, limit); r >= 0; r = nextAnchor(r + 1, limit))
+    for (const KnownCode& a : mAnchors)
+        if (a.frameLength == length)
+            return true;
+    return false;
+}
+
+// Whether the damage at d is one damaged frame: no whole frame starts there,
+// and the next full run starts one fixed frame length on (or the file
+// ends there, or at a torn tail at d). Damage that spans more than that
+// proves nothing of the frames before it: typed text in a deleted record
+// can read as one whole frame and more text.
+bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
+{
+    if (wholeFrameAt(d))
+        return false;
+    if (search.from < 0 || d < search.from || (search.found >= 0 && d + kFrameHead + 1 > search.found)) {
+        search.from = d;
+        search.found = findResume(d, mN);
+    }
+    if (search.found > 0)
+        return isFrameLength(search.found - d);
+    return isFrameLength(mN - d) || tornTailAt(d);
+}
+
+// Where reading may resume after damage at damageAt: the first position R,
+// damageAt + 9 <= R < limit, where a run of whole frames starts (chainAt),
+// or with shortRuns, where a shorter run of whole frames of known codes,
+// the first an anchor, ends at one damaged frame. -1 when there is none.
+qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
+{
+    Search search;
+    for (qint64 r = nextAnchor(damageAt + kFrameHead + 1, limit); r >= 0; r = nextAnchor(r + 1, limit)) {
         if (chainAt(r))
             return r;
+        if (!shortRuns)
+            continue;
+        const char* head = mWindow.at(r, kFrameHead);
+        const qint64 length = head ? lengthAt(head) : 0;
+        if (!isFrameLength(length) || knownFrameAt(r) != length)
+            continue;
+        if (const Run run = runFrom(r + length); run.stop == Run::Damage && oneDamagedFrameAt(run.end, search))
+            return r;
+    }
     return -1;
 }
 

@@ -129,7 +129,15 @@ private:
     bool wholeFrameAt(qint64 q);
     qint64 knownFrameAt(qint64 q);
     qint64 nextAnchor(qint64 from, qint64 limit);
-    qint64 findResume(qint64 damageAt, qint64 limit);
+    // The last search for a full run after damage, so that short runs that
+    // end near one another do not search again.
+    struct Search {
+        qint64 from = -1;
+        qint64 found = -1;
+    };
+    bool isFrameLength(qint64 length) const;
+    bool oneDamagedFrameAt(qint64 d, Search& search);
+    qint64 findResume(qint64 damageAt, qint64 limit, bool shortRuns = false);
     qint64 chainToEnd(qint64 pos, qint64 end);
     qint64 hiddenByFree(qint64 pos, qint64 end);
 

@@ -581,3 +581,29 @@ TEST(Salvage, ADeletedJobsTextMakesNoRecordBesideRealDamage)
         }
     }
 }
+
+// Whole heads (length and type code) zeroed a few entries apart: every
+// intact entry between them stays.
+TEST(Salvage, IntactEntriesBetweenTwoDamagedHeadsAreKept)
+{
+    for (const int apart : {8, 2, 5}) {
+        SCOPED_TRACE(apart);
+        DocFixture fx;
+        QByteArray bytes = headerFrame() + frame("ExSt", payload(512));
+        const qint64 first = bytes.size();
+        for (int i = 0; i < 30; ++i)
+            bytes += frame("TIME", timePayload(1000 + i, 0, 1.7e9 + i * 3600, 1.7e9 + i * 3600 + 60));
+        constexpr int kDamaged = 10;
+        bytes.replace(first + kDamaged * 72, 8, QByteArray(8, '\0'));
+        bytes.replace(first + (kDamaged + apart) * 72, 8, QByteArray(8, '\0'));
+
+        auto doc = fx.openBytes(bytes);
+        EXPECT_EQ(entries(*doc), 28);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(doc->GetTimeCard(1000 + i) != nullptr, i != kDamaged && i != kDamaged + apart) << i;
+        EXPECT_EQ(fx.messages.texts.size(), 1);
+        const QByteArray after = readFile(fx.path());
+        EXPECT_EQ(after.mid(first + kDamaged * 72, 8), le32(72) + "FREE");
+        EXPECT_EQ(after.mid(first + (kDamaged + apart) * 72, 8), le32(72) + "FREE");
+    }
+}

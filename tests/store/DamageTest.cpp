@@ -511,3 +511,66 @@ TEST(Damage, TypedTextShapedIntoAFakeFrameBesideRealDamageMakesNoRecord)
         EXPECT_EQ(messages.texts.size(), 1);
     }
 }
+
+// A run of whole frames shorter than nine is a place to resume where it
+// ends at one damaged frame (the next run starts one frame length on, or
+// the file ends there); damage longer than that proves nothing of it.
+TEST(Damage, ARecordsBetweenTwoDamagedFramesAreKept)
+{
+    const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
+    const auto records = [](qint32 from, int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += recordFrame("TIME", from + i, i, "r");
+        return out;
+    };
+    const auto zeroedHead = [](QByteArray f) {
+        f.replace(0, 8, QByteArray(8, '\0'));
+        return f;
+    };
+    const QByteArray z1 = zeroedHead(records(1100, 1));
+    const QByteArray z2 = zeroedHead(records(1101, 1));
+    const auto ids = [](std::initializer_list<std::pair<qint64, int>> runs) {
+        std::vector<qint64> out{1000};
+        for (const auto& [from, count] : runs)
+            for (int i = 0; i < count; ++i)
+                out.push_back(from + i);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        QByteArray body; // after head
+        std::vector<qint64> ids;
+    };
+    const Case cases[] = {
+        {"one record between two zeroed heads", z1 + records(1001, 1) + z2 + records(1010, 9),
+         ids({{1001, 1}, {1010, 9}})},
+        {"seven records between two zeroed heads", z1 + records(1001, 7) + z2 + records(1010, 9),
+         ids({{1001, 7}, {1010, 9}})},
+        {"three records before a zeroed last record", z1 + records(1001, 3) + z2, ids({{1001, 3}})},
+        {"three records before a damaged span longer than a frame",
+         z1 + records(1001, 3) + QByteArray(100, '\0') + records(1010, 9), ids({{1010, 9}})},
+        {"three records before a zeroed head and two to the end", z1 + records(1001, 3) + z2 + records(1010, 2),
+         ids({{1001, 3}, {1010, 2}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, head + c.body);
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        std::vector<qint64> found;
+        for (const auto& block : doc->BlockTable("TIME")->blocks())
+            found.push_back(block->ID());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.ids);
+        EXPECT_EQ(messages.texts.size(), 1);
+        doc->Close();
+        messages.texts.clear();
+        openDocument(path);
+        EXPECT_TRUE(messages.texts.isEmpty());
+    }
+}
