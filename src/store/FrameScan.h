@@ -6,18 +6,31 @@
 // little-endian), a four-byte type code, the payload. Reading walks them in
 // order, the header first; where a frame is expected, FrameScan answers
 // what lies there, and the document reads it or writes what salvage needs.
+// Codes the document does not know are frames like any other there: read
+// past, kept.
+//
+// Where a frame is expected (and only there), a head with a fixed-length
+// code and another length is that record with a damaged length when after
+// its fixed length come whole frames, a torn frame of a known code or the
+// file's end: its head is written back with the one length it can have.
 //
 // Damage is a frame that cannot be one: a length below 9 or past the end,
 // short of its code's fixed length, or longer than it with a run of whole
 // frames starting inside it. A free frame keeps its deleted block's bytes,
 // so it is damage only when its own length is shown to be: whole frames
-// inside it run up to exactly its end, or no whole frame starts at its end
-// (and that is not the file's end) and a run starts inside it.
+// inside it run up to exactly its end, or no whole frame (nor a record with
+// a damaged length) starts at its end, that is not the file's end, and a
+// full run starts inside it.
 //
-// After damage, reading resumes at the next run of whole frames: a frame of
-// a fixed-length code and its length (the anchor), then frames that make
-// sense, up to eight, the file's end or a torn tail. The damaged span
-// becomes free frames; with nothing whole after it, the tail is cut.
+// A full run is an anchor (a frame of a fixed-length code and its length)
+// followed by whole frames of known codes: eight, or up to the file's end or
+// a torn tail (a length past the end, or fewer than 9 bytes left, with a
+// known code where its bytes hold one). After damage, reading resumes at
+// the first full run, or at a shorter run that ends at one damaged frame
+// (the next full run starts one frame length on, or the file ends there).
+// The damaged span becomes free frames; with nothing whole after it, the
+// tail is cut. Text and random bytes make no run: a fake head in typed
+// text is followed by more text, not by whole frames.
 
 #include "fw/core/BinaryStream.h"
 #include "fw/core/MemoryBlock.h"
