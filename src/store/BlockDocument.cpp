@@ -7,6 +7,7 @@
 #include "fw/core/SafeFileWrite.h"
 #include "fw/core/SaveLocationService.h"
 #include "fw/core/TextFunctions.h"
+#include "store/FrameScan.h"
 #include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
 #include "store/HeldFile.h"
@@ -20,21 +21,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <limits>
 
 namespace {
-
-constexpr qint64 kFrameHead = 8; // length + type code
 
 const QString& headerTooSmall()
 {
     static const QString text = QStringLiteral("Not a valid file.  Header too small.");
     return text;
-}
-
-qint32 lengthAt(const char* p)
-{
-    return qFromLittleEndian<qint32>(p);
 }
 
 // Type codes met while parsing, so a frame's code costs no allocation,
@@ -60,323 +53,6 @@ public:
 private:
     std::vector<Code> mCodes;
 };
-
-// Bytes that reading sees in place of the file's: repairs and salvage that
-// could not be written live here, so the file is read as if they had been.
-struct Patch {
-    qint64 offset;
-    QByteArray bytes;
-};
-
-// Reads a file through one bounded window, so that the file's size never
-// decides what is allocated.
-class FileWindow {
-public:
-    static constexpr qint64 kSize = 1 << 16;
-
-    FileWindow(fw::BinaryStream& stream, qint64 length, const std::vector<Patch>& patches)
-        : mStream(stream), mLength(length), mPatches(patches)
-    {
-    }
-
-    // count (at most kSize) bytes at pos; null when the file holds fewer.
-    const char* at(qint64 pos, qint64 count)
-    {
-        if (count > kSize || pos < 0 || count > mLength - pos)
-            return nullptr;
-        if (mStart < 0 || pos < mStart || pos + count > mStart + mBuffer.size()) {
-            mBuffer.resize(qMin(kSize, mLength - pos));
-            mStream.setPosition(pos);
-            const qint64 got = mStream.ReadInto(mBuffer.data(), mBuffer.size());
-            if (got < count) {
-                forget();
-                return nullptr;
-            }
-            mBuffer.resize(got);
-            mStart = pos;
-            patch(mBuffer.data(), pos, got);
-        }
-        return mBuffer.constData() + (pos - mStart);
-    }
-    // count bytes at pos as a new payload; nil when they cannot be read.
-    fw::MemoryBlock payload(qint64 pos, qint64 count)
-    {
-        if (count <= kSize) {
-            const char* p = at(pos, count);
-            return p ? fw::MemoryBlock(p, count) : fw::MemoryBlock();
-        }
-        if (pos < 0 || count > mLength - pos)
-            return fw::MemoryBlock();
-        fw::MemoryBlock block(count);
-        mStream.setPosition(pos);
-        if (mStream.ReadInto(block.data(), count) != count)
-            return fw::MemoryBlock();
-        patch(block.data(), pos, count);
-        return block;
-    }
-    // The first offset at or after pos that may hold anything but zeros:
-    // holes are skipped without being read.
-    qint64 nextData(qint64 pos) const
-    {
-        qint64 data = qMin(mStream.NextData(pos), mLength);
-        for (const Patch& p : mPatches)
-            if (p.offset + p.bytes.size() > pos && p.offset < data)
-                data = qMax(pos, p.offset);
-        return data;
-    }
-    void setLength(qint64 length)
-    {
-        mLength = length;
-        forget();
-    }
-    void forget()
-    {
-        mStart = -1;
-        mBuffer.clear();
-    }
-
-private:
-    void patch(char* into, qint64 pos, qint64 count) const
-    {
-        for (const Patch& p : mPatches) {
-            const qint64 from = qMax(pos, p.offset);
-            const qint64 to = qMin(pos + count, p.offset + p.bytes.size());
-            if (from < to)
-                std::memcpy(into + (from - pos), p.bytes.constData() + (from - p.offset), size_t(to - from));
-        }
-    }
-
-    fw::BinaryStream& mStream;
-    qint64 mLength;
-    const std::vector<Patch>& mPatches;
-    qint64 mStart = -1;
-    QByteArray mBuffer;
-};
-
-bool printableCode(const char* p)
-{
-    for (int i = 0; i < 4; ++i)
-        if (quint8(p[i]) < 0x20 || quint8(p[i]) > 0x7e)
-            return false;
-    return true;
-}
-
-// A type code spelled exactly, with its frame's fixed length (0: any
-// length). Those with a fixed length are where reading may resume after
-// damage.
-struct KnownCode {
-    QByteArray code;
-    qint64 frameLength;
-};
-
-struct FrameCodes {
-    std::vector<KnownCode> known;
-    std::vector<KnownCode> anchors;
-};
-
-// Whether a run of whole frames starts at r: a whole frame of one of the
-// anchors, followed by frames that make sense (printable code, length of
-// at least 9, inside the file) up to the end, a torn tail or eight frames.
-bool chainAt(FileWindow& window, qint64 r, qint64 n, const std::vector<KnownCode>& anchors)
-{
-    constexpr int kFollowers = 8;
-    const char* head = window.at(r, kFrameHead);
-    if (!head)
-        return false;
-    const qint64 length = lengthAt(head);
-    bool anchored = false;
-    for (const KnownCode& a : anchors)
-        anchored = anchored || (std::memcmp(head + 4, a.code.constData(), 4) == 0 && length == a.frameLength);
-    if (!anchored || length > n - r)
-        return false;
-    qint64 q = r + length;
-    for (int k = 0; k < kFollowers; ++k) {
-        if (n - q < kFrameHead)
-            break; // the end, or a torn tail
-        const char* h = window.at(q, kFrameHead);
-        const qint64 len = h ? lengthAt(h) : 0;
-        if (!h || !printableCode(h + 4) || len < kFrameHead + 1)
-            return false;
-        if (len > n - q)
-            break; // a torn tail
-        q += len;
-    }
-    return true;
-}
-
-// Whether a frame that reading takes as it is starts at q: a printable
-// code, a length that fits in the file, not short of its code's length.
-bool wholeFrameAt(FileWindow& window, qint64 q, qint64 n, const std::vector<KnownCode>& anchors)
-{
-    const char* h = window.at(q, kFrameHead);
-    if (!h || !printableCode(h + 4))
-        return false;
-    const qint64 length = lengthAt(h);
-    if (length < kFrameHead + 1 || length > n - q)
-        return false;
-    for (const KnownCode& a : anchors)
-        if (std::memcmp(h + 4, a.code.constData(), 4) == 0 && length < a.frameLength)
-            return false;
-    return true;
-}
-
-// The length of a whole frame of a known code at q, of its code's fixed
-// length where it has one, as the program writes them; 0 when none starts
-// there.
-qint64 knownFrameAt(FileWindow& window, qint64 q, qint64 n, const std::vector<KnownCode>& known)
-{
-    const char* h = window.at(q, kFrameHead);
-    if (!h)
-        return 0;
-    const qint64 length = lengthAt(h);
-    if (length < kFrameHead + 1 || length > n - q)
-        return 0;
-    for (const KnownCode& k : known)
-        if (std::memcmp(h + 4, k.code.constData(), 4) == 0)
-            return k.frameLength == 0 || k.frameLength == length ? length : 0;
-    return 0;
-}
-
-// The first R, from <= R < limit, with one of the anchors' codes at R + 4;
-// -1 when there is none. Holes hold no frames and are not read.
-qint64 nextAnchor(FileWindow& window, qint64 from, qint64 limit, qint64 n, const std::vector<KnownCode>& anchors)
-{
-    // A code at R + 4 lies wholly before limit + 8.
-    const qint64 searchEnd = qMin(n, limit + kFrameHead);
-    for (qint64 chunk = from + 4; chunk + 4 <= searchEnd;) {
-        // A long stretch jumps to the next data.
-        if (searchEnd - chunk > FileWindow::kSize)
-            chunk = qMax(chunk, window.nextData(chunk));
-        if (chunk + 4 > searchEnd)
-            break;
-        const qint64 size = qMin(FileWindow::kSize, searchEnd - chunk);
-        const char* p = window.at(chunk, size);
-        if (!p)
-            return -1;
-        qint64 best = -1;
-        for (const KnownCode& a : anchors) {
-            const void* hit = ::memmem(p, size_t(size), a.code.constData(), 4);
-            if (hit) {
-                const qint64 at = static_cast<const char*>(hit) - p;
-                if (best < 0 || at < best)
-                    best = at;
-            }
-        }
-        if (best >= 0) {
-            const qint64 r = chunk + best - 4;
-            return r < limit ? r : -1;
-        }
-        if (chunk + size >= searchEnd)
-            break;
-        chunk += size - 3;
-    }
-    return -1;
-}
-
-// Where reading may resume after damage at damageAt: the first position R,
-// damageAt + 9 <= R < limit, where a run of whole frames starts (chainAt).
-// -1 when there is none.
-qint64 findResume(FileWindow& window, qint64 damageAt, qint64 limit, qint64 n,
-                  const std::vector<KnownCode>& anchors)
-{
-    for (qint64 r = nextAnchor(window, damageAt + kFrameHead + 1, limit, n, anchors); r >= 0;
-         r = nextAnchor(window, r + 1, limit, n, anchors))
-        if (chainAt(window, r, n, anchors))
-            return r;
-    return -1;
-}
-
-// The frame starts of one chain of whole frames of known codes before end,
-// walked forward as far as asked.
-class ChainCursor {
-public:
-    ChainCursor(FileWindow& window, qint64 end, qint64 n, const std::vector<KnownCode>& known)
-        : mWindow(window), mEnd(end), mN(n), mKnown(known)
-    {
-    }
-    void startAt(qint64 at) { mAt = at; }
-    // Moves to the chain's first frame start at or after q; whether q is one.
-    bool reaches(qint64 q)
-    {
-        while (mAt >= 0 && mAt < q) {
-            const qint64 length = knownFrameAt(mWindow, mAt, mN, mKnown);
-            mAt = length > 0 && mAt + length < mEnd ? mAt + length : -1;
-        }
-        return mAt == q;
-    }
-
-private:
-    FileWindow& mWindow;
-    qint64 mEnd, mN;
-    const std::vector<KnownCode>& mKnown;
-    qint64 mAt = -1;
-};
-
-// Where whole frames of known codes, the first of a fixed length, start
-// inside the free frame [pos, end) and follow one another up to exactly
-// end; -1 when none do. A chain that fell short is walked once: a later
-// start on it, or a walk that joins it, falls short as well.
-qint64 chainToEnd(FileWindow& window, qint64 pos, qint64 end, qint64 n, const FrameCodes& codes)
-{
-    ChainCursor shortChain(window, end, n, codes.known);
-    qint64 shortReach = -1;
-    for (qint64 r = nextAnchor(window, pos + kFrameHead + 1, end, n, codes.anchors); r >= 0;
-         r = nextAnchor(window, r + 1, end, n, codes.anchors)) {
-        if (shortChain.reaches(r))
-            continue;
-        ChainCursor joined = shortChain;
-        bool joins = false;
-        qint64 q = r;
-        while (q < end) {
-            joins = joined.reaches(q);
-            const qint64 length = joins ? 0 : knownFrameAt(window, q, n, codes.known);
-            if (length == 0)
-                break;
-            q += length;
-        }
-        if (q == end)
-            return r;
-        if (!joins && q > shortReach) {
-            shortChain.startAt(r);
-            shortReach = q;
-        }
-    }
-    return -1;
-}
-
-// Where the frames hidden by a free frame [pos, end) start, when its length
-// is shown to be damaged; -1 when it is a free frame, whatever its bytes
-// hold (a deleted block's frame keeps its block's bytes). Shown either by
-// whole frames inside it that run up to exactly its end (they may go on
-// past it; a torn frame inside proves nothing), or, when no whole frame
-// starts at its end and that is not the file's end, by a run of whole
-// frames starting inside it.
-qint64 hiddenByFree(FileWindow& window, qint64 pos, qint64 end, qint64 n, const FrameCodes& codes)
-{
-    if (end < n && !wholeFrameAt(window, end, n, codes.anchors))
-        if (const qint64 r = findResume(window, pos, end, n, codes.anchors); r > 0)
-            return r;
-    return chainToEnd(window, pos, end, n, codes);
-}
-
-// The heads of free frames that fill [from, to), each no longer than a
-// length field holds and at least a head and a byte long.
-std::vector<Patch> freeFrameHeads(qint64 from, qint64 to)
-{
-    constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
-    std::vector<Patch> heads;
-    for (qint64 at = from; at < to;) {
-        qint64 length = qMin(to - at, kLongest);
-        if (to - at - length > 0 && to - at - length <= kFrameHead)
-            length -= kFrameHead + 1;
-        QByteArray head(kFrameHead, Qt::Uninitialized);
-        qToLittleEndian<qint32>(qint32(length), head.data());
-        std::memcpy(head.data() + 4, "FREE", 4);
-        heads.push_back(Patch{at, head});
-        at += length;
-    }
-    return heads;
-}
 
 } // namespace
 
@@ -1034,17 +710,14 @@ bool BlockDocument::ParseFile()
     // Where damage may become a free frame and reading resume after it.
     const QStringList known = ProvideTypeCodes();
     const bool canFree = known.contains(QStringLiteral("FREE"));
-    FrameCodes frameCodes;
+    std::vector<KnownCode> frameCodes;
     for (const QString& type : known) {
         const QByteArray code = type.toUtf8();
         const qint64 fixed = ProvideFixedPayloadSize(type);
-        if (code.size() != 4)
-            continue;
-        frameCodes.known.push_back(KnownCode{code, fixed > 0 ? fixed + kFrameHead : 0});
-        if (fixed > 0)
-            frameCodes.anchors.push_back(KnownCode{code, fixed + kFrameHead});
+        if (code.size() == 4)
+            frameCodes.push_back(KnownCode{code, fixed > 0 ? fixed + kFrameHead : 0});
     }
-    const std::vector<KnownCode>& anchors = frameCodes.anchors;
+    FrameScan scan(window, n, std::move(frameCodes), canFree);
 
     // The body frames, each checked against what remains before anything
     // is made from it.
@@ -1053,38 +726,93 @@ bool BlockDocument::ParseFile()
     fw::FolderItem copy;
     QString copyFailure;
     QString repairFailure;
-    qint64 pos = headerLength;
-    while (pos < n) {
-        const qint64 remaining = n - pos;
-        bool damaged = remaining < kFrameHead;
-        qint64 length = 0;
-        qint64 resume = -1;
-        TypeCodeCache::Code* code = nullptr;
-        const char* head = damaged ? nullptr : window.at(pos, kFrameHead);
-        if (!damaged) {
-            damaged = !head;
-            length = head ? lengthAt(head) : 0;
-            damaged = damaged || length < kFrameHead + 1 || length > remaining;
-        }
-        if (!damaged) {
-            code = &codes.at(head + 4);
-            const qint64 fixed = ProvideFixedPayloadSize(code->text);
-            damaged = fixed > 0 && length - kFrameHead < fixed;
-            if (!damaged && canFree && fixed > 0 && length - kFrameHead > fixed) {
-                // A longer frame with whole frames starting inside it has
-                // a damaged length that hides them. The program writes no
-                // longer frames, so right after the fixed length comes
-                // first.
-                if (chainAt(window, pos + kFrameHead + fixed, n, anchors))
-                    resume = pos + kFrameHead + fixed;
-                else
-                    resume = findResume(window, pos, pos + length, n, anchors);
-                damaged = resume > 0;
-            } else if (!damaged && canFree && SameType(code->text, QStringLiteral("FREE"))) {
-                resume = hiddenByFree(window, pos, pos + length, n, frameCodes);
-                damaged = resume > 0;
+    // The file as it was is copied aside first, once, unless salvage cannot
+    // write (then it happens in memory only and the file stays as it is).
+    const auto setAside = [&] {
+        if (salvaging)
+            return;
+        salvaging = true;
+        if (salvage.inMemory) {
+            // A repair already lives in memory: the file is not touched.
+        } else if (!mHeld->writable()) {
+            salvage.inMemory = true;
+            salvage.why = mHeld->readOnlyReason();
+        } else {
+            copy = sameDamagedCopy();
+            QString reason;
+            if (copy.isNull()) {
+                copy = damagedCopyName();
+                if (!copyOfFile(copy, &reason)) {
+                    salvage.inMemory = true;
+                    copyFailure = reason;
+                }
             }
+            // The old record speaks of a file that salvage is about to change.
+            if (!salvage.inMemory)
+                mJournal->Void();
         }
+        if (salvage.inMemory)
+            readOnlyBecause(copyFailure.isEmpty() ? salvage.why : copyFailure);
+    };
+    // From a failed salvage write on, salvage lives in memory.
+    const auto salvageFailed = [&](const QString& reason) {
+        salvage.inMemory = true;
+        repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
+        readOnlyBecause(repairFailure);
+    };
+    // Frame heads written through the journal, or kept in what is read.
+    const auto writeHeads = [&](const std::vector<Patch>& heads) {
+        if (!salvage.inMemory) {
+            QString reason;
+            Journal::Outcome outcome = Journal::Outcome::Written;
+            for (const Patch& head : heads) {
+                if (!mJournal->Begin(&reason)) {
+                    outcome = Journal::Outcome::Undone;
+                    break;
+                }
+                stream.setPosition(head.offset);
+                const QByteArray before = stream.Read(kFrameHead);
+                if (before.size() == kFrameHead) {
+                    outcome = mJournal->Write(stream, head.offset, before, head.bytes, &reason);
+                    if (outcome == Journal::Outcome::NotJournaled)
+                        reason = QStringLiteral("could not write to ") + Journal::FileFor(mFile).NativePath()
+                                 + QStringLiteral(": ") + reason;
+                } else {
+                    outcome = Journal::Outcome::Undone;
+                    reason = stream.LastError();
+                }
+                mJournal->End();
+                if (outcome != Journal::Outcome::Written)
+                    break;
+            }
+            if (outcome == Journal::Outcome::Kept)
+                mSaving = Saving::Stopped;
+            if (outcome != Journal::Outcome::Written)
+                salvageFailed(reason);
+        }
+        if (salvage.inMemory)
+            salvage.patches.insert(salvage.patches.end(), heads.begin(), heads.end());
+        window.forget();
+    };
+    qint64 pos = headerLength;
+    qint64 repairedAt = -1;
+    while (pos < n) {
+        const char* head = n - pos >= kFrameHead ? window.at(pos, kFrameHead) : nullptr;
+        TypeCodeCache::Code* code = head ? &codes.at(head + 4) : nullptr;
+        const FrameScan::Found found = scan.at(pos, code ? ProvideFixedPayloadSize(code->text) : 0,
+                                               code && SameType(code->text, QStringLiteral("FREE")));
+        if (found.kind == FrameScan::Found::DamagedLength && repairedAt != pos) {
+            // A record whose length alone is damaged keeps its place: its
+            // head is written back with the one length it can have, and
+            // the record read from there.
+            setAside();
+            repairedAt = pos;
+            writeHeads({FrameScan::frameHead(pos, found.length, window.at(pos, kFrameHead) + 4)});
+            continue;
+        }
+        bool damaged = found.kind != FrameScan::Found::Frame;
+        const qint64 length = found.length;
+        qint64 resume = found.resume;
         if (!damaged) {
             if (HRVBlockPtr block = NewBlockForType(code->text)) {
                 block->setDocument(this);
@@ -1122,85 +850,21 @@ bool BlockDocument::ParseFile()
             continue;
         }
 
-        // Damage at pos. The file as it was is copied aside first, once,
-        // unless salvage cannot write (then it happens in memory only and
-        // the file stays as it is).
-        if (!salvaging) {
-            salvaging = true;
-            if (salvage.inMemory) {
-                // A repair already lives in memory: the file is not touched.
-            } else if (!mHeld->writable()) {
-                salvage.inMemory = true;
-                salvage.why = mHeld->readOnlyReason();
-            } else {
-                copy = sameDamagedCopy();
-                QString reason;
-                if (copy.isNull()) {
-                    copy = damagedCopyName();
-                    if (!copyOfFile(copy, &reason)) {
-                        salvage.inMemory = true;
-                        copyFailure = reason;
-                    }
-                }
-                // The old record speaks of a file that salvage is about to change.
-                if (!salvage.inMemory)
-                    mJournal->Void();
-            }
-            if (salvage.inMemory)
-                readOnlyBecause(copyFailure.isEmpty() ? salvage.why : copyFailure);
-        }
-        if (resume < 0 && canFree)
-            resume = findResume(window, pos, n, n, anchors);
-        // The damaged span becomes free frames, as many as its length
-        // needs; its bytes stay.
-        const std::vector<Patch> freeHeads = resume > 0 ? freeFrameHeads(pos, resume) : std::vector<Patch>();
-        if (!salvage.inMemory) {
-            QString reason;
-            bool written = false;
-            if (resume > 0) {
-                Journal::Outcome outcome = Journal::Outcome::Written;
-                for (const Patch& head : freeHeads) {
-                    if (!mJournal->Begin(&reason)) {
-                        outcome = Journal::Outcome::Undone;
-                        break;
-                    }
-                    stream.setPosition(head.offset);
-                    const QByteArray before = stream.Read(kFrameHead);
-                    if (before.size() == kFrameHead) {
-                        outcome = mJournal->Write(stream, head.offset, before, head.bytes, &reason);
-                        if (outcome == Journal::Outcome::NotJournaled)
-                            reason = QStringLiteral("could not write to ") + Journal::FileFor(mFile).NativePath()
-                                     + QStringLiteral(": ") + reason;
-                    } else {
-                        outcome = Journal::Outcome::Undone;
-                        reason = stream.LastError();
-                    }
-                    mJournal->End();
-                    if (outcome != Journal::Outcome::Written)
-                        break;
-                }
-                written = outcome == Journal::Outcome::Written;
-                if (outcome == Journal::Outcome::Kept)
-                    mSaving = Saving::Stopped;
-            } else {
-                // Nothing whole follows: the damaged tail is cut.
-                written = stream.SetLength(pos) && stream.Sync();
-                if (!written)
-                    reason = stream.LastError();
-            }
-            if (!written) {
-                salvage.inMemory = true;
-                repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
-                readOnlyBecause(repairFailure);
-            }
-        }
-        if (salvage.inMemory)
-            salvage.patches.insert(salvage.patches.end(), freeHeads.begin(), freeHeads.end());
-        window.forget();
-        if (resume > 0)
+        // Damage at pos.
+        setAside();
+        if (resume < 0)
+            resume = scan.resumeAfter(pos);
+        if (resume > 0) {
+            // The damaged span becomes free frames, as many as its length
+            // needs; its bytes stay.
+            writeHeads(FrameScan::freeFrameHeads(pos, resume));
             continue; // read on from the free frame
+        }
+        // Nothing whole follows: the damaged tail is cut.
+        if (!salvage.inMemory && !(stream.SetLength(pos) && stream.Sync()))
+            salvageFailed(stream.LastError());
         n = pos;
-        window.setLength(n);
+        scan.setLength(n);
     }
     if (salvaging) {
         const QString readOnly = QStringLiteral(" It is open for reading only: nothing can be saved to it.");

@@ -52,17 +52,13 @@ public:
 // the next opening. A clean close voids the journal's record. A new file is
 // written beside its name and renamed into place.
 //
-// Reading goes through a bounded window. Damage (a frame length below 9 or
-// past the end, short of its type's fixed length, a longer frame with whole
-// frames starting inside it, or a free frame whose length is shown to be
-// damaged) is salvaged once the file as it was has been copied beside it
-// (holes kept; no copy when the newest one holds the same bytes): reading
-// resumes at the next run of whole frames, the damaged span becoming as
-// many "FREE" frames as its length needs; a damaged tail is cut. The user
-// is told once. A free frame keeps whatever bytes its block had, so its
-// bytes alone never make it damage: only whole frames inside it that run
-// up to exactly its end, or, when no whole frame starts at its end and that
-// is not the file's end, whole frames starting inside it.
+// Reading goes through a bounded window; FrameScan says what counts as
+// damage and where reading resumes. Damage is salvaged once the file as it
+// was has been copied beside it (holes kept; no copy when the newest one
+// holds the same bytes): the damaged span becomes as many "FREE" frames as
+// its length needs, a damaged tail is cut, and a record whose length alone
+// is damaged gets its head written back with its one length. The user is
+// told once.
 //
 // A repair or salvage that cannot be written (a read-only file or medium,
 // no copy, a failed write) is made to what is read only: the file stays as
@@ -174,7 +170,8 @@ protected:
     virtual qint64 ProvideSizeForHeader() { return 0; }
     virtual double ProvideVersionFromHeader(HRVBlock& header) { Q_UNUSED(header); return 0; }
     // The fixed payload size of a known type code (0: none). A body frame
-    // of that type with a shorter payload is damage.
+    // of that type with a shorter payload is damage, or a record whose
+    // length alone is damaged (see FrameScan).
     virtual qint64 ProvideFixedPayloadSize(const QString& type) { Q_UNUSED(type); return 0; }
     // The body frames' type codes as the file spells them. After damage,
     // reading resumes at a whole frame of one of them that has a fixed size

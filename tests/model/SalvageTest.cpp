@@ -5,12 +5,16 @@
 #include "model/HRVExpandedSettingsBlock.h"
 #include "model/HRVJob.h"
 #include "model/HRVJobList.h"
+#include "model/HRVJobMatchList.h"
+#include "model/HRVNoteBlock.h"
 #include "model/HRVTimeCard.h"
+#include "model/HRVTimerBlock.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <set>
 #include <sys/stat.h>
 
 using namespace modeltest;
@@ -47,39 +51,117 @@ qint64 entries(HRVDocument& doc)
     return t ? t->count() : 0;
 }
 
+// Every record of the document by type code and ID, free frames aside.
+using Records = std::set<std::pair<QString, qint64>>;
+Records records(HRVDocument& doc)
+{
+    Records out;
+    for (const QString& type : doc.BlockTypes()) {
+        if (type == "FREE" || type == "Hrvl")
+            continue;
+        for (const auto& block : doc.BlockTable(type)->blocks())
+            out.insert({type, block->ID()});
+    }
+    return out;
+}
+
+// The entries that the main window lists: those of every job it knows.
+qint64 listed(HRVDocument& doc)
+{
+    HRVJobMatchList all;
+    all.Job = -1;
+    doc.MatchForList(all);
+    return all.Count();
+}
+
+const Frame& firstFrame(const std::vector<Frame>& frames, const QString& type, qint64 skip = 0)
+{
+    for (const Frame& f : frames)
+        if (f.type == type && skip-- == 0)
+            return f;
+    ADD_FAILURE() << "no " << type.toStdString() << " frame";
+    return frames.front();
+}
+
+// A file as the program makes one: two jobs with entries, a note, the view
+// settings and a running timer; the records stay in fx.doc.
+void makeFile(DocFixture& fx)
+{
+    fx.doc = fx.createAndOpen();
+    const qint64 jobs[] = {fx.addJob("Acme")->ID(), fx.addJob("Bolt")->ID()};
+    auto note = fx.doc->NewNote();
+    note->Text = "Bring the ladder";
+    ASSERT_TRUE(note->DoCommit());
+    for (int i = 0; i < 12; ++i) {
+        auto entry = fx.addEntry(jobs[i % 2], 1.7e9 + i * 86400, 1.7e9 + i * 86400 + 3600, 0, 20);
+        if (i == 3) {
+            entry->Note = note->ID();
+            ASSERT_TRUE(entry->DoCommit());
+        }
+    }
+    auto timer = fx.doc->NewTCTimer();
+    timer->Job = jobs[0];
+    timer->StartTime.SetTotalSeconds(DocFixture::fixedNow() - 600);
+    ASSERT_TRUE(timer->DoCommit());
+}
+
+// Closes fx.doc and reads the records of the file as it is.
+Records closeFile(DocFixture& fx, qint64* listedEntries = nullptr)
+{
+    fx.doc->Close();
+    fx.doc.reset();
+    auto doc = std::make_shared<HRVDocument>();
+    EXPECT_TRUE(doc->Open(fx.file()));
+    const Records found = records(*doc);
+    if (listedEntries)
+        *listedEntries = listed(*doc);
+    doc->Close();
+    fx.messages.texts.clear();
+    return found;
+}
+
 } // namespace
 
+// A bad length with its type code beside it is the entry's, which keeps
+// its place; with the code gone too, the frame becomes free.
 TEST(Salvage, OneBadLengthNearTheTopKeepsEveryOtherFrame)
 {
     const QByteArray good = sixtyFrames();
-    for (qint32 badLength : {3, 0, -1, 0x7fffffff, 71}) {
-        SCOPED_TRACE(badLength);
-        DocFixture fx;
-        QByteArray bytes = good;
-        bytes.replace(264, 4, le32(badLength));
-        auto doc = fx.openBytes(bytes);
-        EXPECT_EQ(entries(*doc), 57);
-        EXPECT_FALSE(doc->GetTimeCard(1000));
-        EXPECT_TRUE(doc->GetTimeCard(1057));
-        EXPECT_EQ(doc->GetJobList()->Item.size(), 1u);
-        EXPECT_TRUE(doc->blockTrash.empty());
-        ASSERT_EQ(fx.messages.texts.size(), 1);
-        const QStringList copies = damagedCopies(fx.path());
-        ASSERT_EQ(copies.size(), 1);
-        EXPECT_TRUE(fx.messages.texts[0].contains(copies[0]));
-        EXPECT_EQ(readFile(QFileInfo(fx.path()).dir().filePath(copies[0])), bytes);
+    for (const bool codeLost : {false, true}) {
+        for (qint32 badLength : {3, 0, -1, 0x7fffffff, 71}) {
+            if (codeLost && badLength == 71)
+                continue; // a whole frame of an unknown code
+            SCOPED_TRACE(testing::Message() << badLength << (codeLost ? ", code lost" : ", code kept"));
+            DocFixture fx;
+            QByteArray bytes = good;
+            bytes.replace(264, 4, le32(badLength));
+            if (codeLost)
+                bytes.replace(268, 4, QByteArray(4, '\0'));
+            auto doc = fx.openBytes(bytes);
+            EXPECT_EQ(entries(*doc), codeLost ? 57 : 58);
+            EXPECT_EQ(doc->GetTimeCard(1000) != nullptr, !codeLost);
+            EXPECT_TRUE(doc->GetTimeCard(1057));
+            EXPECT_EQ(doc->GetJobList()->Item.size(), 1u);
+            EXPECT_TRUE(doc->blockTrash.empty());
+            ASSERT_EQ(fx.messages.texts.size(), 1);
+            const QStringList copies = damagedCopies(fx.path());
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_TRUE(fx.messages.texts[0].contains(copies[0]));
+            EXPECT_EQ(readFile(QFileInfo(fx.path()).dir().filePath(copies[0])), bytes);
 
-        // The damaged frame is a free frame now; the other 59 stay.
-        const auto frames = framesOf(fx.path());
-        ASSERT_EQ(frames.size(), 61u);
-        EXPECT_EQ(frames[1].type, "FREE");
-        EXPECT_EQ(frames[1].length, 72);
-        EXPECT_EQ(readFile(fx.path()).mid(272), good.mid(272));
+            // The damaged frame is a free frame now, or the entry again;
+            // the other 59 stay.
+            const auto frames = framesOf(fx.path());
+            ASSERT_EQ(frames.size(), 61u);
+            EXPECT_EQ(frames[1].type, codeLost ? "FREE" : "TIME");
+            EXPECT_EQ(frames[1].length, 72);
+            EXPECT_EQ(readFile(fx.path()).mid(272), good.mid(272));
 
-        fx.messages.texts.clear();
-        auto again = fx.reopen(doc);
-        EXPECT_EQ(entries(*again), 57);
-        EXPECT_TRUE(fx.messages.texts.isEmpty());
+            fx.messages.texts.clear();
+            auto again = fx.reopen(doc);
+            EXPECT_EQ(entries(*again), codeLost ? 57 : 58);
+            EXPECT_TRUE(fx.messages.texts.isEmpty());
+        }
     }
 }
 
@@ -126,8 +208,8 @@ TEST(Salvage, DamagedTailIsCutAndTwoDamagesAreToldOnce)
         // Far enough apart that eight whole frames follow the first.
         const qint64 first = 264 + 520 + 2 * 72;
         const qint64 second = 264 + 520 + 14 * 72;
-        bytes.replace(first, 4, le32(2));
-        bytes.replace(second, 4, le32(-5));
+        bytes.replace(first, 8, le32(2) + QByteArray(4, '\0'));
+        bytes.replace(second, 8, le32(-5) + "\x01\x02\x03\x04");
         auto doc = fx.openBytes(bytes);
         EXPECT_EQ(entries(*doc), 22);
         EXPECT_EQ(fx.messages.texts.size(), 1);
@@ -160,12 +242,13 @@ TEST(Salvage, AHoleAfterTheFramesIsCutWithoutReadingItWhole)
 }
 
 // Two bytes of one length field (72 to 1512) made a frame swallow the 20
-// entries after it without a word. Now whole frames inside a frame longer
-// than its type make it damage; the same for a free frame.
+// entries after it without a word. Now the entry keeps its place with its
+// one length, and a free frame grown the same way is damage.
 TEST(Salvage, ALengthGrownOverTheEntriesAfterItIsDamage)
 {
     for (const char* code : {"TIME", "FREE"}) {
         SCOPED_TRACE(code);
+        const bool entry = QByteArray(code) == "TIME";
         DocFixture fx;
         QByteArray bytes = headerFrame() + frame("ExSt", payload(512));
         const qint64 grownAt = bytes.size() + 10 * 72;
@@ -174,13 +257,13 @@ TEST(Salvage, ALengthGrownOverTheEntriesAfterItIsDamage)
         bytes.replace(grownAt, 4, le32(1512));
         bytes.replace(grownAt + 4, 4, code);
         auto doc = fx.openBytes(bytes);
-        EXPECT_EQ(entries(*doc), 74);
-        EXPECT_FALSE(doc->GetTimeCard(1010));
+        EXPECT_EQ(entries(*doc), entry ? 75 : 74);
+        EXPECT_EQ(doc->GetTimeCard(1010) != nullptr, entry);
         EXPECT_TRUE(doc->GetTimeCard(1011));
         EXPECT_TRUE(doc->GetTimeCard(1074));
         ASSERT_EQ(fx.messages.texts.size(), 1);
         ASSERT_EQ(damagedCopies(fx.path()).size(), 1);
-        EXPECT_EQ(readFile(fx.path()).mid(grownAt, 8), le32(72) + "FREE");
+        EXPECT_EQ(readFile(fx.path()).mid(grownAt, 8), le32(72) + (entry ? "TIME" : "FREE"));
     }
 }
 
@@ -352,5 +435,175 @@ TEST(Salvage, ASpanLongerThanTheLongestFrameKeepsTheEntriesAfterIt)
         EXPECT_TRUE(fx.messages.texts.isEmpty());
         again->Close();
         QFile::remove(QFileInfo(fx.path()).dir().filePath(copies[0]));
+    }
+}
+
+// One bit of a job's length (520 to 521) made the job free, and its entries
+// left every list. A record of a fixed-length type whose code is whole and
+// after whose fixed length whole frames follow keeps its place; its head is
+// written back with the one length it can have.
+TEST(Salvage, ARecordWhoseLengthAloneIsDamagedIsKept)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        qint64 skip; // frames of the type before it
+        qint32 length;
+    };
+    const Case cases[] = {
+        {"a job's length one bit off", "JOB_", 0, 521},
+        {"an entry's length zeroed", "TIME", 5, 0},
+        {"the last entry's length cut", "TIME", 11, 40},
+        {"a note's length grown past the file's end", "NOTE", 0, 0x7fffffff},
+        {"a job's length grown over the frames after it", "JOB_", 0, 520 + 288},
+        {"the timer's length short by one", "TMR_", 0, 71},
+        {"the view settings' length negative", "ExSt", 0, -520},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture fx;
+        makeFile(fx);
+        qint64 listedBefore = 0;
+        const Records before = closeFile(fx, &listedBefore);
+        const QByteArray good = readFile(fx.path());
+        const auto frames = framesOf(fx.path());
+        const Frame& damaged = firstFrame(frames, c.type, c.skip);
+        QByteArray bytes = good;
+        bytes.replace(damaged.position, 4, le32(c.length));
+
+        fx.doc = fx.openBytes(bytes);
+        EXPECT_EQ(records(*fx.doc), before);
+        EXPECT_EQ(listed(*fx.doc), listedBefore);
+        EXPECT_EQ(readFile(fx.path()), good);
+        const QStringList copies = damagedCopies(fx.path());
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(readFile(QFileInfo(fx.path()).dir().filePath(copies[0])), bytes);
+        ASSERT_EQ(fx.messages.texts.size(), 1);
+        EXPECT_TRUE(fx.messages.texts[0].contains(copies[0]));
+
+        // Whole again: the next opening has nothing to say.
+        fx.messages.texts.clear();
+        fx.doc = fx.reopen(fx.doc);
+        EXPECT_EQ(records(*fx.doc), before);
+        EXPECT_TRUE(fx.messages.texts.isEmpty());
+    }
+}
+
+// Where the file cannot be written, the repaired head lives in what is read.
+TEST(Salvage, ALengthRepairThatCannotBeWrittenIsReadFromMemory)
+{
+    DocFixture fx;
+    makeFile(fx);
+    const Records before = closeFile(fx);
+    QByteArray bytes = readFile(fx.path());
+    const auto frames = framesOf(fx.path());
+    const Frame& job = firstFrame(frames, "JOB_");
+    bytes.replace(job.position, 4, le32(521));
+    writeFile(fx.path(), bytes);
+
+    fw::IOFaults::FailWriteOpens(EROFS);
+    fx.doc = std::make_shared<HRVDocument>();
+    const bool opened = fx.doc->Open(fx.file());
+    fw::IOFaults::Reset();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(records(*fx.doc), before);
+    EXPECT_EQ(readFile(fx.path()), bytes);
+    EXPECT_TRUE(damagedCopies(fx.path()).isEmpty());
+    ASSERT_EQ(fx.messages.texts.size(), 1);
+    EXPECT_TRUE(fx.messages.texts[0].contains("open for reading only"));
+}
+
+// A deleted job keeps its text in a free frame. Typed so that it reads as
+// the head of an entry or a timer and more text after it, it must make no
+// record when real damage lies beside it, and the timer stays the user's.
+TEST(Salvage, ADeletedJobsTextMakesNoRecordBesideRealDamage)
+{
+    enum class Damage { NextHeadZeroed, NextEntryTornAtTheEnd, HeadBeforeZeroed, OwnLengthZeroed };
+    const std::pair<Damage, const char*> damages[] = {
+        {Damage::NextHeadZeroed, "the next entry's head zeroed"},
+        {Damage::NextEntryTornAtTheEnd, "the next entry torn at the file's end"},
+        {Damage::HeadBeforeZeroed, "the head of the entry before it zeroed"},
+        {Damage::OwnLengthZeroed, "its own length zeroed"},
+    };
+    for (const char* code : {"TIME", "TMR_"}) {
+        for (const auto& [damage, name] : damages) {
+            SCOPED_TRACE(std::string(code) + ", " + name);
+            DocFixture fx;
+            makeFile(fx);
+            const qint64 timer = fx.doc->GetTCTimer()->ID();
+            const qint64 job = fx.doc->GetJobList()->Item[0]->ID();
+            const qint64 entryBefore = fx.addEntry(job, 1.8e9, 1.8e9 + 60)->ID();
+            auto typed = fx.doc->NewJob();
+            typed->Label = QString(28, 'x') + "H";
+            typed->Description = QString::fromLatin1(code)
+                                 + " and materials, invoiced monthly with the receipts for every part bought";
+            ASSERT_TRUE(typed->DoCommit());
+            std::vector<qint64> after;
+            for (int i = 0; i < 3; ++i)
+                after.push_back(fx.addEntry(job, 1.9e9 + i * 3600, 1.9e9 + i * 3600 + 60)->ID());
+            ASSERT_TRUE(typed->Delete());
+            Records expected = closeFile(fx);
+
+            const auto frames = framesOf(fx.path());
+            const Frame& freed = firstFrame(frames, "FREE");
+            ASSERT_EQ(freed.length, 520);
+            QByteArray bytes = readFile(fx.path());
+            const qint64 next = freed.position + freed.length;
+            switch (damage) {
+            case Damage::NextHeadZeroed:
+                bytes.replace(next, 8, QByteArray(8, '\0'));
+                expected.erase({"TIME", after[0]});
+                break;
+            case Damage::NextEntryTornAtTheEnd:
+                bytes.truncate(next + 40);
+                for (qint64 id : after)
+                    expected.erase({"TIME", id});
+                break;
+            case Damage::HeadBeforeZeroed:
+                bytes.replace(freed.position - 72, 8, QByteArray(8, '\0'));
+                expected.erase({"TIME", entryBefore});
+                break;
+            case Damage::OwnLengthZeroed:
+                bytes.replace(freed.position, 4, le32(0));
+                break;
+            }
+
+            fx.doc = fx.openBytes(bytes);
+            EXPECT_EQ(records(*fx.doc), expected);
+            ASSERT_TRUE(fx.doc->GetTCTimer());
+            EXPECT_EQ(fx.doc->GetTCTimer()->ID(), timer);
+            EXPECT_EQ(fx.messages.texts.size(), 1);
+
+            fx.messages.texts.clear();
+            fx.doc = fx.reopen(fx.doc);
+            EXPECT_EQ(records(*fx.doc), expected);
+            EXPECT_TRUE(fx.messages.texts.isEmpty());
+        }
+    }
+}
+
+// Whole heads (length and type code) zeroed a few entries apart: every
+// intact entry between them stays.
+TEST(Salvage, IntactEntriesBetweenTwoDamagedHeadsAreKept)
+{
+    for (const int apart : {8, 2, 5}) {
+        SCOPED_TRACE(apart);
+        DocFixture fx;
+        QByteArray bytes = headerFrame() + frame("ExSt", payload(512));
+        const qint64 first = bytes.size();
+        for (int i = 0; i < 30; ++i)
+            bytes += frame("TIME", timePayload(1000 + i, 0, 1.7e9 + i * 3600, 1.7e9 + i * 3600 + 60));
+        constexpr int kDamaged = 10;
+        bytes.replace(first + kDamaged * 72, 8, QByteArray(8, '\0'));
+        bytes.replace(first + (kDamaged + apart) * 72, 8, QByteArray(8, '\0'));
+
+        auto doc = fx.openBytes(bytes);
+        EXPECT_EQ(entries(*doc), 28);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_EQ(doc->GetTimeCard(1000 + i) != nullptr, i != kDamaged && i != kDamaged + apart) << i;
+        EXPECT_EQ(fx.messages.texts.size(), 1);
+        const QByteArray after = readFile(fx.path());
+        EXPECT_EQ(after.mid(first + kDamaged * 72, 8), le32(72) + "FREE");
+        EXPECT_EQ(after.mid(first + (kDamaged + apart) * 72, 8), le32(72) + "FREE");
     }
 }

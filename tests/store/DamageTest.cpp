@@ -2,6 +2,7 @@
 
 #include "CoreTestServices.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -192,6 +193,55 @@ TEST(Damage, ReadingResumesOnlyAtARunOfWholeFrames)
     }
 }
 
+// A record of a fixed length whose length alone is damaged keeps its place
+// where whole frames (or the file's end) follow its fixed length: its head
+// is written back with that length. Otherwise it is damage as before.
+TEST(Damage, ARecordWithADamagedLengthIsKeptWhereWholeFramesFollowIt)
+{
+    const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
+    const QByteArray t1001 = recordFrame("TIME", 1001, 2, "b");
+    const QByteArray after = recordFrame("TIME", 1002, 3, "c") + recordFrame("JOB_", 1000, 7, "j", 32);
+    const auto withHead = [](QByteArray f, qint32 length, const QByteArray& code) {
+        f.replace(0, 8, le32(length) + code);
+        return f;
+    };
+    const QByteArray freed = withHead(t1001, 72, "FREE");
+    struct Case {
+        const char* name;
+        QByteArray body;     // after head
+        QByteArray expected; // the file after salvage, after head
+        int times;
+    };
+    const Case cases[] = {
+        {"zeroed, frames after", withHead(t1001, 0, "TIME") + after, t1001 + after, 3},
+        {"off by one, the file's end after", withHead(t1001, 73, "TIME"), t1001, 2},
+        {"past the end, a torn entry after", withHead(t1001, 0x7fffffff, "TIME") + after.left(30), t1001, 2},
+        {"zeroed, bytes that make no frame after", withHead(t1001, 0, "TIME") + QByteArray(30, 'q') + after,
+         withHead(t1001, 102, "FREE") + QByteArray(30, 'q') + after, 2},
+        {"zeroed, a frame torn by bytes that make none after",
+         withHead(t1001, 0, "TIME") + after.left(30) + after, withHead(t1001, 102, "FREE") + after.left(30) + after,
+         2},
+        {"an unknown code", withHead(t1001, 0, "TIMX") + after, freed + after, 2},
+        {"the code spelled otherwise", withHead(t1001, 0, "time") + after, freed + after, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, head + c.body);
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(doc->count("TIME"), c.times);
+        EXPECT_EQ(readFile(path), head + c.expected);
+        const QStringList copies = filesStartingWith(dir.path(), "data.damaged-");
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_EQ(readFile(dir.file(copies[0])), head + c.body);
+        EXPECT_EQ(messages.texts, QStringList{damageText(path, dir.file(copies[0]))});
+    }
+}
+
 TEST(Damage, LengthsThatCannotBeAFrame)
 {
     const QByteArray good = headerFrame() + recordFrame("JOB_", 1000, 1, "a", 32);
@@ -325,11 +375,13 @@ TEST(Damage, NoSecondCopyOfTheSameBytes)
 }
 
 // A frame longer than its type's fixed length, or a free frame, hides the
-// frames after it when its length field is damaged. A longer frame is
-// damage when whole frames start inside it. A free frame keeps whatever
-// bytes its block had, so it is damage only when its length is shown to be:
-// whole frames inside it run up to exactly its end, or its end lands where
-// no whole frame starts and whole frames start inside it.
+// frames after it when its length field is damaged. A record of a fixed
+// length is kept when whole frames follow its fixed length, its head put
+// right; otherwise a longer frame is damage when whole frames start inside
+// it. A free frame keeps whatever bytes its block had, so it is damage only
+// when its length is shown to be: whole frames inside it run up to exactly
+// its end, or its end lands where no whole frame starts and whole frames
+// start inside it.
 TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
 {
     const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
@@ -347,33 +399,34 @@ TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
     const QByteArray wordsAfterAHead = frame(
         "FREE", QByteArray(20, 'x') + le32(72) + "TIME"
                     + "and materials, invoiced monthly with the receipts for every part bought and fitted");
+    enum Outcome { AsIs, Freed, Repaired };
     struct Case {
         const char* name;
         QByteArray body; // after head
-        bool damage;
+        Outcome outcome;
         int times;
         int jobs;
     };
     const Case cases[] = {
-        {"an entry grown over the frames after it", grown(t1001, hidden.size()) + hidden + after, true, 3, 1},
-        {"a free frame grown the same way", grown(freed, hidden.size()) + hidden + after, true, 3, 1},
-        {"an entry longer than its type, nothing inside", recordFrame("TIME", 1001, 2, "b", 80) + after, false, 3,
+        {"an entry grown over the frames after it", grown(t1001, hidden.size()) + hidden + after, Repaired, 4, 1},
+        {"a free frame grown the same way", grown(freed, hidden.size()) + hidden + after, Freed, 3, 1},
+        {"an entry longer than its type, nothing inside", recordFrame("TIME", 1001, 2, "b", 80) + after, AsIs, 3,
          0},
-        {"a free frame of any length, nothing inside", frame("FREE", QByteArray(300, 'z')) + after, false, 2, 0},
-        {"an entry grown by a frame that is torn", grown(t1001, 30) + hidden.left(30) + after, false, 3, 0},
+        {"a free frame of any length, nothing inside", frame("FREE", QByteArray(300, 'z')) + after, AsIs, 2, 0},
+        {"an entry grown by a frame that is torn", grown(t1001, 30) + hidden.left(30) + after, AsIs, 3, 0},
         {"a free frame grown onto a later frame boundary",
-         grown(freed, hidden.size() + after.size()) + hidden + after + more, true, 4, 1},
+         grown(freed, hidden.size() + after.size()) + hidden + after + more, Freed, 4, 1},
         {"a free frame grown onto the file's end", grown(freed, hidden.size() + after.size()) + hidden + after,
-         true, 3, 1},
-        {"a free frame grown into a later frame", grown(freed, hidden.size() + 20) + hidden + after, true, 3, 1},
-        {"a free frame whose bytes read as a head, then words", wordsAfterAHead + after, false, 2, 0},
+         Freed, 3, 1},
+        {"a free frame grown into a later frame", grown(freed, hidden.size() + 20) + hidden + after, Freed, 3, 1},
+        {"a free frame whose bytes read as a head, then words", wordsAfterAHead + after, AsIs, 2, 0},
         {"a free frame holding an old frame, then other bytes",
          frame("FREE", QByteArray(20, 'x') + recordFrame("TIME", 1009, 9, "i") + QByteArray(40, 'y')) + after,
-         false, 2, 0},
+         AsIs, 2, 0},
         {"a free frame holding frames that run past its end",
          frame("FREE", QByteArray(20, 'x') + recordFrame("TIME", 1009, 9, "i") + recordFrame("TIME", 1010, 9, "i").left(30))
              + after,
-         false, 2, 0},
+         AsIs, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -387,17 +440,134 @@ TEST(Damage, AFrameLongerThanItsTypeWithWholeFramesInsideIsDamage)
         EXPECT_EQ(doc->count("TIME"), c.times);
         EXPECT_EQ(doc->count("JOB_"), c.jobs);
         const QStringList copies = filesStartingWith(dir.path(), "data.damaged-");
-        if (c.damage) {
+        if (c.outcome != AsIs) {
             ASSERT_EQ(copies.size(), 1);
             EXPECT_EQ(readFile(dir.file(copies[0])), head + c.body);
             EXPECT_EQ(messages.texts, QStringList{damageText(path, dir.file(copies[0]))});
-            // The frame keeps its bytes as a free frame of the type's length.
-            EXPECT_EQ(readFile(path), head + le32(72) + "FREE" + c.body.mid(8));
+            // The frame keeps its bytes as a free frame of the type's
+            // length, or as the record it was.
+            EXPECT_EQ(readFile(path),
+                      head + le32(72) + (c.outcome == Freed ? "FREE" : c.body.mid(4, 4)) + c.body.mid(8));
         } else {
             EXPECT_TRUE(copies.isEmpty());
             EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
             EXPECT_EQ(readFile(path), head + c.body);
         }
+        doc->Close();
+        messages.texts.clear();
+        openDocument(path);
+        EXPECT_TRUE(messages.texts.isEmpty());
+    }
+}
+
+// Typed text in a deleted record can read as the head of a record and more
+// text after it. Beside real damage it must make no record, whichever side
+// the damage lies on.
+TEST(Damage, TypedTextShapedIntoAFakeFrameBesideRealDamageMakesNoRecord)
+{
+    const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
+    const QByteArray typed = frame(
+        "FREE", QByteArray(20, 'x') + le32(72) + "TIME"
+                    + "and materials, invoiced monthly with the receipts for every part bought and fitted");
+    const QByteArray t1001 = recordFrame("TIME", 1001, 2, "b");
+    const QByteArray after = recordFrame("TIME", 1002, 3, "c") + recordFrame("TIME", 1003, 4, "d");
+    const auto withHead = [](QByteArray f, const QByteArray& newHead) {
+        f.replace(0, 8, newHead);
+        return f;
+    };
+    const QByteArray zeroed(8, '\0');
+    struct Case {
+        const char* name;
+        QByteArray body;     // after head
+        QByteArray expected; // the file after salvage, after head
+        std::vector<qint64> ids;
+    };
+    const Case cases[] = {
+        {"the next record's head zeroed", typed + withHead(t1001, zeroed) + after,
+         typed + withHead(t1001, le32(72) + "FREE") + after, {1000, 1002, 1003}},
+        {"the next record torn at the file's end", typed + t1001.left(40), typed, {1000}},
+        {"the next record's length zeroed", typed + withHead(t1001, le32(0) + "TIME") + after, typed + t1001 + after,
+         {1000, 1001, 1002, 1003}},
+        {"the head before it zeroed", withHead(t1001, zeroed) + typed + after,
+         withHead(t1001, le32(qint32(72 + typed.size())) + "FREE") + typed + after, {1000, 1002, 1003}},
+        {"its own length zeroed", withHead(typed, le32(0) + "FREE") + t1001 + after, typed + t1001 + after,
+         {1000, 1001, 1002, 1003}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, head + c.body);
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        std::vector<qint64> ids;
+        for (const auto& block : doc->BlockTable("TIME")->blocks())
+            ids.push_back(block->ID());
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(readFile(path), head + c.expected);
+        EXPECT_EQ(messages.texts.size(), 1);
+    }
+}
+
+// A run of whole frames shorter than nine is a place to resume where it
+// ends at one damaged frame (the next run starts one frame length on, or
+// the file ends there); damage longer than that proves nothing of it.
+TEST(Damage, ARecordsBetweenTwoDamagedFramesAreKept)
+{
+    const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
+    const auto records = [](qint32 from, int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += recordFrame("TIME", from + i, i, "r");
+        return out;
+    };
+    const auto zeroedHead = [](QByteArray f) {
+        f.replace(0, 8, QByteArray(8, '\0'));
+        return f;
+    };
+    const QByteArray z1 = zeroedHead(records(1100, 1));
+    const QByteArray z2 = zeroedHead(records(1101, 1));
+    const auto ids = [](std::initializer_list<std::pair<qint64, int>> runs) {
+        std::vector<qint64> out{1000};
+        for (const auto& [from, count] : runs)
+            for (int i = 0; i < count; ++i)
+                out.push_back(from + i);
+        return out;
+    };
+    struct Case {
+        const char* name;
+        QByteArray body; // after head
+        std::vector<qint64> ids;
+    };
+    const Case cases[] = {
+        {"one record between two zeroed heads", z1 + records(1001, 1) + z2 + records(1010, 9),
+         ids({{1001, 1}, {1010, 9}})},
+        {"seven records between two zeroed heads", z1 + records(1001, 7) + z2 + records(1010, 9),
+         ids({{1001, 7}, {1010, 9}})},
+        {"three records before a zeroed last record", z1 + records(1001, 3) + z2, ids({{1001, 3}})},
+        {"three records before a damaged span longer than a frame",
+         z1 + records(1001, 3) + QByteArray(100, '\0') + records(1010, 9), ids({{1010, 9}})},
+        {"three records before a zeroed head and two to the end", z1 + records(1001, 3) + z2 + records(1010, 2),
+         ids({{1001, 3}, {1010, 2}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hrvtest::TempFolder dir;
+        const QString path = dir.file("data");
+        writeFile(path, head + c.body);
+        hrvtest::RecordedMessages messages;
+        bool ok = false;
+        auto doc = openDocument(path, &ok);
+        ASSERT_TRUE(ok);
+        std::vector<qint64> found;
+        for (const auto& block : doc->BlockTable("TIME")->blocks())
+            found.push_back(block->ID());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.ids);
+        EXPECT_EQ(messages.texts.size(), 1);
         doc->Close();
         messages.texts.clear();
         openDocument(path);

@@ -1,0 +1,410 @@
+#include "store/FrameScan.h"
+
+#include <cstring>
+#include <limits>
+
+const char* FileWindow::at(qint64 pos, qint64 count)
+{
+    if (count > kSize || pos < 0 || count > mLength - pos)
+        return nullptr;
+    if (mStart < 0 || pos < mStart || pos + count > mStart + mBuffer.size()) {
+        mBuffer.resize(qMin(kSize, mLength - pos));
+        mStream.setPosition(pos);
+        const qint64 got = mStream.ReadInto(mBuffer.data(), mBuffer.size());
+        if (got < count) {
+            forget();
+            return nullptr;
+        }
+        mBuffer.resize(got);
+        mStart = pos;
+        patch(mBuffer.data(), pos, got);
+    }
+    return mBuffer.constData() + (pos - mStart);
+}
+
+fw::MemoryBlock FileWindow::payload(qint64 pos, qint64 count)
+{
+    if (count <= kSize) {
+        const char* p = at(pos, count);
+        return p ? fw::MemoryBlock(p, count) : fw::MemoryBlock();
+    }
+    if (pos < 0 || count > mLength - pos)
+        return fw::MemoryBlock();
+    fw::MemoryBlock block(count);
+    mStream.setPosition(pos);
+    if (mStream.ReadInto(block.data(), count) != count)
+        return fw::MemoryBlock();
+    patch(block.data(), pos, count);
+    return block;
+}
+
+qint64 FileWindow::nextData(qint64 pos) const
+{
+    qint64 data = qMin(mStream.NextData(pos), mLength);
+    for (const Patch& p : mPatches)
+        if (p.offset + p.bytes.size() > pos && p.offset < data)
+            data = qMax(pos, p.offset);
+    return data;
+}
+
+void FileWindow::patch(char* into, qint64 pos, qint64 count) const
+{
+    for (const Patch& p : mPatches) {
+        const qint64 from = qMax(pos, p.offset);
+        const qint64 to = qMin(pos + count, p.offset + p.bytes.size());
+        if (from < to)
+            std::memcpy(into + (from - pos), p.bytes.constData() + (from - p.offset), size_t(to - from));
+    }
+}
+
+namespace {
+
+bool printableCode(const char* p)
+{
+    for (int i = 0; i < 4; ++i)
+        if (quint8(p[i]) < 0x20 || quint8(p[i]) > 0x7e)
+            return false;
+    return true;
+}
+
+} // namespace
+
+FrameScan::FrameScan(FileWindow& window, qint64 length, std::vector<KnownCode> known, bool canFree)
+    : mWindow(window), mN(length), mKnown(std::move(known)), mCanFree(canFree)
+{
+    for (const KnownCode& k : mKnown)
+        if (k.frameLength > 0)
+            mAnchors.push_back(k);
+}
+
+void FrameScan::setLength(qint64 length)
+{
+    mN = length;
+    mWindow.setLength(length);
+}
+
+FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
+{
+    const Found damage{Found::Damage, 0, -1};
+    const qint64 remaining = mN - pos;
+    if (remaining < kFrameHead)
+        return damage;
+    if (mCanFree)
+        if (const qint64 length = damagedLengthAt(pos); length > 0)
+            return Found{Found::DamagedLength, length, -1};
+    const char* head = mWindow.at(pos, kFrameHead);
+    const qint64 length = head ? lengthAt(head) : 0;
+    if (!head || length < kFrameHead + 1 || length > remaining)
+        return damage;
+    if (fixed > 0 && length - kFrameHead < fixed)
+        return damage;
+    if (mCanFree && fixed > 0 && length - kFrameHead > fixed) {
+        // A longer frame with whole frames starting inside it has a damaged
+        // length that hides them. The program writes no longer frames, so
+        // right after the fixed length comes first.
+        qint64 resume;
+        if (chainAt(pos + kFrameHead + fixed))
+            resume = pos + kFrameHead + fixed;
+        else
+            resume = findResume(pos, pos + length);
+        if (resume > 0)
+            return Found{Found::Damage, 0, resume};
+    } else if (mCanFree && isFree) {
+        if (const qint64 resume = hiddenByFree(pos, pos + length); resume > 0)
+            return Found{Found::Damage, 0, resume};
+    }
+    return Found{Found::Frame, length, -1};
+}
+
+qint64 FrameScan::resumeAfter(qint64 pos)
+{
+    return mCanFree ? findResume(pos, mN, true) : -1;
+}
+
+// A frame cut off by the file's end: a length (where its bytes hold one)
+// of a frame that runs past the end, and a known code (where they hold
+// one): text after a fake head must not pass for one.
+bool FrameScan::tornTailAt(qint64 q)
+{
+    const qint64 left = mN - q;
+    if (left <= 0)
+        return false;
+    if (left < 4)
+        return true;
+    const char* h = mWindow.at(q, qMin(left, kFrameHead));
+    if (!h || lengthAt(h) < kFrameHead + 1 || lengthAt(h) <= left)
+        return false;
+    if (left < kFrameHead)
+        return true;
+    for (const KnownCode& k : mKnown)
+        if (std::memcmp(h + 4, k.code.constData(), 4) == 0)
+            return true;
+    return false;
+}
+
+FrameScan::Run FrameScan::runFrom(qint64 q)
+{
+    constexpr int kFrames = 8;
+    for (int k = 0; k < kFrames; ++k) {
+        if (q == mN)
+            return Run{Run::FileEnd, q};
+        if (tornTailAt(q))
+            return Run{Run::TornTail, q};
+        const qint64 length = knownFrameAt(q);
+        if (length == 0)
+            return Run{Run::Damage, q};
+        q += length;
+    }
+    return Run{Run::Eight, q};
+}
+
+// The one length of a record at pos whose length alone is damaged: its code
+// is of a fixed length, its length is another, and after the fixed length
+// comes a run of whole frames of known codes (up to eight, the file's end,
+// a torn tail or one damaged frame), a torn frame of a known code or the
+// file's end. 0 otherwise: a few bytes left show nothing.
+qint64 FrameScan::damagedLengthAt(qint64 pos)
+{
+    const char* head = mWindow.at(pos, kFrameHead);
+    if (!head)
+        return 0;
+    for (const KnownCode& a : mAnchors) {
+        if (std::memcmp(head + 4, a.code.constData(), 4) != 0)
+            continue;
+        if (lengthAt(head) == a.frameLength || a.frameLength > mN - pos)
+            return 0;
+        const qint64 next = pos + a.frameLength;
+        const Run run = runFrom(next);
+        if (run.end == next && run.stop == Run::TornTail && mN - next < kFrameHead)
+            return 0;
+        Search search;
+        if (run.stop == Run::Damage && (run.end == next || !oneDamagedFrameAt(run.end, search)))
+            return 0;
+        return a.frameLength;
+    }
+    return 0;
+}
+
+// Whether a run of whole frames starts at r: a whole frame of one of the
+// anchors, followed by whole frames of known codes up to eight, the file's
+// end or a torn tail.
+bool FrameScan::chainAt(qint64 r)
+{
+    const char* head = mWindow.at(r, kFrameHead);
+    if (!head)
+        return false;
+    const qint64 length = lengthAt(head);
+    bool anchored = false;
+    for (const KnownCode& a : mAnchors)
+        anchored = anchored || (std::memcmp(head + 4, a.code.constData(), 4) == 0 && length == a.frameLength);
+    if (!anchored || length > mN - r)
+        return false;
+    return runFrom(r + length).stop != Run::Damage;
+}
+
+// Whether a frame that reading takes as it is starts at q: a printable
+// code, a length that fits in the file, not short of its code's length.
+bool FrameScan::wholeFrameAt(qint64 q)
+{
+    const char* h = mWindow.at(q, kFrameHead);
+    if (!h || !printableCode(h + 4))
+        return false;
+    const qint64 length = lengthAt(h);
+    if (length < kFrameHead + 1 || length > mN - q)
+        return false;
+    for (const KnownCode& a : mAnchors)
+        if (std::memcmp(h + 4, a.code.constData(), 4) == 0 && length < a.frameLength)
+            return false;
+    return true;
+}
+
+// The length of a whole frame of a known code at q, of its code's fixed
+// length where it has one, as the program writes them; 0 when none starts
+// there.
+qint64 FrameScan::knownFrameAt(qint64 q)
+{
+    const char* h = mWindow.at(q, kFrameHead);
+    if (!h)
+        return 0;
+    const qint64 length = lengthAt(h);
+    if (length < kFrameHead + 1 || length > mN - q)
+        return 0;
+    for (const KnownCode& k : mKnown)
+        if (std::memcmp(h + 4, k.code.constData(), 4) == 0)
+            return k.frameLength == 0 || k.frameLength == length ? length : 0;
+    return 0;
+}
+
+// The first R, from <= R < limit, with one of the anchors' codes at R + 4;
+// -1 when there is none. Holes hold no frames and are not read.
+qint64 FrameScan::nextAnchor(qint64 from, qint64 limit)
+{
+    // A code at R + 4 lies wholly before limit + 8.
+    const qint64 searchEnd = qMin(mN, limit + kFrameHead);
+    for (qint64 chunk = from + 4; chunk + 4 <= searchEnd;) {
+        // A long stretch jumps to the next data.
+        if (searchEnd - chunk > FileWindow::kSize)
+            chunk = qMax(chunk, mWindow.nextData(chunk));
+        if (chunk + 4 > searchEnd)
+            break;
+        const qint64 size = qMin(FileWindow::kSize, searchEnd - chunk);
+        const char* p = mWindow.at(chunk, size);
+        if (!p)
+            return -1;
+        qint64 best = -1;
+        for (const KnownCode& a : mAnchors) {
+            const void* hit = ::memmem(p, size_t(size), a.code.constData(), 4);
+            if (hit) {
+                const qint64 at = static_cast<const char*>(hit) - p;
+                if (best < 0 || at < best)
+                    best = at;
+            }
+        }
+        if (best >= 0) {
+            const qint64 r = chunk + best - 4;
+            return r < limit ? r : -1;
+        }
+        if (chunk + size >= searchEnd)
+            break;
+        chunk += size - 3;
+    }
+    return -1;
+}
+
+bool FrameScan::isFrameLength(qint64 length) const
+{
+    for (const KnownCode& a : mAnchors)
+        if (a.frameLength == length)
+            return true;
+    return false;
+}
+
+// Whether the damage at d is one damaged frame: no whole frame starts there,
+// and the next full run starts one fixed frame length on (or the file
+// ends there, or at a torn tail at d). Damage that spans more than that
+// proves nothing of the frames before it: typed text in a deleted record
+// can read as one whole frame and more text.
+bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
+{
+    if (wholeFrameAt(d))
+        return false;
+    if (search.from < 0 || d < search.from || (search.found >= 0 && d + kFrameHead + 1 > search.found)) {
+        search.from = d;
+        search.found = findResume(d, mN);
+    }
+    if (search.found > 0)
+        return isFrameLength(search.found - d);
+    return isFrameLength(mN - d) || tornTailAt(d);
+}
+
+// Where reading may resume after damage at damageAt: the first position R,
+// damageAt + 9 <= R < limit, where a run of whole frames starts (chainAt),
+// or with shortRuns, where a shorter run of whole frames of known codes,
+// the first an anchor, ends at one damaged frame. -1 when there is none.
+qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
+{
+    Search search;
+    for (qint64 r = nextAnchor(damageAt + kFrameHead + 1, limit); r >= 0; r = nextAnchor(r + 1, limit)) {
+        if (chainAt(r))
+            return r;
+        if (!shortRuns)
+            continue;
+        const char* head = mWindow.at(r, kFrameHead);
+        const qint64 length = head ? lengthAt(head) : 0;
+        if (!isFrameLength(length) || knownFrameAt(r) != length)
+            continue;
+        if (const Run run = runFrom(r + length); run.stop == Run::Damage && oneDamagedFrameAt(run.end, search))
+            return r;
+    }
+    return -1;
+}
+
+// The frame starts of one chain of whole frames of known codes before end,
+// walked forward as far as asked.
+class FrameScan::ChainCursor {
+public:
+    ChainCursor(FrameScan& scan, qint64 end) : mScan(scan), mEnd(end) {}
+    void startAt(qint64 at) { mAt = at; }
+    // Moves to the chain's first frame start at or after q; whether q is one.
+    bool reaches(qint64 q)
+    {
+        while (mAt >= 0 && mAt < q) {
+            const qint64 length = mScan.knownFrameAt(mAt);
+            mAt = length > 0 && mAt + length < mEnd ? mAt + length : -1;
+        }
+        return mAt == q;
+    }
+
+private:
+    FrameScan& mScan;
+    qint64 mEnd;
+    qint64 mAt = -1;
+};
+
+// Where whole frames of known codes, the first of a fixed length, start
+// inside the free frame [pos, end) and follow one another up to exactly
+// end; -1 when none do. A chain that fell short is walked once: a later
+// start on it, or a walk that joins it, falls short as well.
+qint64 FrameScan::chainToEnd(qint64 pos, qint64 end)
+{
+    ChainCursor shortChain(*this, end);
+    qint64 shortReach = -1;
+    for (qint64 r = nextAnchor(pos + kFrameHead + 1, end); r >= 0; r = nextAnchor(r + 1, end)) {
+        if (shortChain.reaches(r))
+            continue;
+        ChainCursor joined = shortChain;
+        bool joins = false;
+        qint64 q = r;
+        while (q < end) {
+            joins = joined.reaches(q);
+            const qint64 length = joins ? 0 : knownFrameAt(q);
+            if (length == 0)
+                break;
+            q += length;
+        }
+        if (q == end)
+            return r;
+        if (!joins && q > shortReach) {
+            shortChain.startAt(r);
+            shortReach = q;
+        }
+    }
+    return -1;
+}
+
+// Where the frames hidden by a free frame [pos, end) start, when its length
+// is shown to be damaged; -1 when it is a free frame, whatever its bytes
+// hold (a deleted block's frame keeps its block's bytes). Shown either by
+// whole frames inside it that run up to exactly its end (they may go on
+// past it; a torn frame inside proves nothing), or, when no whole frame
+// (nor a record whose length alone is damaged) starts at its end and that
+// is not the file's end, by a run of whole frames starting inside it.
+qint64 FrameScan::hiddenByFree(qint64 pos, qint64 end)
+{
+    if (end < mN && !wholeFrameAt(end) && damagedLengthAt(end) == 0)
+        if (const qint64 r = findResume(pos, end); r > 0)
+            return r;
+    return chainToEnd(pos, end);
+}
+
+Patch FrameScan::frameHead(qint64 at, qint64 length, const char* code)
+{
+    QByteArray head(kFrameHead, Qt::Uninitialized);
+    qToLittleEndian<qint32>(qint32(length), head.data());
+    std::memcpy(head.data() + 4, code, 4);
+    return Patch{at, head};
+}
+
+std::vector<Patch> FrameScan::freeFrameHeads(qint64 from, qint64 to)
+{
+    constexpr qint64 kLongest = std::numeric_limits<qint32>::max();
+    std::vector<Patch> heads;
+    for (qint64 at = from; at < to;) {
+        qint64 length = qMin(to - at, kLongest);
+        if (to - at - length > 0 && to - at - length <= kFrameHead)
+            length -= kFrameHead + 1;
+        heads.push_back(frameHead(at, length, "FREE"));
+        at += length;
+    }
+    return heads;
+}

@@ -1,0 +1,163 @@
+#pragma once
+
+// How a block file is read, and what counts as damage.
+//
+// A file is frames from end to end: a signed 32-bit length (payload + 8,
+// little-endian), a four-byte type code, the payload. Reading walks them in
+// order, the header first; where a frame is expected, FrameScan answers
+// what lies there, and the document reads it or writes what salvage needs.
+// Codes the document does not know are frames like any other there: read
+// past, kept.
+//
+// Where a frame is expected (and only there), a head with a fixed-length
+// code and another length is that record with a damaged length when after
+// its fixed length come whole frames, a torn frame of a known code or the
+// file's end: its head is written back with the one length it can have.
+//
+// Damage is a frame that cannot be one: a length below 9 or past the end,
+// short of its code's fixed length, or longer than it with a run of whole
+// frames starting inside it. A free frame keeps its deleted block's bytes,
+// so it is damage only when its own length is shown to be: whole frames
+// inside it run up to exactly its end, or no whole frame (nor a record with
+// a damaged length) starts at its end, that is not the file's end, and a
+// full run starts inside it.
+//
+// A full run is an anchor (a frame of a fixed-length code and its length)
+// followed by whole frames of known codes: eight, or up to the file's end or
+// a torn tail (a length past the end, or fewer than 9 bytes left, with a
+// known code where its bytes hold one). After damage, reading resumes at
+// the first full run, or at a shorter run that ends at one damaged frame
+// (the next full run starts one frame length on, or the file ends there).
+// The damaged span becomes free frames; with nothing whole after it, the
+// tail is cut. Text and random bytes make no run: a fake head in typed
+// text is followed by more text, not by whole frames.
+
+#include "fw/core/BinaryStream.h"
+#include "fw/core/MemoryBlock.h"
+
+#include <QByteArray>
+#include <QtEndian>
+#include <vector>
+
+constexpr qint64 kFrameHead = 8; // length + type code
+
+inline qint32 lengthAt(const char* p)
+{
+    return qFromLittleEndian<qint32>(p);
+}
+
+// Bytes that reading sees in place of the file's: repairs and salvage that
+// could not be written live here, so the file is read as if they had been.
+struct Patch {
+    qint64 offset;
+    QByteArray bytes;
+};
+
+// Reads a file through one bounded window, so that the file's size never
+// decides what is allocated.
+class FileWindow {
+public:
+    static constexpr qint64 kSize = 1 << 16;
+
+    FileWindow(fw::BinaryStream& stream, qint64 length, const std::vector<Patch>& patches)
+        : mStream(stream), mLength(length), mPatches(patches)
+    {
+    }
+
+    // count (at most kSize) bytes at pos; null when the file holds fewer.
+    const char* at(qint64 pos, qint64 count);
+    // count bytes at pos as a new payload; nil when they cannot be read.
+    fw::MemoryBlock payload(qint64 pos, qint64 count);
+    // The first offset at or after pos that may hold anything but zeros:
+    // holes are skipped without being read.
+    qint64 nextData(qint64 pos) const;
+    void setLength(qint64 length)
+    {
+        mLength = length;
+        forget();
+    }
+    void forget()
+    {
+        mStart = -1;
+        mBuffer.clear();
+    }
+
+private:
+    void patch(char* into, qint64 pos, qint64 count) const;
+
+    fw::BinaryStream& mStream;
+    qint64 mLength;
+    const std::vector<Patch>& mPatches;
+    qint64 mStart = -1;
+    QByteArray mBuffer;
+};
+
+// A type code spelled exactly, with its frame's fixed length (0: any
+// length). Those with a fixed length are where reading may resume after
+// damage.
+struct KnownCode {
+    QByteArray code;
+    qint64 frameLength;
+};
+
+class FrameScan {
+public:
+    // known: the body frames' codes; canFree: damage may become free frames
+    // (otherwise nothing is searched, and a damaged tail is cut).
+    FrameScan(FileWindow& window, qint64 length, std::vector<KnownCode> known, bool canFree);
+
+    // What reading finds where a frame is expected.
+    struct Found {
+        enum Kind { Frame, DamagedLength, Damage } kind;
+        // Frame: its length; DamagedLength: the one length it can have
+        qint64 length;
+        qint64 resume; // Damage: where reading resumes, when found already (else -1)
+    };
+    // fixed: the document's fixed payload size for the code there (0:
+    // none); isFree: the code is the free frame's.
+    Found at(qint64 pos, qint64 fixed, bool isFree);
+    // Where reading resumes after damage at pos; -1: nothing whole follows.
+    qint64 resumeAfter(qint64 pos);
+
+    // The file's length as read (a cut tail shortens it).
+    void setLength(qint64 length);
+
+    // The heads of free frames that fill [from, to), each no longer than a
+    // length field holds and at least a head and a byte long.
+    static std::vector<Patch> freeFrameHeads(qint64 from, qint64 to);
+    // A frame head at at, of that length and the four-byte code.
+    static Patch frameHead(qint64 at, qint64 length, const char* code);
+
+private:
+    // How a run of whole frames of known codes from q ends: after eight
+    // frames, at the file's end, at a torn tail, or at damage (at end).
+    struct Run {
+        enum Stop { Eight, FileEnd, TornTail, Damage } stop;
+        qint64 end;
+    };
+    Run runFrom(qint64 q);
+    bool tornTailAt(qint64 q);
+    qint64 damagedLengthAt(qint64 pos);
+    bool chainAt(qint64 r);
+    bool wholeFrameAt(qint64 q);
+    qint64 knownFrameAt(qint64 q);
+    qint64 nextAnchor(qint64 from, qint64 limit);
+    // The last search for a full run after damage, so that short runs that
+    // end near one another do not search again.
+    struct Search {
+        qint64 from = -1;
+        qint64 found = -1;
+    };
+    bool isFrameLength(qint64 length) const;
+    bool oneDamagedFrameAt(qint64 d, Search& search);
+    qint64 findResume(qint64 damageAt, qint64 limit, bool shortRuns = false);
+    qint64 chainToEnd(qint64 pos, qint64 end);
+    qint64 hiddenByFree(qint64 pos, qint64 end);
+
+    FileWindow& mWindow;
+    qint64 mN;
+    std::vector<KnownCode> mKnown;
+    std::vector<KnownCode> mAnchors;
+    bool mCanFree;
+    class ChainCursor;
+};
