@@ -6,6 +6,7 @@
 #include "AppFixture.h"
 #include "CoreTestServices.h"
 #include "DocFixture.h"
+#include "ServerInput.h"
 
 #include "controls/drawn/ICToolbarItem.h"
 #include "fw/ui/ListBox.h"
@@ -155,22 +156,28 @@ protected:
     // A click on the toolbar item with that label.
     void clickToolbarItem(MainWindow& w, const QString& label)
     {
+        const QPoint p = toolbarPoint(w, label);
+        if (p != QPoint(-1, -1))
+            hrvtest::click(w.MainToolbar().Widget(), p);
+    }
+
+    void click(fw::Control& button) { hrvtest::click(button); }
+
+    // The point of the toolbar item with that label, well inside it.
+    QPoint toolbarPoint(MainWindow& w, const QString& label)
+    {
         ICToolbar& bar = w.MainToolbar();
         for (int i = 0; i < bar.ItemCount(); ++i) {
             if (bar.Item(i)->Label != label)
                 continue;
             for (int y = 0; y < bar.Height(); ++y)
                 for (int x = 0; x < bar.Width(); ++x)
-                    if (bar.FindToolAtPoint(x, y) == i) {
-                        // Well inside the item, away from its edges.
-                        hrvtest::click(bar.Widget(), QPoint(x + 8, y + 8));
-                        return;
-                    }
+                    if (bar.FindToolAtPoint(x, y) == i)
+                        return QPoint(x + 8, y + 8);
         }
         ADD_FAILURE() << "no toolbar item " << label.toStdString();
+        return QPoint(-1, -1);
     }
-
-    void click(fw::Control& button) { hrvtest::click(button); }
 
     // A click on a row of the time list.
     void clickRow(MainWindow& w, int row)
@@ -838,6 +845,102 @@ TEST_F(MainWindowEndToEnd, PrintOptionsAndTheJobListComeUpEveryTime)
     }
     EXPECT_EQ(reached, 2 * kRounds);
     EXPECT_EQ(modals.titles.size(), 2 * kRounds);
+}
+
+// A point of the main window's list that no other window covers.
+QPoint uncoveredPointOfTheList(MainWindow& w)
+{
+    QWidget* list = w.TimeList().View()->viewport();
+    for (int y = list->height() - 10; y > 0; y -= 20)
+        for (int x = 10; x < list->width(); x += 20)
+            if (QApplication::topLevelAt(list->mapToGlobal(QPoint(x, y))) == w.Frame())
+                return QPoint(x, y);
+    ADD_FAILURE() << "the main window's list is covered";
+    return QPoint(-1, -1);
+}
+
+// A click on the main window while a dialog blocks it: the window system
+// hands the main window the keyboard, and the dialog must get it back, as
+// Esc, typed next, goes to the window with the keyboard. Each dialog shown
+// within the main window, and those shown modally to the whole program.
+TEST_F(MainWindowEndToEnd, AClickOnTheBlockedMainWindowLeavesTheKeysWithTheDialog)
+{
+    using Step = hrvtest::ScriptedModals::Step;
+    // The click, then a key that closes the dialog (Return for the delete
+    // window, whose Cancel takes no Esc).
+    auto clickMainThenPress = [&](Qt::Key closing) -> Step {
+        return [this, closing](fw::Window& dialog) {
+            MainWindow& w = *mainWindows().at(0);
+            hrvtest::serverClick(w.TimeList().View()->viewport(), uncoveredPointOfTheList(w));
+            // The program may have moved the keyboard to the window clicked.
+            hrvtest::serverSettle(dialog.Frame());
+            EXPECT_TRUE(hrvtest::waitFor([&] { return hrvtest::keysGoTo(dialog.Frame()); }))
+                << "the keys stayed with the main window";
+            hrvtest::key(closing);
+            EXPECT_FALSE(dialog.IsOpen()) << "the key closes " << dialog.Title().toStdString();
+        };
+    };
+    const Step clickMainThenEscape = clickMainThenPress(Qt::Key_Escape);
+    auto editJobs = [&] { ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "Edit", "Edit Jobs...")); };
+    auto printOptions = [] { hrvtest::key(Qt::Key_P, Qt::ControlModifier); };
+    const struct Row {
+        const char* name;
+        std::function<void()> open;
+        std::vector<Step> steps; // the last one is the dialog's own
+    } rows[] = {
+        {"time card editor", [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier); },
+         {clickMainThenEscape}},
+        {"quick entry", [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier); },
+         {clickMainThenEscape}},
+        {"job list", editJobs, {clickMainThenEscape}},
+        {"print options", printOptions, {clickMainThenEscape}},
+        {"job delete window", editJobs,
+         {[](fw::Window& win) { hrvtest::click(dynamic_cast<JobListWindow&>(win).RemoveJobBtn()); },
+          clickMainThenPress(Qt::Key_Return)}},
+        {"date picker", printOptions,
+         {[](fw::Window& win) {
+              auto& o = dynamic_cast<PrintOptionsWindow&>(win);
+              auto* tabs = o.PrintMode().Widget()->findChild<QTabBar*>();
+              ASSERT_NE(tabs, nullptr);
+              hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
+              hrvtest::click(o.BevelButton1());
+          },
+          clickMainThenEscape}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        modals.titles.clear();
+        modals.steps.assign(row.steps.begin(), row.steps.end());
+        launch();
+        row.open();
+        EXPECT_EQ(modals.titles.size(), row.steps.size()) << modals.titles.join("|").toStdString();
+        EXPECT_TRUE(modals.steps.empty());
+        app.reset();
+        hrvtest::closeAllWindows();
+    }
+}
+
+// Two quick clicks on New Time, as a double-click: the first opens the
+// editor, the second meets the main window behind it.
+TEST_F(MainWindowEndToEnd, ADoubleClickOnNewTimeLeavesTheEditorWithTheKeys)
+{
+    MainWindow& w = launch();
+    chooseJobFilter(w, acme);
+    const int releases = hrvtest::serverReleases();
+    bool reached = false;
+    modals.steps = {[&](fw::Window& editor) {
+        reached = true;
+        // The second click may have moved the keyboard to the main window.
+        ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::serverReleases() >= releases + 2; }));
+        hrvtest::serverSettle(editor.Frame());
+        EXPECT_TRUE(hrvtest::waitFor([&] { return hrvtest::keysGoTo(editor.Frame()); }))
+            << "the keys stayed with the main window";
+        hrvtest::key(Qt::Key_Escape);
+        EXPECT_FALSE(editor.IsOpen());
+    }};
+    hrvtest::serverClick(w.MainToolbar().Widget(), toolbarPoint(w, "New Time"), 2, 60);
+    EXPECT_TRUE(reached);
+    EXPECT_EQ(modals.titles, QStringList{"Edit Time Card"});
 }
 
 } // namespace

@@ -92,6 +92,7 @@ TEST_F(StartupTest, OlderFileAnsweredUpdateIsBackedUpConvertedAndShown)
         EXPECT_EQ(w.Title(), "Document Update");
         hrvtest::key(Qt::Key_Return); // "Update" is the default button
     });
+    hrvtest::FrameShowings frames;
     App& a = start();
     EXPECT_EQ(modals.titles, QStringList({"Document Update"}));
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join("|").toStdString();
@@ -101,6 +102,9 @@ TEST_F(StartupTest, OlderFileAnsweredUpdateIsBackedUpConvertedAndShown)
     auto windows = mainWindows();
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_NE(windows[0]->Document()->ExpandedSettings, nullptr);
+    // Between the prompt and the main window the bare frame never shows.
+    EXPECT_TRUE(frames.of(&a.MDIWindow()).isEmpty())
+        << frames.of(&a.MDIWindow()).join(",").toStdString();
 }
 
 TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
@@ -111,8 +115,10 @@ TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
     modals.steps.push_back(
         [](fw::Window& w) { hrvtest::click(w.Get<fw::PushButton>("PushButton2")); });
     modals.steps.push_back([](fw::Window& w) { w.Frame()->windowHandle()->close(); });
+    hrvtest::FrameShowings frames;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
+        frames.clear();
         App& a = start();
         EXPECT_TRUE(messages.texts.isEmpty());
         EXPECT_FALSE(a.QuitRequested());
@@ -120,6 +126,7 @@ TEST_F(StartupTest, OlderFileAnsweredCancelOrClosedIsLeftAlone)
         EXPECT_EQ(hrvtest::readFile(path), before);
         EXPECT_FALSE(QFile::exists(tmp.file("docs/~Horavel Data")));
         EXPECT_TRUE(a.MDIWindow().isVisible()); // the program runs on with its menu bar
+        EXPECT_EQ(frames.of(&a.MDIWindow()), QStringList{"show"});
         app.reset();
     }
     EXPECT_EQ(modals.titles.size(), 2);
@@ -146,11 +153,42 @@ TEST_F(StartupTest, VersionThatCannotBeConvertedShowsSorryAndRunsOn)
 {
     QString path = makeDataFile(dataPath(), 200);
     QByteArray before = hrvtest::readFile(path);
+    hrvtest::FrameShowings frames;
     App& a = start();
     EXPECT_EQ(messages.texts, QStringList({"Sorry.  There was a problem opening the file."}));
     EXPECT_FALSE(a.QuitRequested());
     EXPECT_TRUE(modals.titles.isEmpty());
     EXPECT_EQ(hrvtest::readFile(path), before);
+    EXPECT_EQ(frames.of(&a.MDIWindow()), QStringList{"show"}); // the menu bar stays in reach
+    EXPECT_TRUE(a.MDIWindow().isVisible());
+}
+
+// However the program ends, the bare frame window with the menu bar never
+// shows on the way: it is for a program that runs on with no window.
+TEST_F(StartupTest, QuittingNeverShowsTheFrameWindow)
+{
+    const struct Row {
+        const char* name;
+        std::function<void(MainWindow&)> quit;
+    } rows[] = {
+        {"Ctrl+Q", [](MainWindow&) { hrvtest::key(Qt::Key_Q, Qt::ControlModifier); }},
+        {"Ctrl+W on the last window", [](MainWindow&) { hrvtest::key(Qt::Key_W, Qt::ControlModifier); }},
+        {"the window system closes the last window",
+         [](MainWindow& w) { w.Frame()->windowHandle()->close(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        App& a = start();
+        ASSERT_EQ(mainWindows().size(), 1u);
+        hrvtest::waitActive(*mainWindows()[0]);
+        hrvtest::FrameShowings frames;
+        row.quit(*mainWindows()[0]);
+        EXPECT_TRUE(a.QuitRequested());
+        EXPECT_TRUE(mainWindows().empty());
+        EXPECT_TRUE(frames.of(&a.MDIWindow()).isEmpty())
+            << frames.of(&a.MDIWindow()).join(",").toStdString();
+        app.reset();
+    }
 }
 
 TEST_F(StartupTest, DamagedFileIsReportedAndTheProgramQuits)

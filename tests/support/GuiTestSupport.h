@@ -101,6 +101,8 @@ public:
     ~FrameShowings() override;
     // "show" and "hide", in the order they came.
     QStringList of(const fw::Window& window) const;
+    // The same for a frame that is no fw window (the application's menu frame).
+    QStringList of(const QWidget* frame) const { return mSeen.value(frame); }
     void clear() { mSeen.clear(); }
 
 protected:

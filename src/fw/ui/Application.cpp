@@ -29,6 +29,18 @@ namespace {
 
 Application* gApp = nullptr;
 
+// Counts a launch or open handler in progress while it lives.
+class Opening {
+public:
+    explicit Opening(int& depth) : mDepth(depth) { ++mDepth; }
+    ~Opening() { --mDepth; }
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+
+private:
+    int& mDepth;
+};
+
 // The plain window that carries the menu bar; closing it asks to quit.
 class MenuFrame final : public QWidget {
 public:
@@ -144,15 +156,18 @@ Application* Application::Instance()
 void Application::Launch(const QStringList& files)
 {
     mLaunched = true;
-    Guarded([this] { OnOpen(); });
-    if (!mQuitRequested) {
-        if (files.isEmpty()) {
-            Guarded([this] { OnNewDocument(); });
-        } else {
-            for (const QString& f : files) {
-                if (mQuitRequested)
-                    break;
-                OpenDocument(FolderItem(f));
+    {
+        const Opening opening(mOpening);
+        Guarded([this] { OnOpen(); });
+        if (!mQuitRequested) {
+            if (files.isEmpty()) {
+                Guarded([this] { OnNewDocument(); });
+            } else {
+                for (const QString& f : files) {
+                    if (mQuitRequested)
+                        break;
+                    OpenDocument(FolderItem(f));
+                }
             }
         }
     }
@@ -172,7 +187,11 @@ int Application::Run()
 
 void Application::OpenDocument(const FolderItem& file)
 {
-    Guarded([&] { OnOpenDocument(file); });
+    {
+        const Opening opening(mOpening);
+        Guarded([&] { OnOpenDocument(file); });
+    }
+    UpdateMenuFrame();
 }
 
 void Application::Quit()
@@ -188,6 +207,7 @@ void Application::Quit()
         bool refused = Guarded([&] { return w->OnCancelClose(true); });
         if (refused) {
             mQuitting = false;
+            UpdateMenuFrame();
             return;
         }
         w->closeNow();
@@ -342,7 +362,10 @@ QWidget& Application::MDIWindow()
 
 void Application::UpdateMenuFrame()
 {
-    bool wanted = mLaunched && !mQuitRequested && mMenuBar && VisibleWindowCount() == 0;
+    // Only while the program runs on with no window: not while a launch or
+    // open handler may still show one, nor on the way out.
+    bool wanted = mLaunched && mOpening == 0 && !mQuitting && !mQuitRequested && mMenuBar
+                  && VisibleWindowCount() == 0;
     if (wanted)
         MDIWindow().show();
     else if (mMenuFrame)
@@ -390,10 +413,11 @@ void Application::WindowClosed(Window* window)
             },
             Qt::QueuedConnection);
     }
-    WindowVisibilityChanged();
-    // A dialog closing (an answered prompt) never ends the program.
+    // A dialog closing (an answered prompt) never ends the program. The
+    // quit is decided before the frame window, which then stays hidden.
     if (AllowAutoQuit && !window->isDialogType() && !mQuitting && VisibleWindowCount() == 0)
         Quit();
+    WindowVisibilityChanged();
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)

@@ -109,7 +109,10 @@ public:
     // should go on to the focused widget.
     bool HandleShortcut(int key, Qt::KeyboardModifiers modifiers);
 
-    // The plain window that carries the menu bar while no other window is open.
+    // The plain window that carries the menu bar while the program runs on
+    // with no other window: shown or hidden by the state alone, never while
+    // a launch or open handler runs (it may still show a window), nor while
+    // quitting.
     QWidget& MDIWindow();
     void UpdateMenuFrame();
 
@@ -136,6 +139,8 @@ private:
     QPointer<QWidget> mMenuFrame;
     QPointer<QMenuBar> mMenuFrameBar;
     bool mLaunched = false;
+    // Launch and open handlers in progress.
+    int mOpening = 0;
     bool mRunning = false;
     bool mQuitRequested = false;
     bool mQuitting = false;

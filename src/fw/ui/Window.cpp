@@ -32,6 +32,23 @@ namespace {
 QPointer<Window> gActiveWindow;
 constexpr int kDeactivationSettleMs = 100;
 
+// The window shown modally within the top-level window, or within one
+// shown modally within it in turn: the one that should have the keyboard.
+// Qt passes the activation of a blocked window on to an application-modal
+// dialog, but not to one modal within its parent.
+QWidget* modalWithin(const QWidget* top)
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == top || !w->isVisible() || w->windowModality() != Qt::WindowModal)
+            continue;
+        if (QWidget* parent = w->parentWidget(); parent && parent->window() == top) {
+            QWidget* deeper = modalWithin(w);
+            return deeper ? deeper : w;
+        }
+    }
+    return nullptr;
+}
+
 class WindowFrame final : public QWidget {
 public:
     explicit WindowFrame(Window* window) : mWindow(window)
@@ -223,6 +240,14 @@ void Window::Construct()
 void Window::ActivationChanged(bool active)
 {
     const bool settling = mSettleTimer && mSettleTimer->isActive();
+    if (active && mFrame) {
+        // A click on a window that a dialog blocks, or the window system's
+        // own choice: the keyboard belongs to the dialog.
+        if (QWidget* modal = modalWithin(mFrame)) {
+            modal->activateWindow();
+            return;
+        }
+    }
     if (active) {
         if (settling) {
             // Back before the loss settled: for the person nothing changed.
@@ -246,9 +271,10 @@ void Window::ActivationChanged(bool active)
     if (!mActive || settling)
         return;
     // Another window of the program took the activation: a real change. A
-    // pop-up list or menu belongs to the window that opened it.
+    // pop-up list or menu belongs to the window that opened it, and a
+    // window this one blocks hands the activation straight back.
     QWidget* now = QApplication::activeWindow();
-    if (now && now != mFrame && now->windowType() != Qt::Popup) {
+    if (now && now != mFrame && now->windowType() != Qt::Popup && modalWithin(now) != mFrame) {
         settleDeactivation();
         return;
     }

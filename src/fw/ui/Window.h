@@ -113,7 +113,9 @@ public:
     void Hide();
     // Shows the window modally; returns after it has closed.
     void ShowModal();
-    // Modal within parent (a window-modal dialog); returns after it has closed.
+    // Modal within parent (a window-modal dialog); returns after it has
+    // closed. Meanwhile an activation of the parent (a click on it) passes
+    // on to this window, which keeps the keyboard.
     void ShowModalWithin(Window* parent);
     // Raises CancelClose, then closes; false when the window refused.
     bool Close();
@@ -193,7 +195,8 @@ public:
     // activation, the one that had it hears Deactivate before the new one
     // hears Activate. A loss to no window of the program is raised a moment
     // after that loss, and not at all when the window is active again by
-    // then.
+    // then. A window blocked by one shown modally within it raises nothing
+    // and passes the activation on to that window.
     void ActivationChanged(bool active);
     void NoteQtFocus(Control* control);
     void ContentResized(QSize oldSize, QSize newSize);

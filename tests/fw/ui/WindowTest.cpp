@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "ServerInput.h"
 #include "UiTestServices.h"
 
 #include "fw/core/MessageService.h"
@@ -663,6 +664,36 @@ TEST_F(WindowTest, WindowListIsFrontToBackWithActivateAndDeactivate)
     EXPECT_TRUE(hrvtest::waitFor([&] { return QApplication::activeWindow() != one->Frame(); }));
     EXPECT_EQ(log1.last(), "window Close");
     EXPECT_FALSE(one->IsActive());
+}
+
+// A click on a window that a window modal within it blocks: the keyboard
+// passes on to the modal window, and the window clicked raises no Activate.
+TEST_F(WindowTest, AClickOnABlockedWindowPassesTheKeyboardToTheWindowModalWithinIt)
+{
+    hrvtest::ScriptedModals modals;
+    QStringList parentLog;
+    auto parent = fw::New<TableWindow>(hrvtest::windowRecord(600, 500), std::vector<ControlRecord>{},
+                                       &parentLog);
+    hrvtest::waitActive(*parent);
+    auto child = fw::New<TableWindow>(
+        plainWindow(fw::Window::kSheet, false),
+        std::vector<ControlRecord>{{.name = "Field", .cls = "TextField", .left = 10, .top = 10,
+                                    .width = 200, .height = 22}});
+    QString typed;
+    modals.steps.push_back([&](fw::Window& win) {
+        parentLog.clear();
+        // A corner of the parent that the child, centred on it, leaves free.
+        hrvtest::serverClick(parent->Content(), QPoint(20, 20));
+        hrvtest::serverSettle(win.Frame());
+        EXPECT_TRUE(hrvtest::waitFor([&] { return hrvtest::keysGoTo(win.Frame()); }))
+            << "the keys stayed with the window clicked";
+        hrvtest::type("ok");
+        typed = win.Get<fw::TextField>("Field").Text();
+        EXPECT_TRUE(parentLog.filter("Activate").isEmpty()) << parentLog.join(", ").toStdString();
+    });
+    child->ShowModalWithin(parent.get());
+    EXPECT_EQ(typed, "ok");
+    EXPECT_TRUE(modals.steps.empty());
 }
 
 // A window that records its activation in a log it shares with others.
