@@ -238,7 +238,7 @@ WindowPoint pointIn(QWidget* widget, QPoint pos)
 {
     if (!widget)
         stopProgram(QStringLiteral("a click was aimed at no widget"));
-    waitKeyboardHeld("click");
+    waitKeyboardHeld("click or mouse move");
     if (pos == QPoint(-1, -1))
         pos = widget->rect().center();
     QWidget* top = widget->window();
