@@ -467,6 +467,7 @@ TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheirField)
         ASSERT_NE(picker, nullptr);
         ASSERT_NE(picker->Selection, nullptr);
         EXPECT_EQ(picker->Selection->SQLDate(), "2024-04-02");
+        hrvtest::waitPlaced(*picker);
         EXPECT_EQ(QPoint(picker->Left(), picker->Top()),
                   QPoint(w->Left() + 314, w->Top() + 233 + 22));
         hrvtest::click(picker->SelDate().Widget(), dayCell(*picker, 4, 20));
@@ -483,6 +484,7 @@ TEST_F(PrintOptionsWindowTest, CalendarButtonsFillTheirField)
     modals.steps.push_back([&](fw::Window& shown) {
         auto& picker = static_cast<CalSelectWindow&>(shown);
         EXPECT_EQ(picker.Selection->SQLDate(), "2024-03-14");
+        hrvtest::waitPlaced(picker);
         EXPECT_EQ(QPoint(picker.Left(), picker.Top()),
                   QPoint(w->Left() + 314, w->Top() + 200 + 22));
         hrvtest::key(Qt::Key_Escape);

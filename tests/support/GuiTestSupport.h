@@ -52,10 +52,22 @@ void waitActive(fw::Window& window);
 // The same for a window that is not an fw window (a message box, a pop-up).
 void waitActive(QWidget* topLevel);
 
+// Waits until the window system has applied every move and resize asked of
+// the window so far, and the showing: the window manager has dealt with
+// them and Qt has heard its answers. Qt takes a position or size as soon
+// as it has asked for it, and an answer to an older request can still come
+// and put the older one back for a moment; read a window's position or
+// size after this.
+void waitPlaced(QWidget* topLevel);
+void waitPlaced(fw::Window& window);
+
 // Real input. Each event enters through the window system's path (Qt's
 // QWindow entry points) and reaches whatever holds the focus there, as a
 // person's keys and clicks do; a key goes to the window that has the
-// keyboard focus, so an open pop-up or message box takes it.
+// keyboard focus, so an open pop-up or message box takes it. Each waits,
+// as a person does, until a window on the screen holds the keyboard: after
+// a window closes, until the window manager has given it to the window
+// left. None within 5 s stops the program.
 void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void key(char c, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 void type(const QString& text);

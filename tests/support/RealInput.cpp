@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 
 namespace hrvtest {
@@ -79,6 +81,88 @@ XFocus& xFocus()
     return *tracker;
 }
 
+// The window manager's answers. Asked to describe the frame it would give
+// a window that it does not manage (a window of our own, never shown), it
+// sets a property on that window. It deals with its events in the order
+// they came, so that answer comes after it has dealt with every request the
+// program made before the question (a window shown, moved, resized,
+// activated or closed), and after every event those made it send the program.
+class WindowManagerProbe final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (p->window == window && p->atom == frameExtents && p->state == XCB_PROPERTY_NEW_VALUE)
+            ++answers;
+        return false;
+    }
+
+    // Asks the question and waits for the answer; false when none came.
+    bool ask()
+    {
+        xcb_client_message_event_t question{};
+        question.response_type = XCB_CLIENT_MESSAGE;
+        question.format = 32;
+        question.window = window;
+        question.type = requestFrameExtents;
+        const int before = answers;
+        xcb_send_event(connection, false, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&question));
+        xcb_flush(connection);
+        if (!waitFor([&] { return answers > before; }))
+            return false;
+        // Qt hands what the events before the answer told it (a window's
+        // new geometry, the activation) to its windows on the next pass.
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+    xcb_connection_t* connection = nullptr;
+    xcb_window_t root = 0;
+    xcb_window_t window = 0;
+    xcb_atom_t requestFrameExtents = 0;
+    xcb_atom_t frameExtents = 0;
+    int answers = 0;
+};
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return a;
+}
+
+WindowManagerProbe* windowManager()
+{
+    static WindowManagerProbe* probe = []() -> WindowManagerProbe* {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (!x11 || !x11->connection())
+            return nullptr;
+        auto* p = new WindowManagerProbe;
+        p->connection = x11->connection();
+        p->root = xcb_setup_roots_iterator(xcb_get_setup(p->connection)).data->root;
+        p->requestFrameExtents = atom(p->connection, "_NET_REQUEST_FRAME_EXTENTS");
+        p->frameExtents = atom(p->connection, "_NET_FRAME_EXTENTS");
+        p->window = xcb_generate_id(p->connection);
+        const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(p->connection, XCB_COPY_FROM_PARENT, p->window, p->root, -10, -10, 1, 1,
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &events);
+        xcb_flush(p->connection);
+        qApp->installNativeEventFilter(p);
+        return p;
+    }();
+    return probe;
+}
+
 // The window system has given the top-level window the keyboard.
 bool hasWindowSystemFocus(const QWidget* top)
 {
@@ -102,15 +186,46 @@ bool focusWindowShown()
     return w && w->isVisible();
 }
 
-// The window a person's key goes to: the one with the keyboard focus. The
-// window system may be between two windows for a moment.
+// A window on the screen holds the keyboard: an open pop-up that the
+// window system has given it, or else Qt's active window, which the window
+// system has given it. Between two windows (one closed, the window manager
+// not yet done giving the next the keyboard) none does.
+bool keyboardHeld()
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->isVisible() && hasWindowSystemFocus(popup->window());
+    const QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() && hasWindowSystemFocus(active) && focusWindowShown();
+}
+
+QString keyboardState()
+{
+    const QWidget* active = QApplication::activeWindow();
+    const QWidget* popup = QApplication::activePopupWidget();
+    return QStringLiteral("Qt's active window %1, its open pop-up %2, keyboard from the window "
+                          "system %3")
+        .arg(active ? describe(active) : QStringLiteral("none"),
+             popup ? describe(popup) : QStringLiteral("none"),
+             active ? QString::number(hasWindowSystemFocus(active)) : QStringLiteral("-"));
+}
+
+// A person's next key or click comes once the screen shows a window that
+// holds the keyboard; after a window closes, that is once the window
+// manager has given it to the window left.
+void waitKeyboardHeld(const char* input)
+{
+    if (!waitFor([] { return keyboardHeld(); }))
+        stopProgram(QStringLiteral("a %1 was sent while no window holds the keyboard (%2)")
+                        .arg(QLatin1String(input), keyboardState()));
+}
+
+// The window a person's key goes to: the one with the keyboard focus.
 QWindow* keyWindow()
 {
+    waitKeyboardHeld("key");
     if (QWidget* popup = QApplication::activePopupWidget())
         if (QWindow* w = popup->windowHandle())
             return w;
-    if (!waitFor([] { return focusWindowShown(); }))
-        stopProgram(QStringLiteral("a key was sent while no window has the keyboard focus"));
     return QGuiApplication::focusWindow();
 }
 
@@ -123,6 +238,7 @@ WindowPoint pointIn(QWidget* widget, QPoint pos)
 {
     if (!widget)
         stopProgram(QStringLiteral("a click was aimed at no widget"));
+    waitKeyboardHeld("click or mouse move");
     if (pos == QPoint(-1, -1))
         pos = widget->rect().center();
     QWidget* top = widget->window();
@@ -169,6 +285,22 @@ void waitActive(QWidget* topLevel)
         || !waitFor([&] { return hasKeyboard(topLevel); }))
         stopProgram(QStringLiteral("the window %1 never became active")
                         .arg(topLevel ? describe(topLevel) : QStringLiteral("(none)")));
+}
+
+void waitPlaced(QWidget* topLevel)
+{
+    if (!topLevel || !topLevel->isWindow())
+        stopProgram(QStringLiteral("waitPlaced was given no window"));
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    WindowManagerProbe* wm = windowManager();
+    if (!wm || !wm->ask())
+        stopProgram(QStringLiteral("the window manager did not answer (placing %1)").arg(describe(topLevel)));
+}
+
+void waitPlaced(fw::Window& window)
+{
+    waitPlaced(window.Frame());
 }
 
 void key(Qt::Key k, Qt::KeyboardModifiers modifiers)

@@ -186,6 +186,7 @@ TEST_F(WindowTest, VisibleLayoutShowsTheWindowAndPlacementCentresIt)
     auto w = fw::New<TableWindow>(rec, std::vector<ControlRecord>{});
     EXPECT_TRUE(w->Visible());
     EXPECT_EQ(app.FrontWindow(), w.get());
+    hrvtest::waitPlaced(*w);
     QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QRect frame = w->Frame()->geometry();
     EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
@@ -934,6 +935,7 @@ TEST_F(WindowTest, WindowsOpenAtTheirRecordsSizeResizableOrNot)
         fw::WindowLayout record = hrvtest::windowRecord(600, 400);
         record.resizable = resizable;
         auto w = fw::New<hrvtest::TableWindow>(record, std::vector<ControlRecord>{});
+        hrvtest::waitPlaced(*w);
         EXPECT_EQ(w->Content()->size(), QSize(600, 400)) << "resizable " << resizable;
         EXPECT_EQ(w->Frame()->width(), 600) << "resizable " << resizable;
         if (resizable) {

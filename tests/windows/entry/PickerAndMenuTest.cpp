@@ -66,6 +66,7 @@ TEST_F(PickerTest, PlacedPastTheScreensEdgesItComesUpInside)
     w->SetLeft(screen.AvailableWidth() - 50);
     w->SetTop(screen.AvailableHeight() - 20);
     showModal(w, [&] {
+        hrvtest::waitPlaced(*w);
         EXPECT_EQ(w->Left(), screen.AvailableWidth() - 150);
         EXPECT_EQ(w->Top(), screen.AvailableHeight() - 150);
     });
@@ -98,9 +99,11 @@ TEST_F(PickerTest, EachActivationKeepsItInsideButNeverRaisesIt)
         showModal(w, [&] {
             w->SetLeft(c.left);
             w->SetTop(c.top);
-            ASSERT_TRUE(hrvtest::waitFor([&] { return w->Left() == c.left && w->Top() == c.top; }))
+            hrvtest::waitPlaced(*w);
+            ASSERT_EQ(QPoint(w->Left(), w->Top()), QPoint(c.left, c.top))
                 << "the window manager refused the move";
             anotherWindowComesAndGoes(*w);
+            hrvtest::waitPlaced(*w);
             EXPECT_EQ(w->Left(), c.wantLeft);
             EXPECT_EQ(w->Top(), c.wantTop);
         });
