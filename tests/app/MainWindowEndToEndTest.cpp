@@ -873,7 +873,7 @@ TEST_F(MainWindowEndToEnd, AClickOnTheBlockedMainWindowLeavesTheKeysWithTheDialo
             MainWindow& w = *mainWindows().at(0);
             hrvtest::serverClick(w.TimeList().View()->viewport(), uncoveredPointOfTheList(w));
             // The program may have moved the keyboard to the window clicked.
-            hrvtest::serverSettle(dialog.Frame());
+            hrvtest::waitWindowSystem();
             EXPECT_TRUE(hrvtest::waitFor([&] { return hrvtest::keysGoTo(dialog.Frame()); }))
                 << "the keys stayed with the main window";
             hrvtest::key(closing);
@@ -932,7 +932,7 @@ TEST_F(MainWindowEndToEnd, ADoubleClickOnNewTimeLeavesTheEditorWithTheKeys)
         reached = true;
         // The second click may have moved the keyboard to the main window.
         ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::serverReleases() >= releases + 2; }));
-        hrvtest::serverSettle(editor.Frame());
+        hrvtest::waitWindowSystem();
         EXPECT_TRUE(hrvtest::waitFor([&] { return hrvtest::keysGoTo(editor.Frame()); }))
             << "the keys stayed with the main window";
         hrvtest::key(Qt::Key_Escape);

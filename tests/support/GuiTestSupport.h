@@ -61,6 +61,20 @@ void waitActive(QWidget* topLevel);
 void waitPlaced(QWidget* topLevel);
 void waitPlaced(fw::Window& window);
 
+// Waits until the window manager has dealt with every request the program
+// has made so far (a window shown, moved or activated, the keyboard focus
+// moved by a click it handled) and the program has taken in the events that
+// followed: what a click or a key led to is settled after this.
+void waitWindowSystem();
+
+// The window system has given the top-level window the keyboard and Qt has
+// it as the active window: a key a person types goes there.
+bool keysGoTo(const QWidget* topLevel);
+
+// Fails the test and ends the program at once: later tests would only wait
+// out the same timeout.
+[[noreturn]] void stopProgram(const QString& what);
+
 // Real input. Each event enters through the window system's path (Qt's
 // QWindow entry points) and reaches whatever holds the focus there, as a
 // person's keys and clicks do; a key goes to the window that has the

@@ -28,15 +28,6 @@
 namespace hrvtest {
 namespace {
 
-[[noreturn]] void stopProgram(const QString& what)
-{
-    ADD_FAILURE() << what.toStdString();
-    std::fprintf(stderr, "\nStopping: %s\n", qPrintable(what));
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(1);
-}
-
 QString describe(const QWidget* w)
 {
     return QStringLiteral("\"%1\" (%2)").arg(w->windowTitle(), QString::fromLatin1(w->metaObject()->className()));
@@ -135,7 +126,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name)
 {
     xcb_intern_atom_reply_t* reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(reply);
     return a;
 }
@@ -169,13 +160,6 @@ bool hasWindowSystemFocus(const QWidget* top)
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return true;
     return top && top->windowHandle() && xFocus().focused == xcb_window_t(top->winId());
-}
-
-// The top-level window is Qt's active window and the window system has
-// given it the keyboard.
-bool hasKeyboard(const QWidget* top)
-{
-    return top->isActiveWindow() && hasWindowSystemFocus(top);
 }
 
 // A window has the keyboard focus, and it is not a pop-up list that has
@@ -250,6 +234,20 @@ WindowPoint pointIn(QWidget* widget, QPoint pos)
 
 } // namespace
 
+[[noreturn]] void stopProgram(const QString& what)
+{
+    ADD_FAILURE() << what.toStdString();
+    std::fprintf(stderr, "\nStopping: %s\n", qPrintable(what));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    _exit(1);
+}
+
+bool keysGoTo(const QWidget* topLevel)
+{
+    return topLevel->isActiveWindow() && hasWindowSystemFocus(topLevel);
+}
+
 bool waitFor(const std::function<bool()>& state, int ms)
 {
     return QTest::qWaitFor(state, ms);
@@ -282,7 +280,7 @@ void waitActive(fw::Window& window)
 void waitActive(QWidget* topLevel)
 {
     if (!topLevel
-        || !waitFor([&] { return hasKeyboard(topLevel); }))
+        || !waitFor([&] { return keysGoTo(topLevel); }))
         stopProgram(QStringLiteral("the window %1 never became active")
                         .arg(topLevel ? describe(topLevel) : QStringLiteral("(none)")));
 }
@@ -291,11 +289,16 @@ void waitPlaced(QWidget* topLevel)
 {
     if (!topLevel || !topLevel->isWindow())
         stopProgram(QStringLiteral("waitPlaced was given no window"));
+    waitWindowSystem();
+}
+
+void waitWindowSystem()
+{
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     WindowManagerProbe* wm = windowManager();
     if (!wm || !wm->ask())
-        stopProgram(QStringLiteral("the window manager did not answer (placing %1)").arg(describe(topLevel)));
+        stopProgram(QStringLiteral("the window manager did not answer"));
 }
 
 void waitPlaced(fw::Window& window)
@@ -418,7 +421,7 @@ void whenDialogShows(std::function<void(QWidget* dialog)> action)
     started->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, started, action] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && qobject_cast<QDialog*>(modal) && modal->isVisible() && hasKeyboard(modal)) {
+        if (modal && qobject_cast<QDialog*>(modal) && modal->isVisible() && keysGoTo(modal)) {
             timer->stop();
             timer->deleteLater();
             action(modal);

@@ -5,34 +5,21 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QGuiApplication>
-#include <qguiapplication_platform.h>
 #include <QWidget>
 
-#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
 #include <sys/uio.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 namespace hrvtest {
 namespace {
 
-[[noreturn]] void stopProgram(const char* what)
-{
-    ADD_FAILURE() << what;
-    std::fprintf(stderr, "\nStopping: %s\n", what);
-    std::fflush(stdout);
-    std::fflush(stderr);
-    _exit(1);
-}
-
 // What the program receives from the server: button releases (core or
-// XInput 2, whichever Qt asked for) and focus changes per window.
+// XInput 2, whichever Qt asked for).
 class ServerEvents final : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
@@ -49,20 +36,6 @@ public:
             const auto* ge = reinterpret_cast<const xcb_ge_generic_event_t*>(event);
             if (xinputOpcode != 0 && ge->extension == xinputOpcode && ge->event_type == 5)
                 noteRelease(reinterpret_cast<const uint32_t*>(ge)[3]);
-        } else if (kind == XCB_PROPERTY_NOTIFY) {
-            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-            if (marker != 0 && p->atom == marker && p->state == XCB_PROPERTY_NEW_VALUE)
-                markerSeen = markerSent;
-        } else if (kind == XCB_FOCUS_IN || kind == XCB_FOCUS_OUT) {
-            const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-            if (f->detail == XCB_NOTIFY_DETAIL_POINTER)
-                return false;
-            if (kind == XCB_FOCUS_IN) {
-                focused = f->event;
-            } else if (f->mode != XCB_NOTIFY_MODE_GRAB && f->detail != XCB_NOTIFY_DETAIL_INFERIOR
-                       && focused == f->event) {
-                focused = 0;
-            }
         }
         return false;
     }
@@ -78,10 +51,6 @@ public:
 
     int releases = 0;
     uint32_t lastReleaseTime = 0;
-    xcb_atom_t marker = 0;
-    uint32_t markerSent = 0;
-    uint32_t markerSeen = 0;
-    xcb_window_t focused = 0;
     uint8_t xinputOpcode = 0;
 };
 
@@ -115,11 +84,6 @@ Server& server()
             stopProgram("the X server has no XTEST extension");
         out->events = new ServerEvents;
         out->events->xinputOpcode = extensionOpcode(out->connection, "XInputExtension");
-        // Where the keyboard is now; the focus events tell each change from here on.
-        xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(
-            out->connection, xcb_get_input_focus(out->connection), nullptr);
-        out->events->focused = focus ? focus->focus : 0;
-        std::free(focus);
         qApp->installNativeEventFilter(out->events);
         return out;
     }();
@@ -184,37 +148,6 @@ void serverClick(QWidget* widget, QPoint pos, int count, int gapMs)
 int serverReleases()
 {
     return server().events->releases;
-}
-
-void serverSettle(QWidget* topLevel)
-{
-    ServerEvents& events = *server().events;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* qt = x11 ? x11->connection() : nullptr;
-    if (!qt || !topLevel)
-        stopProgram("no window to settle the server's events on");
-    if (events.marker == 0) {
-        const char name[] = "HRV_TEST_SETTLE";
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            qt, xcb_intern_atom(qt, 0, sizeof(name) - 1, name), nullptr);
-        events.marker = atom ? atom->atom : 0;
-        std::free(atom);
-    }
-    // A property change on the program's own connection comes back as an
-    // event after everything the requests before it caused.
-    const uint32_t value = ++events.markerSent;
-    const xcb_window_t window = xcb_window_t(topLevel->winId());
-    xcb_change_property(qt, XCB_PROP_MODE_REPLACE, window, events.marker, XCB_ATOM_CARDINAL, 32, 1,
-                        &value);
-    xcb_flush(qt);
-    if (!waitFor([&] { return events.markerSeen == value; }))
-        stopProgram("the program never heard back from the X server");
-}
-
-bool keysGoTo(const QWidget* topLevel)
-{
-    return topLevel->isActiveWindow()
-           && server().events->focused == xcb_window_t(topLevel->winId());
 }
 
 } // namespace hrvtest

@@ -22,14 +22,4 @@ void serverClick(QWidget* widget, QPoint pos = QPoint(-1, -1), int count = 1, in
 // Button releases the program has received from the server so far.
 int serverReleases();
 
-// Waits until the program has received every event that follows from what
-// it has asked of the X server so far, such as the focus moved by a click
-// it handled (through a request of its own, answered in order, on a window
-// of the program).
-void serverSettle(QWidget* topLevel);
-
-// The window system's keyboard focus is in the top-level window, and Qt
-// has it as the active window: a key a person types goes there.
-bool keysGoTo(const QWidget* topLevel);
-
 } // namespace hrvtest

@@ -685,7 +685,7 @@ TEST_F(WindowTest, AClickOnABlockedWindowPassesTheKeyboardToTheWindowModalWithin
         parentLog.clear();
         // A corner of the parent that the child, centred on it, leaves free.
         hrvtest::serverClick(parent->Content(), QPoint(20, 20));
-        hrvtest::serverSettle(win.Frame());
+        hrvtest::waitWindowSystem();
         EXPECT_TRUE(hrvtest::waitFor([&] { return hrvtest::keysGoTo(win.Frame()); }))
             << "the keys stayed with the window clicked";
         hrvtest::type("ok");
