@@ -1,77 +1,17 @@
 // Feeds arbitrary bytes to the block-file reader as a data-style document
 // and as the preferences document, then writes to what was read and reads
 // it again: nothing may crash, leak or read out of bounds.
-#include "fw/core/MessageService.h"
-#include "fw/core/ServiceScope.h"
+#include "FuzzDocument.h"
 #include "store/BlockDocument.h"
-#include "store/HRVDocumentManager.h"
-#include "store/HRVFreeBlock.h"
 #include "store/HRVHeader.h"
-#include "store/HeaderDocument.h"
 #include "store/HRVPrefDocument.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
 
-class Quiet final : public fw::MessageService {
-public:
-    void Present(const QString&) override {}
-};
-
-// A record like the data model's: ID at 0, fields read from the payload.
-class Record : public HRVBlock {
-public:
-    explicit Record(QString code) : mCode(std::move(code)) {}
-    qint32 value = 0;
-    QString label;
-
-protected:
-    void Open() override
-    {
-        Data = HRVDocumentManager::HRVNewMemoryBlock(64);
-        BlockIDLocation = 0;
-    }
-    void Commit() override
-    {
-        Data.writeInt32(4, value);
-        Data.writeCString(8, 32, label);
-    }
-    void Rollback() override
-    {
-        value = Data.readInt32(4);
-        label = Data.readCString(8, 32);
-    }
-    bool hasBeenChanged() override { return Data.readInt32(4) != value; }
-    QString ProvideType() override { return mCode; }
-
-private:
-    QString mCode;
-};
-
-class Document : public HeaderDocument {
-protected:
-    HRVBlockPtr NewBlockForType(const QString& type) override
-    {
-        if (SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("JOB_")))
-            return HRVBlock::New<Record>(type.toUpper());
-        if (SameType(type, QStringLiteral("FREE")))
-            return HRVBlock::New<HRVFreeBlock>();
-        return HeaderDocument::NewBlockForType(type);
-    }
-    bool CanConvertDocumentVersion(double v) override { return qint64(v * 100.0) == 100; }
-    qint64 ProvideFixedPayloadSize(const QString& type) override
-    {
-        return SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("JOB_")) ? 64 : 0;
-    }
-    // Damage becomes a free frame where whole frames follow.
-    QStringList ProvideTypeCodes() override { return {"TIME", "JOB_", "FREE"}; }
-};
+using fuzz::Document;
 
 void exercise(BlockDocument& doc, bool opened)
 {
@@ -100,13 +40,7 @@ void exercise(BlockDocument& doc, bool opened)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Quiet quiet;
-    static fw::ServiceScope quietScope(quiet);
-    // Every commit is synced; on a memory file system that costs nothing.
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/hrv-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/hrv-fuzz-XXXXXX"));
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("input"));
+    const QString path = QDir(fuzz::folder()).filePath(QStringLiteral("input"));
 
     for (int pass = 0; pass < 2; ++pass) {
         {
@@ -133,8 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             again->Open(fw::FolderItem(path));
         }
     }
-    // Damage copies would pile up between runs.
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
-        QFile::remove(QDir(dir.path()).filePath(name));
+    fuzz::emptyFolder();
     return 0;
 }

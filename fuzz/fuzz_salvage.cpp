@@ -2,15 +2,8 @@
 // a damaged span of bytes drawn from a generator (seeded by the input, so
 // the fuzzer picks layouts, not bytes), more whole records. Every record
 // read must be one of those written, with its own value.
-#include "fw/core/MessageService.h"
-#include "fw/core/ServiceScope.h"
-#include "store/HRVDocumentManager.h"
-#include "store/HRVFreeBlock.h"
-#include "store/HeaderDocument.h"
+#include "FuzzDocument.h"
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstddef>
@@ -21,49 +14,9 @@
 
 namespace {
 
-class Quiet final : public fw::MessageService {
-public:
-    void Present(const QString&) override {}
-};
-
-constexpr qint64 kPayload = 64;
-
-class Record : public HRVBlock {
-public:
-    explicit Record(QString code) : mCode(std::move(code)) {}
-    qint32 value = 0;
-
-protected:
-    void Open() override
-    {
-        Data = HRVDocumentManager::HRVNewMemoryBlock(kPayload);
-        BlockIDLocation = 0;
-    }
-    void Commit() override { Data.writeInt32(4, value); }
-    void Rollback() override { value = Data.readInt32(4); }
-    bool hasBeenChanged() override { return Data.readInt32(4) != value; }
-    QString ProvideType() override { return mCode; }
-
-private:
-    QString mCode;
-};
-
-class Document : public HeaderDocument {
-protected:
-    HRVBlockPtr NewBlockForType(const QString& type) override
-    {
-        if (SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("JOB_")))
-            return HRVBlock::New<Record>(type.toUpper());
-        if (SameType(type, QStringLiteral("FREE")))
-            return HRVBlock::New<HRVFreeBlock>();
-        return HeaderDocument::NewBlockForType(type);
-    }
-    qint64 ProvideFixedPayloadSize(const QString& type) override
-    {
-        return SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("JOB_")) ? kPayload : 0;
-    }
-    QStringList ProvideTypeCodes() override { return {"TIME", "JOB_", "FREE"}; }
-};
+using fuzz::Document;
+using fuzz::kPayload;
+using fuzz::Record;
 
 QByteArray le32(qint32 v)
 {
@@ -113,11 +66,6 @@ QByteArray randomSpan(std::mt19937_64& random, qint64 size, bool alphabet)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static Quiet quiet;
-    static fw::ServiceScope quietScope(quiet);
-    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
-                                 ? QStringLiteral("/dev/shm/hrv-fuzz-XXXXXX")
-                                 : QDir::tempPath() + QStringLiteral("/hrv-fuzz-XXXXXX"));
     if (size < 12)
         return 0;
     const int before = data[0] % 12;
@@ -129,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::mt19937_64 random(seed);
 
     // Header: a fresh document's.
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("input"));
+    const QString path = QDir(fuzz::folder()).filePath(QStringLiteral("input"));
     QFile::remove(path);
     {
         auto maker = std::make_shared<Document>();
@@ -173,7 +121,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         doc->Close();
     }
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
-        QFile::remove(QDir(dir.path()).filePath(name));
+    fuzz::emptyFolder();
     return 0;
 }

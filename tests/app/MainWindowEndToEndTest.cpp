@@ -246,6 +246,29 @@ void expectUpFront(fw::Window& win)
     EXPECT_TRUE(win.IsActive()) << win.Title().toStdString();
 }
 
+// Print Options' "Range" page, as a person opens it.
+void openRangePage(PrintOptionsWindow& options)
+{
+    auto* tabs = options.PrintMode().Widget()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    hrvtest::click(tabs, tabs->tabRect(1).center());
+}
+
+// From Print Options, the date picker of its From Date.
+void openFromDatePicker(fw::Window& win)
+{
+    auto& options = dynamic_cast<PrintOptionsWindow&>(win);
+    openRangePage(options);
+    if (!testing::Test::HasFatalFailure())
+        hrvtest::click(options.BevelButton1());
+}
+
+// From the Job List, the delete window of the selected job.
+void pressRemoveJob(fw::Window& win)
+{
+    hrvtest::click(dynamic_cast<JobListWindow&>(win).RemoveJobBtn());
+}
+
 hrvtest::ScriptedModals::Step recordAs(const char* job)
 {
     return [job](fw::Window& w) {
@@ -605,10 +628,7 @@ TEST_F(MainWindowEndToEnd, AJobChosenInPrintOptionsOutlivesTheDatePicker)
         [&](fw::Window& win) {
             auto& o = dynamic_cast<PrintOptionsWindow&>(win);
             chooseJob(o.JobListMenu(), beta);
-            auto* tabs = o.PrintMode().Widget()->findChild<QTabBar*>();
-            ASSERT_NE(tabs, nullptr);
-            hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
-            hrvtest::click(o.BevelButton1()); // the picker's step below
+            openFromDatePicker(o); // the picker's step below
             hrvtest::waitActive(o);
             shownAfterPicker = o.JobListMenu().GetSelectedID();
             hrvtest::click(o.EditRangeTo());
@@ -679,9 +699,7 @@ TEST_F(MainWindowEndToEnd, DatesRetypedAfterARefusalAreTheOnesPrinted)
     };
     modals.steps = {[&](fw::Window& win) {
         auto& o = dynamic_cast<PrintOptionsWindow&>(win);
-        auto* tabs = o.PrintMode().Widget()->findChild<QTabBar*>();
-        ASSERT_NE(tabs, nullptr);
-        hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
+        openRangePage(o);
         hrvtest::click(o.EditRangeFrom());
         hrvtest::type("2025-01-01");
         hrvtest::click(o.EditRangeTo());
@@ -783,17 +801,11 @@ TEST_F(MainWindowEndToEnd, EveryDialogGoesOnTheScreenOnceOnItsWayToBeingModal)
     } rows[] = {
         {"print options", 0, printOptions, {shownOnce}},
         {"date picker", 0, printOptions,
-         {[](fw::Window& win) {
-              auto& o = dynamic_cast<PrintOptionsWindow&>(win);
-              auto* tabs = o.PrintMode().Widget()->findChild<QTabBar*>();
-              ASSERT_NE(tabs, nullptr);
-              hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
-              hrvtest::click(o.BevelButton1());
-          },
+         {openFromDatePicker,
           shownOnce}},
         {"job list", 0, editJobs, {shownOnce}},
         {"job delete window", 0, editJobs,
-         {[](fw::Window& win) { hrvtest::click(dynamic_cast<JobListWindow&>(win).RemoveJobBtn()); },
+         {pressRemoveJob,
           shownOnce}},
         {"time card editor", 0, [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier); }, {shownOnce}},
         {"quick entry", 0, [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier | Qt::ShiftModifier); },
@@ -895,16 +907,10 @@ TEST_F(MainWindowEndToEnd, AClickOnTheBlockedMainWindowLeavesTheKeysWithTheDialo
         {"job list", editJobs, {clickMainThenEscape}},
         {"print options", printOptions, {clickMainThenEscape}},
         {"job delete window", editJobs,
-         {[](fw::Window& win) { hrvtest::click(dynamic_cast<JobListWindow&>(win).RemoveJobBtn()); },
+         {pressRemoveJob,
           clickMainThenPress(Qt::Key_Return)}},
         {"date picker", printOptions,
-         {[](fw::Window& win) {
-              auto& o = dynamic_cast<PrintOptionsWindow&>(win);
-              auto* tabs = o.PrintMode().Widget()->findChild<QTabBar*>();
-              ASSERT_NE(tabs, nullptr);
-              hrvtest::click(tabs, tabs->tabRect(1).center()); // "Range"
-              hrvtest::click(o.BevelButton1());
-          },
+         {openFromDatePicker,
           clickMainThenEscape}},
     };
     for (const Row& row : rows) {

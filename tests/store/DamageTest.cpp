@@ -24,6 +24,16 @@ QString damageText(const QString& path, const QString& copy)
            + QStringLiteral(".");
 }
 
+// The IDs of the document's TIME records, in order.
+std::vector<qint64> timeIDs(const TestDocumentPtr& doc)
+{
+    std::vector<qint64> ids;
+    for (const auto& block : doc->BlockTable("TIME")->blocks())
+        ids.push_back(block->ID());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
 } // namespace
 
 TEST(Damage, EveryPrefixKeepsItsWholeFramesAndStaysAppendable)
@@ -502,11 +512,7 @@ TEST(Damage, TypedTextShapedIntoAFakeFrameBesideRealDamageMakesNoRecord)
         bool ok = false;
         auto doc = openDocument(path, &ok);
         ASSERT_TRUE(ok);
-        std::vector<qint64> ids;
-        for (const auto& block : doc->BlockTable("TIME")->blocks())
-            ids.push_back(block->ID());
-        std::sort(ids.begin(), ids.end());
-        EXPECT_EQ(ids, c.ids);
+        EXPECT_EQ(timeIDs(doc), c.ids);
         EXPECT_EQ(readFile(path), head + c.expected);
         EXPECT_EQ(messages.texts.size(), 1);
     }
@@ -562,11 +568,7 @@ TEST(Damage, ARecordsBetweenTwoDamagedFramesAreKept)
         bool ok = false;
         auto doc = openDocument(path, &ok);
         ASSERT_TRUE(ok);
-        std::vector<qint64> found;
-        for (const auto& block : doc->BlockTable("TIME")->blocks())
-            found.push_back(block->ID());
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, c.ids);
+        EXPECT_EQ(timeIDs(doc), c.ids);
         EXPECT_EQ(messages.texts.size(), 1);
         doc->Close();
         messages.texts.clear();

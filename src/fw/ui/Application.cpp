@@ -19,6 +19,7 @@
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -28,18 +29,6 @@ namespace fw {
 namespace {
 
 Application* gApp = nullptr;
-
-// Counts a launch or open handler in progress while it lives.
-class Opening {
-public:
-    explicit Opening(int& depth) : mDepth(depth) { ++mDepth; }
-    ~Opening() { --mDepth; }
-    Opening(const Opening&) = delete;
-    Opening& operator=(const Opening&) = delete;
-
-private:
-    int& mDepth;
-};
 
 // The plain window that carries the menu bar; closing it asks to quit.
 class MenuFrame final : public QWidget {
@@ -157,7 +146,7 @@ void Application::Launch(const QStringList& files)
 {
     mLaunched = true;
     {
-        const Opening opening(mOpening);
+        const QScopedValueRollback<int> opening(mOpening, mOpening + 1);
         Guarded([this] { OnOpen(); });
         if (!mQuitRequested) {
             if (files.isEmpty()) {
@@ -188,7 +177,7 @@ int Application::Run()
 void Application::OpenDocument(const FolderItem& file)
 {
     {
-        const Opening opening(mOpening);
+        const QScopedValueRollback<int> opening(mOpening, mOpening + 1);
         Guarded([&] { OnOpenDocument(file); });
     }
     UpdateMenuFrame();
