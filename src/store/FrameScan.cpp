@@ -59,12 +59,10 @@ void FileWindow::patch(char* into, qint64 pos, qint64 count) const
 
 namespace {
 
-bool printableCode(const char* p)
+// Type codes compare as the document compares them: letter case aside.
+bool sameCode(const char* code, const QByteArray& known)
 {
-    for (int i = 0; i < 4; ++i)
-        if (quint8(p[i]) < 0x20 || quint8(p[i]) > 0x7e)
-            return false;
-    return true;
+    return qstrnicmp(code, known.constData(), 4) == 0;
 }
 
 } // namespace
@@ -83,37 +81,62 @@ void FrameScan::setLength(qint64 length)
     mWindow.setLength(length);
 }
 
+const KnownCode* FrameScan::knownCode(const char* code) const
+{
+    for (const KnownCode& k : mKnown)
+        if (sameCode(code, k.code))
+            return &k;
+    return nullptr;
+}
+
 FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
 {
     const Found damage{Found::Damage, 0, -1};
     const qint64 remaining = mN - pos;
     if (remaining < kFrameHead)
         return damage;
-    if (mCanFree)
-        if (const qint64 length = damagedLengthAt(pos); length > 0)
-            return Found{Found::DamagedLength, length, -1};
     const char* head = mWindow.at(pos, kFrameHead);
-    const qint64 length = head ? lengthAt(head) : 0;
-    if (!head || length < kFrameHead + 1 || length > remaining)
+    if (!head)
+        return damage;
+    const qint64 length = lengthAt(head);
+    if (mCanFree && fixed > 0 && length != fixed + kFrameHead) {
+        if (length > fixed + kFrameHead && length <= remaining && longFrameStands(pos, fixed + kFrameHead, length))
+            return Found{Found::Frame, length, -1};
+        // Otherwise a record of a fixed length has no other: with another,
+        // it is a record whose length alone is damaged, or it is damage.
+        const DamagedHead d = damagedLengthAt(pos);
+        if (d.length > 0)
+            return Found{Found::DamagedLength, d.length, -1};
+        return Found{Found::Damage, 0, d.resume};
+    }
+    if (length < kFrameHead + 1 || length > remaining)
         return damage;
     if (fixed > 0 && length - kFrameHead < fixed)
         return damage;
-    if (mCanFree && fixed > 0 && length - kFrameHead > fixed) {
-        // A longer frame with whole frames starting inside it has a damaged
-        // length that hides them. The program writes no longer frames, so
-        // right after the fixed length comes first.
-        qint64 resume;
-        if (chainAt(pos + kFrameHead + fixed))
-            resume = pos + kFrameHead + fixed;
-        else
-            resume = findResume(pos, pos + length);
-        if (resume > 0)
-            return Found{Found::Damage, 0, resume};
-    } else if (mCanFree && isFree) {
+    if (mCanFree && isFree)
         if (const qint64 resume = hiddenByFree(pos, pos + length); resume > 0)
             return Found{Found::Damage, 0, resume};
-    }
     return Found{Found::Frame, length, -1};
+}
+
+// Whether a frame longer than its code's one length stands as it is: after
+// that length no frame starts that ends inside it, no chain of frames
+// inside it reaches its end, and its end is borne out by the file's end, a
+// frame of a known code, a torn tail or a record whose length alone is
+// damaged. All of that lies inside it or is kept as it is, so every
+// opening answers alike.
+bool FrameScan::longFrameStands(qint64 pos, qint64 own, qint64 length)
+{
+    const qint64 next = pos + own;
+    const qint64 end = pos + length;
+    qint64 step = stepAt(next);
+    if (step == 0)
+        step = damagedHeadAt(next);
+    if (step > 0 && next + step <= end)
+        return false;
+    if (chainToEnd(pos, end) >= 0)
+        return false;
+    return end == mN || knownFrameAt(end) > 0 || tornTailAt(end) || damagedLengthAt(end).length > 0;
 }
 
 qint64 FrameScan::resumeAfter(qint64 pos)
@@ -121,9 +144,10 @@ qint64 FrameScan::resumeAfter(qint64 pos)
     return mCanFree ? findResume(pos, mN, true) : -1;
 }
 
-// A frame cut off by the file's end: a length (where its bytes hold one)
-// of a frame that runs past the end, and a known code (where they hold
-// one): text after a fake head must not pass for one.
+// A frame cut off by the file's end, as a cut write leaves one: an append
+// of a fixed-length record with its own length (a free frame is only ever
+// written in place). With fewer than eight bytes left, a length that runs
+// past the end where its bytes hold one.
 bool FrameScan::tornTailAt(qint64 q)
 {
     const qint64 left = mN - q;
@@ -132,25 +156,34 @@ bool FrameScan::tornTailAt(qint64 q)
     if (left < 4)
         return true;
     const char* h = mWindow.at(q, qMin(left, kFrameHead));
-    if (!h || lengthAt(h) < kFrameHead + 1 || lengthAt(h) <= left)
+    if (!h)
         return false;
+    const qint64 length = lengthAt(h);
     if (left < kFrameHead)
-        return true;
-    for (const KnownCode& k : mKnown)
-        if (std::memcmp(h + 4, k.code.constData(), 4) == 0)
-            return true;
-    return false;
+        return length >= kFrameHead + 1 && length > left;
+    const KnownCode* k = knownCode(h + 4);
+    return k && k->frameLength > 0 && length == k->frameLength && length > left;
 }
 
-FrameScan::Run FrameScan::runFrom(qint64 q)
+FrameScan::Run FrameScan::runFrom(qint64 q, bool countDamaged)
 {
     constexpr int kFrames = 8;
+    bool damagedSeen = false;
     for (int k = 0; k < kFrames; ++k) {
         if (q == mN)
             return Run{Run::FileEnd, q};
         if (tornTailAt(q))
             return Run{Run::TornTail, q};
-        const qint64 length = knownFrameAt(q);
+        qint64 length = stepAt(q);
+        if (length == 0 && countDamaged) {
+            // Another record whose length alone is damaged counts with its
+            // one length; after the first, only where a frame follows it.
+            const qint64 own = damagedHeadAt(q);
+            if (own > 0 && (!damagedSeen || followedAt(q + own))) {
+                length = own;
+                damagedSeen = true;
+            }
+        }
         if (length == 0)
             return Run{Run::Damage, q};
         q += length;
@@ -158,64 +191,91 @@ FrameScan::Run FrameScan::runFrom(qint64 q)
     return Run{Run::Eight, q};
 }
 
-// The one length of a record at pos whose length alone is damaged: its code
-// is of a fixed length, its length is another, and after the fixed length
-// comes a run of whole frames of known codes (up to eight, the file's end,
-// a torn tail or one damaged frame), a torn frame of a known code or the
-// file's end. 0 otherwise: a few bytes left show nothing.
-qint64 FrameScan::damagedLengthAt(qint64 pos)
+// Whether something that may stand after a record stands at q: the file's
+// end, a torn tail, a whole frame or a record whose length alone is
+// damaged.
+bool FrameScan::followedAt(qint64 q)
 {
-    const char* head = mWindow.at(pos, kFrameHead);
+    return q == mN || tornTailAt(q) || wholeFrameAt(q) || damagedHeadAt(q) > 0;
+}
+
+// The one length of the head at q when its code is of a fixed length, its
+// length is another and that one length fits in the file; 0 otherwise.
+qint64 FrameScan::damagedHeadAt(qint64 q)
+{
+    const char* head = mWindow.at(q, kFrameHead);
     if (!head)
         return 0;
-    for (const KnownCode& a : mAnchors) {
-        if (std::memcmp(head + 4, a.code.constData(), 4) != 0)
-            continue;
-        if (lengthAt(head) == a.frameLength || a.frameLength > mN - pos)
-            return 0;
-        const qint64 next = pos + a.frameLength;
-        const Run run = runFrom(next);
-        if (run.end == next && run.stop == Run::TornTail && mN - next < kFrameHead)
-            return 0;
-        Search search;
-        if (run.stop == Run::Damage && (run.end == next || !oneDamagedFrameAt(run.end, search)))
-            return 0;
-        return a.frameLength;
-    }
-    return 0;
+    const KnownCode* k = knownCode(head + 4);
+    if (!k || k->frameLength == 0 || lengthAt(head) == k->frameLength || k->frameLength > mN - q)
+        return 0;
+    return k->frameLength;
+}
+
+// A head at pos whose length alone is damaged: its code is of a fixed
+// length and its length another; no full run starts inside that fixed
+// length (then it is text or bytes over a head, and reading resumes
+// there); after it come whole frames of known codes, other records whose
+// lengths alone are damaged, one damaged frame, a torn frame or the file's
+// end. A few bytes left show nothing.
+FrameScan::DamagedHead FrameScan::damagedLengthAt(qint64 pos)
+{
+    const qint64 own = damagedHeadAt(pos);
+    if (own == 0)
+        return DamagedHead{0, -1};
+    if (const qint64 inside = findResume(pos, pos + own); inside > 0)
+        return DamagedHead{0, inside};
+    const qint64 next = pos + own;
+    const Run run = runFrom(next, true);
+    if (run.end == next && run.stop == Run::TornTail && mN - next < kFrameHead)
+        return DamagedHead{0, -1};
+    Search search;
+    if (run.stop == Run::Damage && (run.end == next || !oneDamagedFrameAt(run.end, search)))
+        return DamagedHead{0, -1};
+    return DamagedHead{own, -1};
 }
 
 // Whether a run of whole frames starts at r: a whole frame of one of the
-// anchors, followed by whole frames of known codes up to eight, the file's
-// end or a torn tail.
+// anchors, followed by whole frames up to eight, the file's end or a torn
+// tail.
 bool FrameScan::chainAt(qint64 r)
 {
     const char* head = mWindow.at(r, kFrameHead);
     if (!head)
         return false;
-    const qint64 length = lengthAt(head);
-    bool anchored = false;
-    for (const KnownCode& a : mAnchors)
-        anchored = anchored || (std::memcmp(head + 4, a.code.constData(), 4) == 0 && length == a.frameLength);
-    if (!anchored || length > mN - r)
+    const qint64 length = anchorAt(r);
+    if (length == 0)
         return false;
     return runFrom(r + length).stop != Run::Damage;
 }
 
-// Whether a frame that reading takes as it is starts at q: a printable
-// code, a length that fits in the file, not short of its code's length.
+// The length of a frame of a fixed-length code and that length at q; 0
+// when none starts there.
+qint64 FrameScan::anchorAt(qint64 q)
+{
+    const char* h = mWindow.at(q, kFrameHead);
+    if (!h)
+        return 0;
+    const qint64 length = lengthAt(h);
+    if (!isFrameLength(length) || length > mN - q)
+        return 0;
+    const KnownCode* k = knownCode(h + 4);
+    return k && k->frameLength == length ? length : 0;
+}
+
+// Whether a frame that reading takes as it is starts at q: a length that
+// fits in the file, and for a code of a fixed length that length. Codes
+// the document does not know are frames to reading, whatever their bytes.
 bool FrameScan::wholeFrameAt(qint64 q)
 {
     const char* h = mWindow.at(q, kFrameHead);
-    if (!h || !printableCode(h + 4))
+    if (!h)
         return false;
     const qint64 length = lengthAt(h);
     if (length < kFrameHead + 1 || length > mN - q)
         return false;
-    for (const KnownCode& a : mAnchors)
-        if (std::memcmp(h + 4, a.code.constData(), 4) == 0 && length < a.frameLength)
-            return false;
-    return true;
+    const KnownCode* k = knownCode(h + 4);
+    return !k || k->frameLength == 0 || length == k->frameLength;
 }
 
 // The length of a whole frame of a known code at q, of its code's fixed
@@ -229,10 +289,22 @@ qint64 FrameScan::knownFrameAt(qint64 q)
     const qint64 length = lengthAt(h);
     if (length < kFrameHead + 1 || length > mN - q)
         return 0;
-    for (const KnownCode& k : mKnown)
-        if (std::memcmp(h + 4, k.code.constData(), 4) == 0)
-            return k.frameLength == 0 || k.frameLength == length ? length : 0;
-    return 0;
+    const KnownCode* k = knownCode(h + 4);
+    return k && (k->frameLength == 0 || k->frameLength == length) ? length : 0;
+}
+
+// What a run steps over at q: a whole frame of a known code, or of a code
+// the document does not know with the length of a record (a record whose
+// code alone is damaged, which reading keeps as it is); 0 otherwise.
+qint64 FrameScan::stepAt(qint64 q)
+{
+    if (const qint64 length = knownFrameAt(q); length > 0)
+        return length;
+    const char* h = mWindow.at(q, kFrameHead);
+    if (!h || knownCode(h + 4))
+        return 0;
+    const qint64 length = lengthAt(h);
+    return isFrameLength(length) && length <= mN - q ? length : 0;
 }
 
 // The first R, from <= R < limit, with one of the anchors' codes at R + 4;
@@ -309,9 +381,8 @@ qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
             return r;
         if (!shortRuns)
             continue;
-        const char* head = mWindow.at(r, kFrameHead);
-        const qint64 length = head ? lengthAt(head) : 0;
-        if (!isFrameLength(length) || knownFrameAt(r) != length)
+        const qint64 length = anchorAt(r);
+        if (length == 0)
             continue;
         if (const Run run = runFrom(r + length); run.stop == Run::Damage && oneDamagedFrameAt(run.end, search))
             return r;
@@ -329,7 +400,7 @@ public:
     bool reaches(qint64 q)
     {
         while (mAt >= 0 && mAt < q) {
-            const qint64 length = mScan.knownFrameAt(mAt);
+            const qint64 length = mScan.stepAt(mAt);
             mAt = length > 0 && mAt + length < mEnd ? mAt + length : -1;
         }
         return mAt == q;
@@ -357,7 +428,7 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end)
         qint64 q = r;
         while (q < end) {
             joins = joined.reaches(q);
-            const qint64 length = joins ? 0 : knownFrameAt(q);
+            const qint64 length = joins ? 0 : stepAt(q);
             if (length == 0)
                 break;
             q += length;
@@ -381,8 +452,10 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end)
 // is not the file's end, by a run of whole frames starting inside it.
 qint64 FrameScan::hiddenByFree(qint64 pos, qint64 end)
 {
-    if (end < mN && !wholeFrameAt(end) && damagedLengthAt(end) == 0)
-        if (const qint64 r = findResume(pos, end); r > 0)
+    // A place to resume may lie a little past its end too: a length cut
+    // by a few bytes leaves too few after it for a frame of their own.
+    if (end < mN && knownFrameAt(end) == 0 && damagedLengthAt(end).length == 0)
+        if (const qint64 r = findResume(pos, end + kFrameHead + 1); r > 0)
             return r;
     return chainToEnd(pos, end);
 }

@@ -129,18 +129,31 @@ public:
     static Patch frameHead(qint64 at, qint64 length, const char* code);
 
 private:
-    // How a run of whole frames of known codes from q ends: after eight
-    // frames, at the file's end, at a torn tail, or at damage (at end).
+    // How a run of whole frames from q ends: after eight frames, at the
+    // file's end, at a torn tail, or at damage (at end). With countDamaged,
+    // records whose lengths alone are damaged count with their one length.
     struct Run {
         enum Stop { Eight, FileEnd, TornTail, Damage } stop;
         qint64 end;
     };
-    Run runFrom(qint64 q);
+    Run runFrom(qint64 q, bool countDamaged = false);
     bool tornTailAt(qint64 q);
-    qint64 damagedLengthAt(qint64 pos);
+    // A record whose length alone may be damaged: its one length, or 0;
+    // resume: where a full run starts inside that length (else -1).
+    struct DamagedHead {
+        qint64 length;
+        qint64 resume;
+    };
+    DamagedHead damagedLengthAt(qint64 pos);
+    qint64 damagedHeadAt(qint64 q);
+    bool followedAt(qint64 q);
+    bool longFrameStands(qint64 pos, qint64 own, qint64 length);
     bool chainAt(qint64 r);
+    qint64 anchorAt(qint64 q);
     bool wholeFrameAt(qint64 q);
     qint64 knownFrameAt(qint64 q);
+    qint64 stepAt(qint64 q);
+    const KnownCode* knownCode(const char* code) const;
     qint64 nextAnchor(qint64 from, qint64 limit);
     // The last search for a full run after damage, so that short runs that
     // end near one another do not search again.

@@ -607,3 +607,331 @@ TEST(Salvage, IntactEntriesBetweenTwoDamagedHeadsAreKept)
         EXPECT_EQ(after.mid(first + (kDamaged + apart) * 72, 8), le32(72) + "FREE");
     }
 }
+
+namespace {
+
+// A job label of 29 bytes ending in "H": with the slot's padding its last
+// four bytes read as the length 72, and a description that starts with a
+// type code makes them the head of an entry.
+QString headLabel()
+{
+    return QString(28, 'x') + "H";
+}
+
+// A description that starts with code, holds word 72 bytes after the
+// label's end (where the fake entry's successor would start, after four
+// characters) and runs on as typed text.
+QString typedDescription(const char* code, const char* word)
+{
+    QByteArray text = QByteArray(code) + " and materials, invoiced monthly with every receipt kept";
+    text = text.leftJustified(68, '.', true) + "bill" + word + " at the end of the month";
+    return QString::fromLatin1(text);
+}
+
+// A file as the program makes one, with many records around the damage:
+// ten jobs, then 200 entries with a note on every twentieth, and a
+// running timer. With a description given, a job with that text and a
+// head-shaped label stands among the entries, before an entry; it is
+// deleted unless kept live.
+struct BigFile {
+    std::vector<qint64> jobs;
+    qint64 typedJob = -1;
+    qint64 timer = -1;
+};
+
+BigFile makeBigFile(DocFixture& fx, const QString& description = {}, bool keepTyped = false)
+{
+    BigFile made;
+    fx.doc = fx.createAndOpen();
+    for (int i = 0; i < 10; ++i)
+        made.jobs.push_back(fx.addJob(QStringLiteral("Job %1").arg(i + 1))->ID());
+    HRVJobPtr typed;
+    for (int i = 0; i < 200; ++i) {
+        if (i == 100 && !description.isEmpty()) {
+            typed = fx.doc->NewJob();
+            typed->Label = headLabel();
+            typed->Description = description;
+            EXPECT_TRUE(typed->DoCommit());
+            made.typedJob = typed->ID();
+        }
+        auto entry = fx.addEntry(made.jobs[i % 10], 1.7e9 + i * 86400, 1.7e9 + i * 86400 + 3600, 0, 20);
+        if (i % 20 == 7) {
+            auto note = fx.doc->NewNote();
+            note->Text = QStringLiteral("Note for entry %1").arg(i);
+            EXPECT_TRUE(note->DoCommit());
+            entry->Note = note->ID();
+            EXPECT_TRUE(entry->DoCommit());
+        }
+    }
+    auto timer = fx.doc->NewTCTimer();
+    timer->Job = made.jobs[0];
+    timer->StartTime.SetTotalSeconds(DocFixture::fixedNow() - 600);
+    EXPECT_TRUE(timer->DoCommit());
+    made.timer = timer->ID();
+    if (typed && !keepTyped) {
+        EXPECT_TRUE(typed->Delete());
+    }
+    return made;
+}
+
+// Whether a text the document showed speaks of damage (and not only of
+// unknown data).
+bool toldDamage(const QStringList& texts)
+{
+    for (const QString& text : texts)
+        if (text.contains("could not be read"))
+            return true;
+    return false;
+}
+
+// What one set of records lacks and holds beyond the other, for a
+// failure message that fits on a line.
+std::string difference(const Records& found, const Records& expected)
+{
+    std::string out;
+    for (const auto& [type, id] : expected)
+        if (!found.count({type, id}))
+            out += " missing " + type.toStdString() + " " + std::to_string(id);
+    for (const auto& [type, id] : found)
+        if (!expected.count({type, id}))
+            out += " extra " + type.toStdString() + " " + std::to_string(id);
+    return out;
+}
+
+#define EXPECT_RECORDS(found, expected) EXPECT_EQ(difference(found, expected), "")
+
+// Opens the damaged bytes, then the file salvage left: both read
+// `expected`, and the second opening finds nothing to repair.
+void expectSameReadingTwice(DocFixture& fx, const QByteArray& damaged, const Records& expected)
+{
+    fx.doc = fx.openBytes(damaged);
+    EXPECT_RECORDS(records(*fx.doc), expected);
+    const qint64 copies = damagedCopies(fx.path()).size();
+    const QByteArray salvaged = readFile(fx.path());
+    fx.messages.texts.clear();
+    fx.doc = fx.reopen(fx.doc);
+    EXPECT_RECORDS(records(*fx.doc), expected);
+    EXPECT_FALSE(toldDamage(fx.messages.texts)) << fx.messages.texts.join('|').toStdString();
+    EXPECT_EQ(damagedCopies(fx.path()).size(), copies);
+    fx.doc->Close();
+    fx.doc.reset();
+    EXPECT_EQ(readFile(fx.path()), salvaged);
+}
+
+} // namespace
+
+// A job's typed text can read as the head of an entry or a timer, followed
+// 72 bytes on by four characters and a code word. Beside real damage none
+// of it is a record: not when the job is deleted and the entry after it
+// loses its head or its type code, nor when the live job loses its own
+// head.
+TEST(Salvage, AJobsTypedTextNeverBecomesARecordBesideDamage)
+{
+    enum class Damage { NextHeadZeroed, NextCodeUnreadable, OwnHeadZeroed };
+    struct Case {
+        const char* code;
+        const char* word;
+        Damage damage;
+    };
+    std::vector<Case> cases;
+    for (const char* code : {"TIME", "TMR_"})
+        for (const char* word : {"NOTE", "TIME", "FREE"})
+            for (const Damage damage : {Damage::NextHeadZeroed, Damage::NextCodeUnreadable})
+                cases.push_back({code, word, damage});
+    cases.push_back({"TIME", "NOTE", Damage::OwnHeadZeroed});
+    ASSERT_EQ(cases.size(), 13u);
+
+    for (const Case& c : cases) {
+        const bool live = c.damage == Damage::OwnHeadZeroed;
+        const char* damage = live                                 ? ", the live job's head zeroed"
+                             : c.damage == Damage::NextHeadZeroed ? ", the next entry's head zeroed"
+                                                                  : ", the next entry's code unreadable";
+        SCOPED_TRACE(std::string(c.code) + " ... " + c.word + damage);
+        DocFixture fx;
+        const BigFile made = makeBigFile(fx, typedDescription(c.code, c.word), live);
+        const qint64 next = fx.doc->GetTimeCard(1100) ? 1100 : -1;
+        ASSERT_EQ(next, 1100);
+        Records expected = closeFile(fx);
+
+        const auto frames = framesOf(fx.path());
+        const Frame& job = firstFrame(frames, live ? "JOB_" : "FREE", live ? 10 : 0);
+        ASSERT_EQ(job.length, 520);
+        ASSERT_EQ(job.payload.mid(32, 8), QByteArray("H\0\0\0", 4) + c.code);
+        QByteArray bytes = readFile(fx.path());
+        const qint64 entryAt = job.position + job.length;
+        ASSERT_EQ(bytes.mid(entryAt + 4, 4), "TIME");
+        switch (c.damage) {
+        case Damage::NextHeadZeroed:
+            bytes.replace(entryAt, 8, QByteArray(8, '\0'));
+            expected.erase({"TIME", next});
+            break;
+        case Damage::NextCodeUnreadable:
+            bytes.replace(entryAt + 4, 4, QByteArray("\x01\x02\xfe\xff", 4));
+            expected.erase({"TIME", next});
+            break;
+        case Damage::OwnHeadZeroed:
+            bytes.replace(job.position, 8, QByteArray(8, '\0'));
+            expected.erase({"JOB_", made.typedJob});
+            break;
+        }
+
+        expectSameReadingTwice(fx, bytes, expected);
+        fx.doc = fx.reopen();
+        ASSERT_TRUE(fx.doc->GetTCTimer());
+        EXPECT_EQ(fx.doc->GetTCTimer()->ID(), made.timer);
+    }
+}
+
+// Records whose lengths alone are damaged, several near each other: each
+// is repaired where reading reaches it, and every record between them
+// stays.
+TEST(Salvage, SeveralDamagedLengthsNearEachOtherAreEachRepaired)
+{
+    struct Damaged {
+        const char* type;
+        qint64 skip;
+        qint32 length;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Damaged> damaged;
+    };
+    const Case cases[] = {
+        {"the 3rd and 9th jobs 520 to 521", {{"JOB_", 2, 521}, {"JOB_", 8, 521}}},
+        {"two entries side by side 72 to 73", {{"TIME", 50, 73}, {"TIME", 51, 73}}},
+        {"two entries three apart 72 to 73", {{"TIME", 50, 73}, {"TIME", 53, 73}}},
+        {"two entries eight apart 72 to 73", {{"TIME", 50, 73}, {"TIME", 58, 73}}},
+        {"bit 0x1000 in two entries' lengths", {{"TIME", 60, 72 ^ 0x1000}, {"TIME", 64, 72 ^ 0x1000}}},
+        {"one entry's length zeroed, the next but one 72 to 73", {{"TIME", 70, 0}, {"TIME", 72, 73}}},
+        {"the 2nd, 5th and 10th jobs' lengths zeroed", {{"JOB_", 1, 0}, {"JOB_", 4, 0}, {"JOB_", 9, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture fx;
+        makeBigFile(fx);
+        qint64 listedBefore = 0;
+        const Records before = closeFile(fx, &listedBefore);
+        const QByteArray good = readFile(fx.path());
+        const auto frames = framesOf(fx.path());
+        QByteArray bytes = good;
+        for (const Damaged& d : c.damaged)
+            bytes.replace(firstFrame(frames, d.type, d.skip).position, 4, le32(d.length));
+
+        fx.doc = fx.openBytes(bytes);
+        EXPECT_RECORDS(records(*fx.doc), before);
+        EXPECT_EQ(listed(*fx.doc), listedBefore);
+        EXPECT_TRUE(readFile(fx.path()) == good);
+        EXPECT_EQ(damagedCopies(fx.path()).size(), 1);
+        EXPECT_EQ(fx.messages.texts.size(), 1);
+
+        fx.messages.texts.clear();
+        fx.doc = fx.reopen(fx.doc);
+        EXPECT_RECORDS(records(*fx.doc), before);
+        EXPECT_TRUE(fx.messages.texts.isEmpty());
+    }
+}
+
+// Text written over a record's head, its code word that of a longer
+// record: the whole records inside that length show the head false. The
+// record under the text is lost, those after it stay.
+TEST(Salvage, TextOverAHeadIsNoRecordWhereWholeFramesStartInsideItsLength)
+{
+    for (const char* text : {"the NOTE", "the JOB_", "our ExSt"}) {
+        SCOPED_TRACE(text);
+        DocFixture fx;
+        makeBigFile(fx);
+        Records expected = closeFile(fx);
+        const auto frames = framesOf(fx.path());
+        const Frame& entry = firstFrame(frames, "TIME", 100);
+        QByteArray bytes = readFile(fx.path());
+        bytes.replace(entry.position, 8, text);
+        expected.erase({"TIME", int32At(entry.payload, 0)});
+
+        expectSameReadingTwice(fx, bytes, expected);
+        const QByteArray after = readFile(fx.path());
+        EXPECT_EQ(after.mid(entry.position, 8), le32(72) + "FREE");
+        EXPECT_EQ(after.mid(entry.position + 72), bytes.mid(entry.position + 72));
+    }
+}
+
+// A deleted record's free frame whose length alone is damaged, 8 bytes
+// short or a few bytes off: the record after it stays, and the free frame
+// gets its length back.
+TEST(Salvage, AFreeFrameWithADamagedLengthLosesNoRecordAfterIt)
+{
+    // Cut by fewer than nine bytes, the free frame takes its length back;
+    // cut by more, the bytes left over become a free frame of their own.
+    struct Case {
+        const char* type;
+        qint64 skip;
+        qint32 delta;
+        bool lengthBack;
+    };
+    const Case cases[] = {
+        {"TIME", 30, -8, true}, {"JOB_", 4, -8, true},  {"TIME", 30, -4, true},
+        {"TIME", 30, -1, true}, {"JOB_", 4, -12, false}, {"TIME", 30, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.delta);
+        DocFixture fx;
+        makeBigFile(fx);
+        fx.doc->Close();
+        fx.doc = fx.reopen();
+        const auto live = framesOf(fx.path());
+        const Frame& target = firstFrame(live, c.type, c.skip);
+        const qint64 id = int32At(target.payload, 0);
+        ASSERT_TRUE(fx.doc->FindBlock(c.type, id)->Delete());
+        const Records expected = closeFile(fx);
+        const QByteArray good = readFile(fx.path());
+        ASSERT_EQ(good.mid(target.position + 4, 4), "FREE");
+        QByteArray bytes = good;
+        bytes.replace(target.position, 4, le32(target.length + c.delta));
+
+        expectSameReadingTwice(fx, bytes, expected);
+        const QByteArray after = readFile(fx.path());
+        if (c.lengthBack)
+            EXPECT_TRUE(after == good);
+        else
+            EXPECT_EQ(after.mid(target.position + target.length + c.delta, 8), le32(-c.delta) + "FREE");
+    }
+}
+
+// One opening reads what the next one reads. A job's length one bit off
+// (520 to 2568, over the five jobs after it), a note's type code damaged
+// and an entry's head zeroed: the first opening once took the job as one
+// long frame and dropped the jobs inside it, and the second brought them
+// back.
+TEST(Salvage, TheFirstOpeningReadsWhatTheSecondReads)
+{
+    for (const char flip : {'\x80', '\x01', '\x20'}) {
+        for (int zeroed = 0; zeroed < 8; ++zeroed) {
+            SCOPED_TRACE(testing::Message() << "code bit " << int(quint8(flip)) << ", entry " << zeroed);
+            DocFixture fx;
+            fx.doc = fx.createAndOpen();
+            std::vector<qint64> jobs;
+            for (int i = 0; i < 10; ++i)
+                jobs.push_back(fx.addJob(QStringLiteral("Job %1").arg(i + 1))->ID());
+            auto note = fx.doc->NewNote();
+            note->Text = "Bring the ladder";
+            ASSERT_TRUE(note->DoCommit());
+            for (int i = 0; i < 8; ++i)
+                fx.addEntry(jobs[i], 1.7e9 + i * 86400, 1.7e9 + i * 86400 + 3600, 0, 20);
+            Records expected = closeFile(fx);
+
+            const auto frames = framesOf(fx.path());
+            QByteArray bytes = readFile(fx.path());
+            const Frame& job = firstFrame(frames, "JOB_", 4);
+            bytes.replace(job.position, 4, le32(520 | 2048));
+            const Frame& noteFrame = firstFrame(frames, "NOTE");
+            bytes[noteFrame.position + 4] = char(bytes[noteFrame.position + 4] ^ flip);
+            const Frame& entry = firstFrame(frames, "TIME", zeroed);
+            bytes.replace(entry.position, 8, QByteArray(8, '\0'));
+            // A letter's case aside, the code is still a note's.
+            if (flip != '\x20')
+                expected.erase({"NOTE", note->ID()});
+            expected.erase({"TIME", int32At(entry.payload, 0)});
+
+            expectSameReadingTwice(fx, bytes, expected);
+        }
+    }
+}

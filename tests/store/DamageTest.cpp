@@ -232,7 +232,8 @@ TEST(Damage, ARecordWithADamagedLengthIsKeptWhereWholeFramesFollowIt)
          withHead(t1001, 0, "TIME") + after.left(30) + after, withHead(t1001, 102, "FREE") + after.left(30) + after,
          2},
         {"an unknown code", withHead(t1001, 0, "TIMX") + after, freed + after, 2},
-        {"the code spelled otherwise", withHead(t1001, 0, "time") + after, freed + after, 2},
+        {"the code in other letter case", withHead(t1001, 0, "time") + after, withHead(t1001, 72, "time") + after,
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
