@@ -73,6 +73,8 @@ FrameScan::FrameScan(FileWindow& window, qint64 length, std::vector<KnownCode> k
     for (const KnownCode& k : mKnown)
         if (k.frameLength > 0)
             mAnchors.push_back(k);
+    for (const KnownCode& k : mKnown)
+        mSearched.push_back(k.code);
 }
 
 void FrameScan::setLength(qint64 length)
@@ -109,14 +111,46 @@ FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
             return Found{Found::DamagedLength, d.length, -1};
         return Found{Found::Damage, 0, d.resume};
     }
+    if (mCanFree && isFree)
+        return atFree(pos, length);
     if (length < kFrameHead + 1 || length > remaining)
         return damage;
     if (fixed > 0 && length - kFrameHead < fixed)
         return damage;
-    if (mCanFree && isFree)
-        if (const qint64 resume = hiddenByFree(pos, pos + length); resume > 0)
-            return Found{Found::Damage, 0, resume};
     return Found{Found::Frame, length, -1};
+}
+
+// A free frame at pos: a deleted record's frame, which keeps that record's
+// length and bytes. Its length stands where something that may follow a
+// record stands at its end and no frames inside it run up to exactly its
+// end. Otherwise it has the length of another record that frames follow,
+// written back; failing that, the frames inside it, or a run of whole frames starting inside it
+// (or a little past its end, where a length cut by a few bytes leaves too
+// few for a frame of their own), are where reading resumes.
+FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
+{
+    const qint64 end = pos + length;
+    const bool fits = length >= kFrameHead + 1 && length <= mN - pos;
+    const bool followed = fits && followedAt(end);
+    qint64 inside = fits ? chainToEnd(pos, end) : -1;
+    if (followed && inside < 0)
+        return Found{Found::Frame, length, -1};
+    for (const KnownCode& a : mAnchors)
+        if (a.frameLength != length && proveLength(pos, a.frameLength, true).length > 0)
+            return Found{Found::DamagedLength, a.frameLength, -1};
+    if (inside < 0 && fits)
+        inside = findResume(pos, end + kFrameHead + 1);
+    if (inside > 0 || !fits)
+        return Found{Found::Damage, 0, inside};
+    return Found{Found::Frame, length, -1};
+}
+
+// Whether what stands at the end of a frame bears its length out: the
+// file's end, a frame of a known code, a torn tail or a record whose length
+// alone is damaged.
+bool FrameScan::borneOutAt(qint64 end)
+{
+    return end == mN || knownFrameAt(end) > 0 || tornTailAt(end) || damagedLengthAt(end).length > 0;
 }
 
 // Whether a frame longer than its code's one length stands as it is: after
@@ -129,19 +163,15 @@ bool FrameScan::longFrameStands(qint64 pos, qint64 own, qint64 length)
 {
     const qint64 next = pos + own;
     const qint64 end = pos + length;
-    qint64 step = stepAt(next);
-    if (step == 0)
-        step = damagedHeadAt(next);
+    const qint64 step = stepOrDamagedAt(next);
     if (step > 0 && next + step <= end)
         return false;
-    if (chainToEnd(pos, end) >= 0)
-        return false;
-    return end == mN || knownFrameAt(end) > 0 || tornTailAt(end) || damagedLengthAt(end).length > 0;
+    return chainToEnd(pos, end) < 0 && borneOutAt(end);
 }
 
 qint64 FrameScan::resumeAfter(qint64 pos)
 {
-    return mCanFree ? findResume(pos, mN, true) : -1;
+    return mCanFree ? findResume(pos, mN, Runs::ShortRuns) : -1;
 }
 
 // A frame cut off by the file's end, as a cut write leaves one: an append
@@ -174,15 +204,14 @@ FrameScan::Run FrameScan::runFrom(qint64 q, bool countDamaged)
             return Run{Run::FileEnd, q};
         if (tornTailAt(q))
             return Run{Run::TornTail, q};
-        qint64 length = stepAt(q);
-        if (length == 0 && countDamaged) {
+        bool damaged = false;
+        qint64 length = countDamaged ? stepOrDamagedAt(q, &damaged) : stepAt(q);
+        if (damaged) {
             // Another record whose length alone is damaged counts with its
             // one length; after the first, only where a frame follows it.
-            const qint64 own = damagedHeadAt(q);
-            if (own > 0 && (!damagedSeen || followedAt(q + own))) {
-                length = own;
-                damagedSeen = true;
-            }
+            if (damagedSeen && !followedAt(q + length))
+                length = 0;
+            damagedSeen = true;
         }
         if (length == 0)
             return Run{Run::Damage, q};
@@ -192,11 +221,40 @@ FrameScan::Run FrameScan::runFrom(qint64 q, bool countDamaged)
 }
 
 // Whether something that may stand after a record stands at q: the file's
-// end, a torn tail, a whole frame or a record whose length alone is
-// damaged.
+// end, a torn tail, a frame that runs step over, or the head of a record or
+// free frame whose length alone is damaged.
 bool FrameScan::followedAt(qint64 q)
 {
-    return q == mN || tornTailAt(q) || wholeFrameAt(q) || damagedHeadAt(q) > 0;
+    return q == mN || tornTailAt(q) || stepAt(q) > 0 || damagedHeadAt(q) > 0 || isFreeAt(q);
+}
+
+bool FrameScan::isFreeAt(qint64 q)
+{
+    const char* head = mWindow.at(q, kFrameHead);
+    const KnownCode* k = head ? knownCode(head + 4) : nullptr;
+    return k && k->frameLength == 0;
+}
+
+// The one length of a head at q whose length alone may be damaged: a
+// record's of a fixed length, or a free frame's that nothing bears out; 0
+// when it is neither.
+qint64 FrameScan::damagedLengthOf(qint64 q)
+{
+    const qint64 own = damagedHeadAt(q);
+    return own > 0 ? own : freeLengthAt(q);
+}
+
+// For a free frame's head at q, the first length of a record other than
+// its own after which a frame follows; 0 when none fits.
+qint64 FrameScan::freeLengthAt(qint64 q)
+{
+    if (!isFreeAt(q))
+        return 0;
+    const qint64 length = lengthAt(mWindow.at(q, kFrameHead));
+    for (const KnownCode& a : mAnchors)
+        if (a.frameLength != length && a.frameLength <= mN - q && followedAt(q + a.frameLength))
+            return a.frameLength;
+    return 0;
 }
 
 // The one length of the head at q when its code is of a fixed length, its
@@ -221,13 +279,23 @@ qint64 FrameScan::damagedHeadAt(qint64 q)
 FrameScan::DamagedHead FrameScan::damagedLengthAt(qint64 pos)
 {
     const qint64 own = damagedHeadAt(pos);
-    if (own == 0)
+    return own > 0 ? proveLength(pos, own) : DamagedHead{0, -1};
+}
+
+// Whether the record at pos has the length own, its head's length alone
+// damaged. With frameAfter, at least one frame must follow it: the file's
+// end alone shows nothing of a length that could be one of several.
+FrameScan::DamagedHead FrameScan::proveLength(qint64 pos, qint64 own, bool frameAfter)
+{
+    if (own > mN - pos)
         return DamagedHead{0, -1};
-    if (const qint64 inside = findResume(pos, pos + own); inside > 0)
+    // A run inside that length shows the head false; other records whose
+    // lengths alone are damaged count in it, as they count after it.
+    if (const qint64 inside = findResume(pos, pos + own, Runs::CountDamaged); inside > 0)
         return DamagedHead{0, inside};
     const qint64 next = pos + own;
     const Run run = runFrom(next, true);
-    if (run.end == next && run.stop == Run::TornTail && mN - next < kFrameHead)
+    if (run.end == next && (frameAfter || (run.stop == Run::TornTail && mN - next < kFrameHead)))
         return DamagedHead{0, -1};
     Search search;
     if (run.stop == Run::Damage && (run.end == next || !oneDamagedFrameAt(run.end, search)))
@@ -238,19 +306,15 @@ FrameScan::DamagedHead FrameScan::damagedLengthAt(qint64 pos)
 // Whether a run of whole frames starts at r: a whole frame of one of the
 // anchors, followed by whole frames up to eight, the file's end or a torn
 // tail.
-bool FrameScan::chainAt(qint64 r)
+bool FrameScan::chainAt(qint64 r, bool countDamaged)
 {
-    const char* head = mWindow.at(r, kFrameHead);
-    if (!head)
-        return false;
     const qint64 length = anchorAt(r);
-    if (length == 0)
-        return false;
-    return runFrom(r + length).stop != Run::Damage;
+    return length > 0 && runFrom(r + length, countDamaged).stop != Run::Damage;
 }
 
-// The length of a frame of a fixed-length code and that length at q; 0
-// when none starts there.
+// The length of a frame at q of a fixed-length code and that length, or of
+// a free frame with a record's length (a deleted record keeps its frame);
+// 0 when none starts there.
 qint64 FrameScan::anchorAt(qint64 q)
 {
     const char* h = mWindow.at(q, kFrameHead);
@@ -260,7 +324,7 @@ qint64 FrameScan::anchorAt(qint64 q)
     if (!isFrameLength(length) || length > mN - q)
         return 0;
     const KnownCode* k = knownCode(h + 4);
-    return k && k->frameLength == length ? length : 0;
+    return k && (k->frameLength == length || k->frameLength == 0) ? length : 0;
 }
 
 // Whether a frame that reading takes as it is starts at q: a length that
@@ -307,7 +371,7 @@ qint64 FrameScan::stepAt(qint64 q)
     return isFrameLength(length) && length <= mN - q ? length : 0;
 }
 
-// The first R, from <= R < limit, with one of the anchors' codes at R + 4;
+// The first R, from <= R < limit, with one of the known codes at R + 4;
 // -1 when there is none. Holes hold no frames and are not read.
 qint64 FrameScan::nextAnchor(qint64 from, qint64 limit)
 {
@@ -324,8 +388,8 @@ qint64 FrameScan::nextAnchor(qint64 from, qint64 limit)
         if (!p)
             return -1;
         qint64 best = -1;
-        for (const KnownCode& a : mAnchors) {
-            const void* hit = ::memmem(p, size_t(size), a.code.constData(), 4);
+        for (const QByteArray& code : mSearched) {
+            const void* hit = ::memmem(p, size_t(size), code.constData(), 4);
             if (hit) {
                 const qint64 at = static_cast<const char*>(hit) - p;
                 if (best < 0 || at < best)
@@ -371,15 +435,16 @@ bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
 
 // Where reading may resume after damage at damageAt: the first position R,
 // damageAt + 9 <= R < limit, where a run of whole frames starts (chainAt),
-// or with shortRuns, where a shorter run of whole frames of known codes,
-// the first an anchor, ends at one damaged frame. -1 when there is none.
-qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
+// with ShortRuns also where a shorter run of whole frames of known codes,
+// the first an anchor, ends at one damaged frame; with CountDamaged, runs
+// count records whose lengths alone are damaged. -1 when there is none.
+qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, Runs runs)
 {
     Search search;
     for (qint64 r = nextAnchor(damageAt + kFrameHead + 1, limit); r >= 0; r = nextAnchor(r + 1, limit)) {
-        if (chainAt(r))
+        if (chainAt(r, runs == Runs::CountDamaged))
             return r;
-        if (!shortRuns)
+        if (runs != Runs::ShortRuns)
             continue;
         const qint64 length = anchorAt(r);
         if (length == 0)
@@ -390,8 +455,22 @@ qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
     return -1;
 }
 
-// The frame starts of one chain of whole frames of known codes before end,
-// walked forward as far as asked.
+// A step over a frame, or over a record or free frame whose length alone is
+// damaged with the length it can have (a free frame's own where a frame
+// follows it).
+qint64 FrameScan::stepOrDamagedAt(qint64 q, bool* damaged)
+{
+    const qint64 length = stepAt(q);
+    if (length > 0 && (!isFreeAt(q) || followedAt(q + length)))
+        return length;
+    const qint64 one = damagedLengthOf(q);
+    if (damaged)
+        *damaged = one > 0;
+    return one;
+}
+
+// The frame starts of one chain of frames before end, walked forward as far
+// as asked.
 class FrameScan::ChainCursor {
 public:
     ChainCursor(FrameScan& scan, qint64 end) : mScan(scan), mEnd(end) {}
@@ -400,7 +479,7 @@ public:
     bool reaches(qint64 q)
     {
         while (mAt >= 0 && mAt < q) {
-            const qint64 length = mScan.stepAt(mAt);
+            const qint64 length = mScan.stepOrDamagedAt(mAt);
             mAt = length > 0 && mAt + length < mEnd ? mAt + length : -1;
         }
         return mAt == q;
@@ -421,14 +500,14 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end)
     ChainCursor shortChain(*this, end);
     qint64 shortReach = -1;
     for (qint64 r = nextAnchor(pos + kFrameHead + 1, end); r >= 0; r = nextAnchor(r + 1, end)) {
-        if (shortChain.reaches(r))
+        if (anchorAt(r) == 0 || shortChain.reaches(r))
             continue;
         ChainCursor joined = shortChain;
         bool joins = false;
         qint64 q = r;
         while (q < end) {
             joins = joined.reaches(q);
-            const qint64 length = joins ? 0 : stepAt(q);
+            const qint64 length = joins ? 0 : stepOrDamagedAt(q);
             if (length == 0)
                 break;
             q += length;
@@ -441,23 +520,6 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end)
         }
     }
     return -1;
-}
-
-// Where the frames hidden by a free frame [pos, end) start, when its length
-// is shown to be damaged; -1 when it is a free frame, whatever its bytes
-// hold (a deleted block's frame keeps its block's bytes). Shown either by
-// whole frames inside it that run up to exactly its end (they may go on
-// past it; a torn frame inside proves nothing), or, when no whole frame
-// (nor a record whose length alone is damaged) starts at its end and that
-// is not the file's end, by a run of whole frames starting inside it.
-qint64 FrameScan::hiddenByFree(qint64 pos, qint64 end)
-{
-    // A place to resume may lie a little past its end too: a length cut
-    // by a few bytes leaves too few after it for a frame of their own.
-    if (end < mN && knownFrameAt(end) == 0 && damagedLengthAt(end).length == 0)
-        if (const qint64 r = findResume(pos, end + kFrameHead + 1); r > 0)
-            return r;
-    return chainToEnd(pos, end);
 }
 
 Patch FrameScan::frameHead(qint64 at, qint64 length, const char* code)

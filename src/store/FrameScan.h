@@ -145,10 +145,17 @@ private:
         qint64 resume;
     };
     DamagedHead damagedLengthAt(qint64 pos);
+    DamagedHead proveLength(qint64 pos, qint64 own, bool frameAfter = false);
+    Found atFree(qint64 pos, qint64 length);
+    bool borneOutAt(qint64 end);
+    bool isFreeAt(qint64 q);
+    qint64 freeLengthAt(qint64 q);
+    qint64 damagedLengthOf(qint64 q);
+    qint64 stepOrDamagedAt(qint64 q, bool* damaged = nullptr);
     qint64 damagedHeadAt(qint64 q);
     bool followedAt(qint64 q);
     bool longFrameStands(qint64 pos, qint64 own, qint64 length);
-    bool chainAt(qint64 r);
+    bool chainAt(qint64 r, bool countDamaged = false);
     qint64 anchorAt(qint64 q);
     bool wholeFrameAt(qint64 q);
     qint64 knownFrameAt(qint64 q);
@@ -163,14 +170,16 @@ private:
     };
     bool isFrameLength(qint64 length) const;
     bool oneDamagedFrameAt(qint64 d, Search& search);
-    qint64 findResume(qint64 damageAt, qint64 limit, bool shortRuns = false);
+    enum class Runs { Full, ShortRuns, CountDamaged };
+    qint64 findResume(qint64 damageAt, qint64 limit, Runs runs = Runs::Full);
     qint64 chainToEnd(qint64 pos, qint64 end);
-    qint64 hiddenByFree(qint64 pos, qint64 end);
 
     FileWindow& mWindow;
     qint64 mN;
     std::vector<KnownCode> mKnown;
     std::vector<KnownCode> mAnchors;
+    // The codes a search for a place to resume looks for.
+    std::vector<QByteArray> mSearched;
     bool mCanFree;
     class ChainCursor;
 };

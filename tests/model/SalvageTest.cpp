@@ -855,24 +855,21 @@ TEST(Salvage, TextOverAHeadIsNoRecordWhereWholeFramesStartInsideItsLength)
 }
 
 // A deleted record's free frame whose length alone is damaged, 8 bytes
-// short or a few bytes off: the record after it stays, and the free frame
+// short or otherwise off: the record after it stays, and the free frame
 // gets its length back.
 TEST(Salvage, AFreeFrameWithADamagedLengthLosesNoRecordAfterIt)
 {
-    // Cut by fewer than nine bytes, the free frame takes its length back;
-    // cut by more, the bytes left over become a free frame of their own.
     struct Case {
         const char* type;
         qint64 skip;
-        qint32 delta;
-        bool lengthBack;
+        qint32 length;
     };
     const Case cases[] = {
-        {"TIME", 30, -8, true}, {"JOB_", 4, -8, true},  {"TIME", 30, -4, true},
-        {"TIME", 30, -1, true}, {"JOB_", 4, -12, false}, {"TIME", 30, 8, true},
+        {"TIME", 30, 64}, {"JOB_", 4, 512}, {"TIME", 30, 68}, {"TIME", 30, 71},        {"JOB_", 4, 508},
+        {"TIME", 30, 80}, {"TIME", 30, 0},  {"JOB_", 4, 0},   {"NOTE", 3, 0x7fffffff}, {"NOTE", 3, 280},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.type << " " << c.delta);
+        SCOPED_TRACE(testing::Message() << c.type << " " << c.length);
         DocFixture fx;
         makeBigFile(fx);
         fx.doc->Close();
@@ -885,14 +882,10 @@ TEST(Salvage, AFreeFrameWithADamagedLengthLosesNoRecordAfterIt)
         const QByteArray good = readFile(fx.path());
         ASSERT_EQ(good.mid(target.position + 4, 4), "FREE");
         QByteArray bytes = good;
-        bytes.replace(target.position, 4, le32(target.length + c.delta));
+        bytes.replace(target.position, 4, le32(c.length));
 
         expectSameReadingTwice(fx, bytes, expected);
-        const QByteArray after = readFile(fx.path());
-        if (c.lengthBack)
-            EXPECT_TRUE(after == good);
-        else
-            EXPECT_EQ(after.mid(target.position + target.length + c.delta, 8), le32(-c.delta) + "FREE");
+        EXPECT_TRUE(readFile(fx.path()) == good);
     }
 }
 
