@@ -1,7 +1,7 @@
 #pragma once
 
-// What the block-file fuzzers share: a silent message service, a
-// data-style document of fixed-length records and a folder to work in.
+// What the block-file fuzzers share: a silent message service, a document
+// with the data file's record codes and lengths, and a folder to work in.
 #include "fw/core/MessageService.h"
 #include "fw/core/ServiceScope.h"
 #include "store/HRVDocumentManager.h"
@@ -14,51 +14,61 @@
 
 namespace fuzz {
 
+// Shows nothing; counts the reports of damage.
 class Quiet final : public fw::MessageService {
 public:
-    void Present(const QString&) override {}
+    int damageTold = 0;
+    void Present(const QString& text) override
+    {
+        if (text.contains(QStringLiteral("could not be read")))
+            ++damageTold;
+    }
 };
 
-constexpr qint64 kPayload = 64;
+inline Quiet& quiet()
+{
+    static Quiet messages;
+    static fw::ServiceScope scope(messages);
+    return messages;
+}
 
-// A record like the data model's: ID at 0, a value at 4, a label at 8.
+// The data file's record codes and payload sizes; a deleted record's frame
+// becomes a "FREE" frame of the same length.
+struct RecordCode {
+    const char* code;
+    qint64 payload;
+};
+inline constexpr RecordCode kRecordCodes[] = {
+    {"TIME", 64}, {"TMR_", 64}, {"JOB_", 512}, {"NOTE", 280}, {"ExSt", 512},
+};
+
+// A record that keeps the payload it was read with: its ID at 0.
 class Record : public HRVBlock {
 public:
-    explicit Record(QString code) : mCode(std::move(code)) {}
-    qint32 value = 0;
-    QString label;
+    Record(QString code, qint64 payload) : mCode(std::move(code)), mPayload(payload) {}
 
 protected:
     void Open() override
     {
-        Data = HRVDocumentManager::HRVNewMemoryBlock(kPayload);
+        Data = HRVDocumentManager::HRVNewMemoryBlock(mPayload);
         BlockIDLocation = 0;
     }
-    void Commit() override
-    {
-        Data.writeInt32(4, value);
-        Data.writeCString(8, 32, label);
-    }
-    void Rollback() override
-    {
-        value = Data.readInt32(4);
-        label = Data.readCString(8, 32);
-    }
-    bool hasBeenChanged() override { return Data.readInt32(4) != value; }
     QString ProvideType() override { return mCode; }
 
 private:
     QString mCode;
+    qint64 mPayload;
 };
 
-// "TIME" and "JOB_" records of kPayload bytes; damage becomes "FREE" frames
-// where whole frames follow. Version 1.00 files convert.
+// A document with the data file's codes and lengths; damage becomes "FREE"
+// frames where whole frames follow. Version 1.00 files convert.
 class Document : public HeaderDocument {
 protected:
     HRVBlockPtr NewBlockForType(const QString& type) override
     {
-        if (SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("JOB_")))
-            return HRVBlock::New<Record>(type.toUpper());
+        for (const RecordCode& c : kRecordCodes)
+            if (SameType(type, QLatin1String(c.code)))
+                return HRVBlock::New<Record>(QLatin1String(c.code), c.payload);
         if (SameType(type, QStringLiteral("FREE")))
             return HRVBlock::New<HRVFreeBlock>();
         return HeaderDocument::NewBlockForType(type);
@@ -66,9 +76,18 @@ protected:
     bool CanConvertDocumentVersion(double v) override { return qint64(v * 100.0) == 100; }
     qint64 ProvideFixedPayloadSize(const QString& type) override
     {
-        return SameType(type, QStringLiteral("TIME")) || SameType(type, QStringLiteral("JOB_")) ? kPayload : 0;
+        for (const RecordCode& c : kRecordCodes)
+            if (SameType(type, QLatin1String(c.code)))
+                return c.payload;
+        return 0;
     }
-    QStringList ProvideTypeCodes() override { return {"TIME", "JOB_", "FREE"}; }
+    QStringList ProvideTypeCodes() override
+    {
+        QStringList codes;
+        for (const RecordCode& c : kRecordCodes)
+            codes << QLatin1String(c.code);
+        return codes << QStringLiteral("FREE");
+    }
 };
 
 // Silences the message service for the whole run and answers the folder the
@@ -76,8 +95,7 @@ protected:
 // costs nothing.
 inline QString folder()
 {
-    static Quiet quiet;
-    static fw::ServiceScope quietScope(quiet);
+    quiet();
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
                                  ? QStringLiteral("/dev/shm/hrv-fuzz-XXXXXX")
                                  : QDir::tempPath() + QStringLiteral("/hrv-fuzz-XXXXXX"));

@@ -1,22 +1,42 @@
-// Salvage never makes a record out of a span of random bytes: whole records,
-// a damaged span of bytes drawn from a generator (seeded by the input, so
-// the fuzzer picks layouts, not bytes), more whole records. Every record
-// read must be one of those written, with its own value.
+// Salvage on files laid out as the program lays out its data file: entries,
+// timers, notes, jobs and view settings, some deleted (free frames that keep
+// their bytes), jobs whose typed text reads as frame heads where the label's
+// padding makes a length, and up to three damaged spots: lengths with their
+// codes intact (of records and of free frames), text over a head, spans of
+// random bytes. The input picks the layout and the damage; the bytes come
+// from a generator it seeds. Checked, or the target aborts:
+//  - no record appears that was not written, at its place with its bytes;
+//  - where every damaged spot is a length with its code intact, every record
+//    is kept and its head is whole again (unless a free frame's length
+//    became another record's: it then reads as that record's free frame,
+//    and only a whole frame after the length it had shows otherwise; or a
+//    length became four characters of text, which is text over a head);
+//  - the file salvage leaves reads back with no damage and the same records.
+// One case no reader without checksums can tell is left out: text over a
+// head that spells a record code, where nothing in the length that code
+// claims (no run of whole frames starting inside it) shows the head false.
 #include "FuzzDocument.h"
 
 #include <QtEndian>
+#include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
+#include <set>
+#include <tuple>
 
 namespace {
 
 using fuzz::Document;
-using fuzz::kPayload;
+using fuzz::kRecordCodes;
 using fuzz::Record;
+
+constexpr qint64 kHead = 8;
 
 QByteArray le32(qint32 v)
 {
@@ -25,58 +45,156 @@ QByteArray le32(qint32 v)
     return b;
 }
 
-// A record whose value tells it from every other: its ID times 7.
-QByteArray recordFrame(const char* code, qint32 id)
+qint64 payloadOf(const QByteArray& code)
 {
-    QByteArray payload(kPayload, '\0');
-    qToLittleEndian<qint32>(id, payload.data());
-    qToLittleEndian<qint32>(id * 7, payload.data() + 4);
-    return le32(qint32(kPayload + 8)) + code + payload;
+    for (const auto& c : kRecordCodes)
+        if (code == c.code)
+            return c.payload;
+    return 0;
 }
 
-// Random bytes, most from an alphabet that spells the codes, lengths and
-// zeros, with no anchor in them (a head of a fixed-length code and its
-// length): that is where reading may resume, and bytes that spell one
-// whole are a record to any reader.
-QByteArray randomSpan(std::mt19937_64& random, qint64 size, bool alphabet)
-{
-    static const char kAlphabet[] = {'\0', 'H', 'T', 'I', 'M', 'E', 'J', 'O', 'B', '_', 'F', 'R', '\xff', ' '};
-    QByteArray span(size, '\0');
-    for (qint64 i = 0; i < size; ++i)
-        span[i] = alphabet ? kAlphabet[random() % sizeof kAlphabet] : char(random());
-    const QByteArray anchor = le32(qint32(kPayload + 8));
-    for (bool again = true; again;) {
-        again = false;
-        for (qint64 i = 0; i + 8 <= size; ++i) {
-            const bool code = std::memcmp(span.constData() + i + 4, "TIME", 4) == 0
-                              || std::memcmp(span.constData() + i + 4, "JOB_", 4) == 0;
-            if (code && span.mid(i, 4) == anchor) {
-                span[i + 4] = 'x';
-                again = true;
-            }
-        }
+const char* const kWords[] = {"the",   "and",  "materials", "invoiced", "monthly", "TIME", "NOTE", "FREE",
+                              "TMR_",  "JOB_", "ExSt",      "bill",     "Hours",   "at",   "site",  "ladder",
+                              "timer", "job",  "note",      "paid",     "H",       "I",    "to",    "of"};
+
+class Bytes {
+public:
+    explicit Bytes(quint64 seed) : mRandom(seed) {}
+    quint64 next() { return mRandom(); }
+    int below(int n) { return int(mRandom() % quint64(n)); }
+    QByteArray random(qint64 size)
+    {
+        QByteArray b(size, '\0');
+        for (qint64 i = 0; i < size; ++i)
+            b[i] = char(mRandom());
+        return b;
     }
-    // The span's own head is damage: a length no frame has.
-    if (size >= 4)
-        span.replace(0, 4, le32(0));
-    return span;
+    // Typed text of words, some of them type codes.
+    QByteArray text(qint64 size)
+    {
+        QByteArray t;
+        while (t.size() < size) {
+            if (!t.isEmpty())
+                t += ' ';
+            t += kWords[below(int(std::size(kWords)))];
+        }
+        return t.left(size);
+    }
+
+private:
+    std::mt19937_64 mRandom;
+};
+
+// One piece of the file: a frame as written, or a span of random bytes.
+struct Piece {
+    bool span = false;
+    QByteArray bytes;
+    QByteArray code;  // the record's code; empty for a span
+    bool live = true; // false: written as a "FREE" frame
+    qint64 position = 0;
+    bool headDamaged = false;
+    QByteArray forged;      // the record code spelled by text over its head
+};
+
+QByteArray payloadFor(const QByteArray& code, qint32 id, int variant, Bytes& bytes)
+{
+    QByteArray p(payloadOf(code), '\0');
+    qToLittleEndian<qint32>(id, p.data());
+    if (code == "TIME" || code == "TMR_") {
+        p.replace(4, 60, bytes.random(60));
+    } else if (code == "NOTE") {
+        const QByteArray t = bytes.text(1 + bytes.below(270));
+        p.replace(4, t.size(), t);
+    } else if (code == "JOB_") {
+        // Label slot 4..36, description slot 36..291, numbers after.
+        QByteArray label, description;
+        if (variant == 0) {
+            label = bytes.text(1 + bytes.below(31));
+            description = bytes.text(1 + bytes.below(254));
+        } else {
+            // 29 bytes and the slot's zeros: a length of one byte, then a
+            // description that starts with a code reads as a frame head.
+            static const char kLast[] = {'H', 'H', 'H', 'I', 'G', 'x'};
+            label = QByteArray(28, 'x') + kLast[bytes.below(int(sizeof kLast))];
+            static const char* const kCodes[] = {"TIME", "TMR_", "NOTE", "JOB_", "FREE", "ExSt"};
+            description = QByteArray(kCodes[bytes.below(6)]) + ' ' + bytes.text(63);
+            description = description.left(68);
+            // Where that head's frame would end, four characters and a code.
+            description += bytes.text(4).leftJustified(4, 'x') + kCodes[bytes.below(6)];
+            description += ' ' + bytes.text(bytes.below(170));
+            description = description.left(254);
+        }
+        p.replace(4, label.size(), label);
+        p.replace(36, description.size(), description);
+        p.replace(291, 37, bytes.random(37));
+    }
+    return p;
+}
+
+// The length a damaged head gets: never the frame's own.
+qint32 damagedLength(FuzzedDataProvider& in, qint32 own, qint64 grownBy)
+{
+    static const qint32 kLengths[] = {72, 288, 520};
+    qint64 length = own;
+    switch (in.ConsumeIntegralInRange(0, 7)) {
+    case 0: length = 0; break;
+    case 1: length = own + in.ConsumeIntegralInRange(-16, 16); break;
+    case 2: length = own ^ (qint64(1) << in.ConsumeIntegralInRange(0, 30)); break;
+    case 3: length = 0x7fffffff; break;
+    case 4: length = -own; break;
+    case 5: length = kLengths[in.ConsumeIntegralInRange(0, 2)]; break;
+    case 6: length = own + grownBy; break;
+    default: length = qint32(in.ConsumeIntegral<quint32>()); break;
+    }
+    if (length == own)
+        length = own + 1;
+    return qint32(length);
+}
+
+// Whether, as written, a run of whole frames starts in [from, to): a frame
+// with its head intact, then whole frames up to eight or the file's end.
+bool fullRunWritten(const std::vector<Piece>& pieces, qint64 from, qint64 to)
+{
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& s = pieces[i];
+        if (s.span || s.headDamaged || s.position < from || s.position >= to)
+            continue;
+        bool whole = true;
+        for (size_t k = i + 1; k < pieces.size() && k <= i + 8; ++k)
+            if (pieces[k].span || pieces[k].headDamaged)
+                whole = false;
+        if (whole)
+            return true;
+    }
+    return false;
+}
+
+// Every record of the document: place, code, bytes.
+using Found = std::set<std::tuple<qint64, QByteArray, QByteArray>>;
+
+Found recordsOf(Document& doc)
+{
+    Found found;
+    for (const QString& type : doc.BlockTypes()) {
+        auto table = doc.BlockTable(type);
+        if (!table)
+            continue;
+        for (const auto& block : table->blocks())
+            if (auto record = std::dynamic_pointer_cast<Record>(block))
+                found.insert({record->Pointer, record->type().toLatin1(),
+                              QByteArray(record->Data.constData(), record->Data.Size())});
+    }
+    return found;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 12)
-        return 0;
-    const int before = data[0] % 12;
-    const int after = data[1] % 12;
-    const qint64 spanSize = (data[2] | (data[3] << 8)) % 2048 + 1;
-    const bool alphabet = data[4] & 1;
-    quint64 seed = 0;
-    std::memcpy(&seed, data + 5, 7);
-    std::mt19937_64 random(seed);
+    FuzzedDataProvider in(data, size);
+    Bytes bytes(in.ConsumeIntegral<quint64>());
 
-    // Header: a fresh document's.
+    // The header: a fresh document's.
     const QString path = QDir(fuzz::folder()).filePath(QStringLiteral("input"));
     QFile::remove(path);
     {
@@ -85,42 +203,141 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         maker->Close();
     }
-    QByteArray bytes;
+    QByteArray file;
     {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return 0;
-        bytes = f.readAll();
+        file = f.readAll();
     }
+
+    std::vector<Piece> pieces;
+    const int count = in.ConsumeIntegralInRange(1, 40);
     qint32 id = 1000;
-    for (int i = 0; i < before; ++i, ++id)
-        bytes += recordFrame(i % 3 ? "TIME" : "JOB_", id);
-    bytes += randomSpan(random, spanSize, alphabet);
-    for (int i = 0; i < after; ++i, ++id)
-        bytes += recordFrame(i % 3 ? "TIME" : "JOB_", id);
+    bool spans = false;
+    for (int i = 0; i < count; ++i) {
+        Piece piece;
+        const int kind = in.ConsumeIntegralInRange(0, 12);
+        if (kind == 12) {
+            // Random bytes, most of them spelling codes and lengths; the
+            // span's own head is damage, a length no frame has.
+            const qint64 spanSize = in.ConsumeIntegralInRange(1, 1200);
+            piece.span = true;
+            piece.bytes = in.ConsumeBool() ? bytes.random(spanSize) : bytes.text(spanSize);
+            if (spanSize >= 4)
+                piece.bytes.replace(0, 4, le32(0));
+            spans = true;
+        } else {
+            static const char* const kKinds[] = {"TIME", "TIME", "TIME", "TIME", "TIME", "TMR_",
+                                                 "NOTE", "NOTE", "JOB_", "JOB_", "JOB_", "ExSt"};
+            piece.code = kKinds[kind];
+            piece.live = in.ConsumeIntegralInRange(0, 3) != 0;
+            const QByteArray payload = payloadFor(piece.code, id++, kind == 10 ? 1 : 0, bytes);
+            piece.bytes = le32(qint32(payload.size() + kHead)) + (piece.live ? piece.code : "FREE") + payload;
+        }
+        pieces.push_back(piece);
+    }
+    qint64 at = file.size();
+    for (Piece& p : pieces) {
+        p.position = at;
+        at += p.bytes.size();
+    }
+
+    // The damage, at heads of frames.
+    const int damages = in.ConsumeIntegralInRange(0, 3);
+    bool lengthsOnly = !spans;
+    for (int d = 0; d < damages; ++d) {
+        const size_t target = in.ConsumeIntegralInRange<size_t>(0, pieces.size() - 1);
+        Piece& p = pieces[target];
+        if (p.span || p.headDamaged)
+            continue;
+        p.headDamaged = true;
+        if (in.ConsumeIntegralInRange(0, 3) == 0) {
+            static const char* const kLead[] = {"the ", "and ", "our ", "Bill", "note"};
+            static const char* const kCodes[] = {"TIME", "TMR_", "NOTE", "JOB_", "ExSt", "FREE"};
+            const QByteArray code = kCodes[in.ConsumeIntegralInRange(0, 5)];
+            p.bytes.replace(0, 8, QByteArray(kLead[in.ConsumeIntegralInRange(0, 4)]) + code);
+            p.forged = code;
+            lengthsOnly = false;
+        } else {
+            const qint32 own = qint32(p.bytes.size());
+            qint64 grownBy = 0;
+            for (size_t k = target + 1, n = in.ConsumeIntegralInRange(1, 4); k < pieces.size() && n > 0; ++k, --n)
+                grownBy += pieces[k].bytes.size();
+            const qint32 length = damagedLength(in, own, grownBy);
+            p.bytes.replace(0, 4, le32(length));
+            // A free frame whose length became another record's reads as
+            // that record's free frame: what follows is where the damage
+            // seems to lie.
+            if (!p.live && (length == 72 || length == 288 || length == 520))
+                lengthsOnly = false;
+            // Four characters of text where a length stands are text over a
+            // head to any reader.
+            if (std::all_of(p.bytes.begin(), p.bytes.begin() + 4, [](char c) { return c >= 0x20 && c <= 0x7e; }))
+                lengthsOnly = false;
+        }
+    }
+    for (const Piece& p : pieces)
+        file += p.bytes;
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return 0;
-        f.write(bytes);
+        f.write(file);
     }
 
-    for (int pass = 0; pass < 2; ++pass) {
-        auto doc = std::make_shared<Document>();
-        if (!doc->Open(fw::FolderItem(path)))
-            std::abort();
-        for (const char* code : {"TIME", "JOB_"}) {
-            auto table = doc->BlockTable(QString::fromLatin1(code));
-            if (!table)
-                continue;
-            for (const auto& block : table->blocks()) {
-                auto record = std::dynamic_pointer_cast<Record>(block);
-                if (!record || record->ID() < 1000 || record->ID() >= id || record->value != record->ID() * 7)
-                    std::abort(); // a record that was not written
-            }
-        }
-        doc->Close();
+    std::map<qint64, const Piece*> written, frames;
+    for (const Piece& p : pieces) {
+        if (!p.span)
+            frames[p.position] = &p;
+        if (!p.span && p.live)
+            written[p.position] = &p;
     }
+
+    fuzz::quiet().damageTold = 0;
+    auto doc = std::make_shared<Document>();
+    if (!doc->Open(fw::FolderItem(path)))
+        std::abort(); // the header is whole
+    const Found first = recordsOf(*doc);
+    doc->Close();
+    for (const auto& [position, code, payload] : first) {
+        const auto w = written.find(position);
+        // A record whose length was damaged to a longer one that nothing
+        // shows false is read with the bytes after it.
+        const bool same = w != written.end() && w->second->code == code
+                          && (w->second->bytes.mid(kHead) == payload
+                              || (w->second->headDamaged && payload.startsWith(w->second->bytes.mid(kHead))));
+        if (same)
+            continue;
+        // Text over a head spelling a record code, with nothing in that
+        // code's length to show it false.
+        const auto f = frames.find(position);
+        const bool forged = f != frames.end() && f->second->forged == code
+                            && !fullRunWritten(pieces, position + kHead + 1, position + payloadOf(code) + kHead);
+        if (!forged)
+            std::abort(); // a record that was not written
+    }
+    if (lengthsOnly) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        const QByteArray after = f.readAll();
+        for (const auto& [position, piece] : written) {
+            if (!first.count({position, piece->code, piece->bytes.mid(kHead)}))
+                std::abort(); // a record lost to damaged lengths alone
+            if (after.mid(position, kHead) != le32(qint32(piece->bytes.size())) + piece->code)
+                std::abort(); // its head not whole again
+        }
+    }
+
+    // What salvage left reads back whole, as the first opening read it.
+    fuzz::quiet().damageTold = 0;
+    auto again = std::make_shared<Document>();
+    if (!again->Open(fw::FolderItem(path)))
+        std::abort();
+    if (fuzz::quiet().damageTold != 0 || recordsOf(*again) != first)
+        std::abort(); // the second opening differs
+    again->Close();
     fuzz::emptyFolder();
     return 0;
 }

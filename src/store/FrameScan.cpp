@@ -59,10 +59,21 @@ void FileWindow::patch(char* into, qint64 pos, qint64 count) const
 
 namespace {
 
-// Type codes compare as the document compares them: letter case aside.
+// Codes are spelled as the program writes them: text that spells a word in
+// other letters is no head.
 bool sameCode(const char* code, const QByteArray& known)
 {
-    return qstrnicmp(code, known.constData(), 4) == 0;
+    return std::memcmp(code, known.constData(), 4) == 0;
+}
+
+// Whether a head's length is four characters of text: typed text over a
+// head, or a code word in text, and never a length that damage left.
+bool textLength(const char* head)
+{
+    for (int i = 0; i < 4; ++i)
+        if (quint8(head[i]) < 0x20 || quint8(head[i]) > 0x7e)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -121,28 +132,41 @@ FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
 }
 
 // A free frame at pos: a deleted record's frame, which keeps that record's
-// length and bytes. Its length stands where something that may follow a
-// record stands at its end and no frames inside it run up to exactly its
-// end. Otherwise it has the length of another record that frames follow,
-// written back; failing that, the frames inside it, or a run of whole frames starting inside it
-// (or a little past its end, where a length cut by a few bytes leaves too
-// few for a frame of their own), are where reading resumes.
+// length and bytes, or one that salvage made, which ends where reading
+// resumed or at the file's end. Its length stands where no frames inside
+// it run up to exactly its end, and at its end stands the file's end, a
+// frame of a known code, a torn tail or a record whose length alone is
+// damaged, or, for
+// a record's length, anything that may follow a record. Otherwise it has
+// the length of another record that frames follow, written back; failing
+// that, it is damage, and reading resumes at the frames inside it, at a
+// run of whole frames starting inside it (or a little past its end, where
+// a length cut by a few bytes leaves too few for a frame of their own), or
+// where it would after damage there.
 FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
 {
     const qint64 end = pos + length;
     const bool fits = length >= kFrameHead + 1 && length <= mN - pos;
-    const bool followed = fits && followedAt(end);
-    qint64 inside = fits ? chainToEnd(pos, end) : -1;
+    const bool recordLength = isFrameLength(length);
+    const bool followed = fits
+                          && (end == mN || (recordLength && followedAt(end)) || knownFrameAt(end) > 0
+                              || tornTailAt(end) || damagedLengthAt(end).length > 0);
+    qint64 inside = fits ? chainToEnd(pos, end, !recordLength) : -1;
     if (followed && inside < 0)
         return Found{Found::Frame, length, -1};
+    // A record's length that fits may well be the frame's own, and the
+    // damage lie after it: another is taken only where a whole frame
+    // follows it.
     for (const KnownCode& a : mAnchors)
-        if (a.frameLength != length && proveLength(pos, a.frameLength, true).length > 0)
+        if (a.frameLength != length && isFreeAt(pos) && (!recordLength || !fits || stepAt(pos + a.frameLength) > 0)
+            && proveLength(pos, a.frameLength, true).length > 0)
             return Found{Found::DamagedLength, a.frameLength, -1};
     if (inside < 0 && fits)
         inside = findResume(pos, end + kFrameHead + 1);
-    if (inside > 0 || !fits)
-        return Found{Found::Damage, 0, inside};
-    return Found{Found::Frame, length, -1};
+    // A length that nothing bears out is damage even where nothing shows
+    // the right one: a later opening, which meets whatever salvage left
+    // at its end, must read it the same.
+    return Found{Found::Damage, 0, inside};
 }
 
 // Whether what stands at the end of a frame bears its length out: the
@@ -228,11 +252,12 @@ bool FrameScan::followedAt(qint64 q)
     return q == mN || tornTailAt(q) || stepAt(q) > 0 || damagedHeadAt(q) > 0 || isFreeAt(q);
 }
 
+// Whether a free frame's head stands at q (its length no text).
 bool FrameScan::isFreeAt(qint64 q)
 {
     const char* head = mWindow.at(q, kFrameHead);
     const KnownCode* k = head ? knownCode(head + 4) : nullptr;
-    return k && k->frameLength == 0;
+    return k && k->frameLength == 0 && !textLength(head);
 }
 
 // The one length of a head at q whose length alone may be damaged: a
@@ -265,7 +290,8 @@ qint64 FrameScan::damagedHeadAt(qint64 q)
     if (!head)
         return 0;
     const KnownCode* k = knownCode(head + 4);
-    if (!k || k->frameLength == 0 || lengthAt(head) == k->frameLength || k->frameLength > mN - q)
+    if (!k || k->frameLength == 0 || lengthAt(head) == k->frameLength || k->frameLength > mN - q
+        || textLength(head))
         return 0;
     return k->frameLength;
 }
@@ -491,12 +517,18 @@ private:
     qint64 mAt = -1;
 };
 
-// Where whole frames of known codes, the first of a fixed length, start
-// inside the free frame [pos, end) and follow one another up to exactly
-// end; -1 when none do. A chain that fell short is walked once: a later
-// start on it, or a walk that joins it, falls short as well.
-qint64 FrameScan::chainToEnd(qint64 pos, qint64 end)
+// A chain that fell short is walked once: a later start on it, or a walk
+// that joins it, falls short as well.
+qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
 {
+    // Only what lies inside counts: it is read as if the file ended there,
+    // so that what salvage later does after it changes no answer.
+    struct Inside {
+        Inside(qint64& n, qint64 end) : n(n), was(n) { n = end; }
+        ~Inside() { n = was; }
+        qint64& n;
+        qint64 was;
+    } inside(mN, end);
     ChainCursor shortChain(*this, end);
     qint64 shortReach = -1;
     for (qint64 r = nextAnchor(pos + kFrameHead + 1, end); r >= 0; r = nextAnchor(r + 1, end)) {
@@ -518,6 +550,16 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end)
             shortChain.startAt(r);
             shortReach = q;
         }
+    }
+    // A record whose own length is damaged too, one record's length in.
+    for (const KnownCode& a : mAnchors) {
+        qint64 q = pos + a.frameLength;
+        if (!damagedStart || q >= end || damagedLengthOf(q) == 0)
+            continue;
+        for (qint64 length = 1; q < end && length > 0; q += length)
+            length = stepOrDamagedAt(q);
+        if (q == end)
+            return pos + a.frameLength;
     }
     return -1;
 }

@@ -172,7 +172,11 @@ private:
     bool oneDamagedFrameAt(qint64 d, Search& search);
     enum class Runs { Full, ShortRuns, CountDamaged };
     qint64 findResume(qint64 damageAt, qint64 limit, Runs runs = Runs::Full);
-    qint64 chainToEnd(qint64 pos, qint64 end);
+    // Where frames inside [pos, end) start that run up to exactly its end,
+    // the first a frame of a record's length, or with damagedStart also a
+    // record whose length alone is damaged one record's length in; -1 when
+    // none do. Reads nothing at or past end.
+    qint64 chainToEnd(qint64 pos, qint64 end, bool damagedStart = false);
 
     FileWindow& mWindow;
     qint64 mN;

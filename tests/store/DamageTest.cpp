@@ -232,8 +232,7 @@ TEST(Damage, ARecordWithADamagedLengthIsKeptWhereWholeFramesFollowIt)
          withHead(t1001, 0, "TIME") + after.left(30) + after, withHead(t1001, 102, "FREE") + after.left(30) + after,
          2},
         {"an unknown code", withHead(t1001, 0, "TIMX") + after, freed + after, 2},
-        {"the code in other letter case", withHead(t1001, 0, "time") + after, withHead(t1001, 72, "time") + after,
-         3},
+        {"the code spelled otherwise", withHead(t1001, 0, "time") + after, freed + after, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -495,7 +494,8 @@ TEST(Damage, TypedTextShapedIntoAFakeFrameBesideRealDamageMakesNoRecord)
     };
     const Case cases[] = {
         {"the next record's head zeroed", typed + withHead(t1001, zeroed) + after,
-         typed + withHead(t1001, le32(72) + "FREE") + after, {1000, 1002, 1003}},
+         withHead(typed, le32(qint32(typed.size() + 72)) + "FREE") + withHead(t1001, zeroed) + after,
+         {1000, 1002, 1003}},
         {"the next record torn at the file's end", typed + t1001.left(40), typed, {1000}},
         {"the next record's length zeroed", typed + withHead(t1001, le32(0) + "TIME") + after, typed + t1001 + after,
          {1000, 1001, 1002, 1003}},
