@@ -12,9 +12,10 @@
 //    and only a whole frame after the length it had shows otherwise; or a
 //    length became four characters of text, which is text over a head);
 //  - the file salvage leaves reads back with no damage and the same records.
-// One case no reader without checksums can tell is left out: text over a
-// head that spells a record code, where nothing in the length that code
-// claims (no run of whole frames starting inside it) shows the head false.
+// One case no reader without checksums can tell is left out: a head forged
+// where a frame stands (text over a head, or random bytes that start with a
+// record code), where nothing in the length that code claims (no run of
+// whole frames starting inside it) shows the head false.
 #include "FuzzDocument.h"
 
 #include <QtEndian>
@@ -93,7 +94,7 @@ struct Piece {
     bool live = true; // false: written as a "FREE" frame
     qint64 position = 0;
     bool headDamaged = false;
-    QByteArray forged;      // the record code spelled by text over its head
+    QByteArray forged;      // the record code spelled by text or bytes over its head
 };
 
 QByteArray payloadFor(const QByteArray& code, qint32 id, int variant, Bytes& bytes)
@@ -226,6 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             piece.bytes = in.ConsumeBool() ? bytes.random(spanSize) : bytes.text(spanSize);
             if (spanSize >= 4)
                 piece.bytes.replace(0, 4, le32(0));
+            if (spanSize >= 8 && payloadOf(piece.bytes.mid(4, 4)) > 0)
+                piece.forged = piece.bytes.mid(4, 4);
             spans = true;
         } else {
             static const char* const kKinds[] = {"TIME", "TIME", "TIME", "TIME", "TIME", "TMR_",
@@ -286,10 +289,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         f.write(file);
     }
 
-    std::map<qint64, const Piece*> written, frames;
+    std::map<qint64, const Piece*> written, heads;
     for (const Piece& p : pieces) {
-        if (!p.span)
-            frames[p.position] = &p;
+        heads[p.position] = &p;
         if (!p.span && p.live)
             written[p.position] = &p;
     }
@@ -311,8 +313,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             continue;
         // Text over a head spelling a record code, with nothing in that
         // code's length to show it false.
-        const auto f = frames.find(position);
-        const bool forged = f != frames.end() && f->second->forged == code
+        const auto f = heads.find(position);
+        const bool forged = f != heads.end() && f->second->forged == code
                             && !fullRunWritten(pieces, position + kHead + 1, position + payloadOf(code) + kHead);
         if (!forged)
             std::abort(); // a record that was not written

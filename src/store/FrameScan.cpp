@@ -134,9 +134,7 @@ FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
 // A free frame at pos: a deleted record's frame, which keeps that record's
 // length and bytes, or one that salvage made, which ends where reading
 // resumed or at the file's end. Its length stands where no frames inside
-// it run up to exactly its end, and at its end stands the file's end, a
-// frame of a known code, a torn tail or a record whose length alone is
-// damaged, or, for
+// it run up to exactly its end and its end is borne out, or, for
 // a record's length, anything that may follow a record. Otherwise it has
 // the length of another record that frames follow, written back; failing
 // that, it is damage, and reading resumes at the frames inside it, at a
@@ -148,9 +146,7 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
     const qint64 end = pos + length;
     const bool fits = length >= kFrameHead + 1 && length <= mN - pos;
     const bool recordLength = isFrameLength(length);
-    const bool followed = fits
-                          && (end == mN || (recordLength && followedAt(end)) || knownFrameAt(end) > 0
-                              || tornTailAt(end) || damagedLengthAt(end).length > 0);
+    const bool followed = fits && ((recordLength && followedAt(end)) || borneOutAt(end));
     qint64 inside = fits ? chainToEnd(pos, end, !recordLength) : -1;
     if (followed && inside < 0)
         return Found{Found::Frame, length, -1};
@@ -170,11 +166,15 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
 }
 
 // Whether what stands at the end of a frame bears its length out: the
-// file's end, a frame of a known code, a torn tail or a record whose length
-// alone is damaged.
+// file's end, a torn tail, a record whose length alone is damaged, or a
+// frame of a known code that something follows (a record's first bytes,
+// its ID and the start of its text, can spell a head).
 bool FrameScan::borneOutAt(qint64 end)
 {
-    return end == mN || knownFrameAt(end) > 0 || tornTailAt(end) || damagedLengthAt(end).length > 0;
+    if (end == mN || tornTailAt(end) || damagedLengthAt(end).length > 0)
+        return true;
+    const qint64 length = knownFrameAt(end);
+    return length > 0 && followedAt(end + length);
 }
 
 // Whether a frame longer than its code's one length stands as it is: after

@@ -7,30 +7,38 @@
 // order, the header first; where a frame is expected, FrameScan answers
 // what lies there, and the document reads it or writes what salvage needs.
 // Codes the document does not know are frames like any other there: read
-// past, kept.
+// past, kept. A record's length is its code's fixed one; a free frame keeps
+// the length of the record deleted there.
 //
-// Where a frame is expected (and only there), a head with a fixed-length
-// code and another length is that record with a damaged length when after
-// its fixed length come whole frames, a torn frame of a known code or the
-// file's end: its head is written back with the one length it can have.
+// A run is what proves frames: from an anchor (a frame of a fixed-length
+// code, or a free frame, with a record's length) whole frames of known
+// codes, or of unknown codes with a record's length, up to eight, the
+// file's end, or a torn tail (what a cut write leaves: a record's head with
+// its own length running past the end, or fewer than 8 bytes left). In the
+// runs that prove a damaged length, records whose lengths alone are damaged
+// count with their one length (after the first, only where a frame follows),
+// and so do free frames whose length nothing bears out, with the record's
+// length that a frame follows. Four characters of text where a length
+// stands make no head.
 //
-// Damage is a frame that cannot be one: a length below 9 or past the end,
-// short of its code's fixed length, or longer than it with a run of whole
-// frames starting inside it. A free frame keeps its deleted block's bytes,
-// so it is damage only when its own length is shown to be: whole frames
-// inside it run up to exactly its end, or no whole frame (nor a record with
-// a damaged length) starts at its end, that is not the file's end, and a
-// full run starts inside it.
-//
-// A full run is an anchor (a frame of a fixed-length code and its length)
-// followed by whole frames of known codes: eight, or up to the file's end or
-// a torn tail (a length past the end, or fewer than 9 bytes left, with a
-// known code where its bytes hold one). After damage, reading resumes at
-// the first full run, or at a shorter run that ends at one damaged frame
-// (the next full run starts one frame length on, or the file ends there).
-// The damaged span becomes free frames; with nothing whole after it, the
-// tail is cut. Text and random bytes make no run: a fake head in typed
-// text is followed by more text, not by whole frames.
+// Where a frame is expected:
+//  - A fixed-length code with another length is the record with its length
+//    alone damaged when no run starts inside its one length and a run,
+//    perhaps ending at one damaged frame, follows it: its head is written
+//    back. A longer length stands as it is when nothing after the one length
+//    fits inside it, no frames inside it run up to its end, and its end is
+//    borne out. Otherwise it is damage.
+//  - A free frame stands where something bears its length out at its end
+//    and no frames inside it run up to exactly its end; otherwise it takes
+//    the record's length that a run follows (a whole frame first, where its
+//    own is a record's length), or is damage.
+// After damage, reading resumes at the first run, or at a shorter run that
+// ends at one damaged frame (the next run starts one record's length on, or
+// the file ends there). The damaged span becomes free frames; with nothing
+// whole after it, the tail is cut. What the first opening leaves reads the
+// same at every later one: a frame stands on what lies inside it and at its
+// end (where salvage leaves a frame or the file's end); a proof that looks
+// further only ever leads to a head written anew.
 
 #include "fw/core/BinaryStream.h"
 #include "fw/core/MemoryBlock.h"
