@@ -795,19 +795,22 @@ bool BlockDocument::ParseFile()
         window.forget();
     };
     qint64 pos = headerLength;
-    qint64 repairedAt = -1;
+    // Heads salvage has just written are read as written, not judged again.
+    qint64 writtenTo = -1;
     while (pos < n) {
         const char* head = n - pos >= kFrameHead ? window.at(pos, kFrameHead) : nullptr;
         TypeCodeCache::Code* code = head ? &codes.at(head + 4) : nullptr;
-        const FrameScan::Found found = scan.at(pos, code ? ProvideFixedPayloadSize(code->text) : 0,
-                                               code && SameType(code->text, QStringLiteral("FREE")));
-        if (found.kind == FrameScan::Found::DamagedLength && repairedAt != pos) {
+        const FrameScan::Found found =
+            pos < writtenTo ? FrameScan::Found{FrameScan::Found::Frame, lengthAt(head), -1}
+                            : scan.at(pos, code ? ProvideFixedPayloadSize(code->text) : 0,
+                                      code && SameType(code->text, QStringLiteral("FREE")));
+        if (found.kind == FrameScan::Found::DamagedLength) {
             // A record whose length alone is damaged keeps its place: its
             // head is written back with the one length it can have, and
             // the record read from there.
             setAside();
-            repairedAt = pos;
             writeHeads({FrameScan::frameHead(pos, found.length, window.at(pos, kFrameHead) + 4)});
+            writtenTo = pos + found.length;
             continue;
         }
         bool damaged = found.kind != FrameScan::Found::Frame;
@@ -858,6 +861,7 @@ bool BlockDocument::ParseFile()
             // The damaged span becomes free frames, as many as its length
             // needs; its bytes stay.
             writeHeads(FrameScan::freeFrameHeads(pos, resume));
+            writtenTo = resume;
             continue; // read on from the free frame
         }
         // Nothing whole follows: the damaged tail is cut.

@@ -179,10 +179,9 @@ bool FrameScan::borneOutAt(qint64 end)
 
 // Whether a frame longer than its code's one length stands as it is: after
 // that length no frame starts that ends inside it, no chain of frames
-// inside it reaches its end, and its end is borne out by the file's end, a
-// frame of a known code, a torn tail or a record whose length alone is
-// damaged. All of that lies inside it or is kept as it is, so every
-// opening answers alike.
+// inside it reaches its end, and its end is borne out. All of that lies
+// inside it or at its end, where salvage leaves a frame or the file's end,
+// so every opening answers alike.
 bool FrameScan::longFrameStands(qint64 pos, qint64 own, qint64 length)
 {
     const qint64 next = pos + own;
