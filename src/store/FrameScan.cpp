@@ -1,5 +1,6 @@
 #include "store/FrameScan.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -86,6 +87,10 @@ FrameScan::FrameScan(FileWindow& window, qint64 length, std::vector<KnownCode> k
             mAnchors.push_back(k);
     for (const KnownCode& k : mKnown)
         mSearched.push_back(k.code);
+    for (const KnownCode& a : mAnchors)
+        if (std::find(mLengths.begin(), mLengths.end(), a.frameLength) == mLengths.end())
+            mLengths.push_back(a.frameLength);
+    std::sort(mLengths.begin(), mLengths.end());
 }
 
 void FrameScan::setLength(qint64 length)
@@ -103,6 +108,31 @@ const KnownCode* FrameScan::knownCode(const char* code) const
 }
 
 FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
+{
+    Found found = judge(pos, fixed, isFree);
+    if (found.kind == Found::Damage)
+        found.resume = resumeAt(pos, found.resume);
+    return found;
+}
+
+qint64 FrameScan::resumeAfter(qint64 pos)
+{
+    return mCanFree ? resumeAt(pos, findResume(pos, mN, true)) : -1;
+}
+
+// Where reading resumes after damage at pos, given the place found (-1:
+// none): frames inside the damaged span that run up to exactly that place
+// are kept too, as a later opening would find them inside the free frame
+// the span becomes.
+qint64 FrameScan::resumeAt(qint64 pos, qint64 found)
+{
+    if (found < 0)
+        return found;
+    const qint64 inside = chainToEnd(pos, found, true);
+    return inside > 0 ? inside : found;
+}
+
+FrameScan::Found FrameScan::judge(qint64 pos, qint64 fixed, bool isFree)
 {
     const Found damage{Found::Damage, 0, -1};
     const qint64 remaining = mN - pos;
@@ -192,11 +222,6 @@ bool FrameScan::longFrameStands(qint64 pos, qint64 own, qint64 length)
     return chainToEnd(pos, end) < 0 && borneOutAt(end);
 }
 
-qint64 FrameScan::resumeAfter(qint64 pos)
-{
-    return mCanFree ? findResume(pos, mN, Runs::ShortRuns) : -1;
-}
-
 // A frame cut off by the file's end, as a cut write leaves one: an append
 // of a fixed-length record with its own length (a free frame is only ever
 // written in place). With fewer than eight bytes left, a length that runs
@@ -218,7 +243,7 @@ bool FrameScan::tornTailAt(qint64 q)
     return k && k->frameLength > 0 && length == k->frameLength && length > left;
 }
 
-FrameScan::Run FrameScan::runFrom(qint64 q, bool countDamaged)
+FrameScan::Run FrameScan::runFrom(qint64 q)
 {
     constexpr int kFrames = 8;
     bool damagedSeen = false;
@@ -228,7 +253,7 @@ FrameScan::Run FrameScan::runFrom(qint64 q, bool countDamaged)
         if (tornTailAt(q))
             return Run{Run::TornTail, q};
         bool damaged = false;
-        qint64 length = countDamaged ? stepOrDamagedAt(q, &damaged) : stepAt(q);
+        qint64 length = stepOrDamagedAt(q, &damaged);
         if (damaged) {
             // Another record whose length alone is damaged counts with its
             // one length; after the first, only where a frame follows it.
@@ -316,10 +341,10 @@ FrameScan::DamagedHead FrameScan::proveLength(qint64 pos, qint64 own, bool frame
         return DamagedHead{0, -1};
     // A run inside that length shows the head false; other records whose
     // lengths alone are damaged count in it, as they count after it.
-    if (const qint64 inside = findResume(pos, pos + own, Runs::CountDamaged); inside > 0)
+    if (const qint64 inside = findResume(pos, pos + own); inside > 0)
         return DamagedHead{0, inside};
     const qint64 next = pos + own;
-    const Run run = runFrom(next, true);
+    const Run run = runFrom(next);
     if (run.end == next && (frameAfter || (run.stop == Run::TornTail && mN - next < kFrameHead)))
         return DamagedHead{0, -1};
     Search search;
@@ -331,10 +356,10 @@ FrameScan::DamagedHead FrameScan::proveLength(qint64 pos, qint64 own, bool frame
 // Whether a run of whole frames starts at r: a whole frame of one of the
 // anchors, followed by whole frames up to eight, the file's end or a torn
 // tail.
-bool FrameScan::chainAt(qint64 r, bool countDamaged)
+bool FrameScan::chainAt(qint64 r)
 {
     const qint64 length = anchorAt(r);
-    return length > 0 && runFrom(r + length, countDamaged).stop != Run::Damage;
+    return length > 0 && runFrom(r + length).stop != Run::Damage;
 }
 
 // The length of a frame at q of a fixed-length code and that length, or of
@@ -459,25 +484,38 @@ bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
 }
 
 // Where reading may resume after damage at damageAt: the first position R,
-// damageAt + 9 <= R < limit, where a run of whole frames starts (chainAt),
-// with ShortRuns also where a shorter run of whole frames of known codes,
-// the first an anchor, ends at one damaged frame; with CountDamaged, runs
-// count records whose lengths alone are damaged. -1 when there is none.
-qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, Runs runs)
+// damageAt + 9 <= R < limit, where a run starts (an anchor and whole frames
+// after it), or one record's length on (the damage that record's frame)
+// a record or free frame whose length alone is damaged with a run after
+// it; with shortRuns also where a shorter such run ends at one damaged
+// frame. -1 when there is none.
+qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
 {
     Search search;
-    for (qint64 r = nextAnchor(damageAt + kFrameHead + 1, limit); r >= 0; r = nextAnchor(r + 1, limit)) {
-        if (chainAt(r, runs == Runs::CountDamaged))
-            return r;
-        if (runs != Runs::ShortRuns)
-            continue;
-        const qint64 length = anchorAt(r);
+    const auto resumesAt = [&](qint64 r, bool oneFrameOn) {
+        qint64 length = anchorAt(r);
+        if (length == 0 && oneFrameOn)
+            length = damagedLengthOf(r);
         if (length == 0)
-            continue;
-        if (const Run run = runFrom(r + length); run.stop == Run::Damage && oneDamagedFrameAt(run.end, search))
-            return r;
+            return false;
+        const Run run = runFrom(r + length);
+        return run.stop != Run::Damage || (shortRuns && oneDamagedFrameAt(run.end, search));
+    };
+    std::vector<qint64> oneFrameOn;
+    for (const qint64 length : mLengths)
+        if (length >= kFrameHead + 1 && damageAt + length < limit)
+            oneFrameOn.push_back(damageAt + length);
+    size_t next = 0;
+    for (qint64 r = nextAnchor(damageAt + kFrameHead + 1, limit);;) {
+        const bool offset = next < oneFrameOn.size() && (r < 0 || oneFrameOn[next] <= r);
+        const qint64 at = offset ? oneFrameOn[next++] : r;
+        if (at < 0)
+            return -1;
+        if (at == r)
+            r = nextAnchor(r + 1, limit);
+        if (resumesAt(at, offset))
+            return at;
     }
-    return -1;
 }
 
 // A step over a frame, or over a record or free frame whose length alone is

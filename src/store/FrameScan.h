@@ -138,13 +138,15 @@ public:
 
 private:
     // How a run of whole frames from q ends: after eight frames, at the
-    // file's end, at a torn tail, or at damage (at end). With countDamaged,
-    // records whose lengths alone are damaged count with their one length.
+    // file's end, at a torn tail, or at damage (at end). Records and free
+    // frames whose lengths alone are damaged count with their one length.
     struct Run {
         enum Stop { Eight, FileEnd, TornTail, Damage } stop;
         qint64 end;
     };
-    Run runFrom(qint64 q, bool countDamaged = false);
+    Run runFrom(qint64 q);
+    Found judge(qint64 pos, qint64 fixed, bool isFree);
+    qint64 resumeAt(qint64 pos, qint64 found);
     bool tornTailAt(qint64 q);
     // A record whose length alone may be damaged: its one length, or 0;
     // resume: where a full run starts inside that length (else -1).
@@ -163,7 +165,7 @@ private:
     qint64 damagedHeadAt(qint64 q);
     bool followedAt(qint64 q);
     bool longFrameStands(qint64 pos, qint64 own, qint64 length);
-    bool chainAt(qint64 r, bool countDamaged = false);
+    bool chainAt(qint64 r);
     qint64 anchorAt(qint64 q);
     bool wholeFrameAt(qint64 q);
     qint64 knownFrameAt(qint64 q);
@@ -178,8 +180,7 @@ private:
     };
     bool isFrameLength(qint64 length) const;
     bool oneDamagedFrameAt(qint64 d, Search& search);
-    enum class Runs { Full, ShortRuns, CountDamaged };
-    qint64 findResume(qint64 damageAt, qint64 limit, Runs runs = Runs::Full);
+    qint64 findResume(qint64 damageAt, qint64 limit, bool shortRuns = false);
     // Where frames inside [pos, end) start that run up to exactly its end,
     // the first a frame of a record's length, or with damagedStart also a
     // record whose length alone is damaged one record's length in; -1 when
@@ -192,6 +193,8 @@ private:
     std::vector<KnownCode> mAnchors;
     // The codes a search for a place to resume looks for.
     std::vector<QByteArray> mSearched;
+    // The records' frame lengths, shortest first.
+    std::vector<qint64> mLengths;
     bool mCanFree;
     class ChainCursor;
 };
