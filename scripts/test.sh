@@ -27,7 +27,7 @@ if [ -f fuzz/CMakeLists.txt ]; then
     work=$(mktemp -d)
     [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "== $name"
-    "$f" -runs=20000 -max_len=4096 "$work" >"$work.log" 2>&1 || { tail -50 "$work.log"; exit 1; }
+    "$f" -runs=20000 -max_len=4096 -timeout=60 "$work" >"$work.log" 2>&1 || { tail -50 "$work.log"; exit 1; }
     tail -1 "$work.log"
     rm -rf "$work" "$work.log"
   done

@@ -566,9 +566,23 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
         qint64& n;
         qint64 was;
     } inside(mN, end);
+    // A record whose own length is damaged too, one record's length in.
+    qint64 first = -1;
+    for (const qint64 length : mLengths) {
+        qint64 q = pos + length;
+        if (!damagedStart || q >= end || damagedLengthOf(q) == 0)
+            continue;
+        for (qint64 step = 1; q < end && step > 0; q += step)
+            step = stepOrDamagedAt(q);
+        if (q == end) {
+            first = pos + length;
+            break;
+        }
+    }
     ChainCursor shortChain(*this, end);
     qint64 shortReach = -1;
-    for (qint64 r = nextAnchor(pos + kFrameHead + 1, end); r >= 0; r = nextAnchor(r + 1, end)) {
+    for (qint64 r = nextAnchor(pos + kFrameHead + 1, first > 0 ? first : end); r >= 0;
+         r = nextAnchor(r + 1, first > 0 ? first : end)) {
         if (anchorAt(r) == 0 || shortChain.reaches(r))
             continue;
         ChainCursor joined = shortChain;
@@ -588,17 +602,7 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
             shortReach = q;
         }
     }
-    // A record whose own length is damaged too, one record's length in.
-    for (const KnownCode& a : mAnchors) {
-        qint64 q = pos + a.frameLength;
-        if (!damagedStart || q >= end || damagedLengthOf(q) == 0)
-            continue;
-        for (qint64 length = 1; q < end && length > 0; q += length)
-            length = stepOrDamagedAt(q);
-        if (q == end)
-            return pos + a.frameLength;
-    }
-    return -1;
+    return first;
 }
 
 Patch FrameScan::frameHead(qint64 at, qint64 length, const char* code)
