@@ -22,6 +22,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -109,8 +110,42 @@ bool GuiApplication::notify(QObject* receiver, QEvent* event)
             if (c && c->TrueWindow())
                 c->TrueWindow()->NoteQtFocus(c);
         }
+        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
+            auto* window = static_cast<QWidget*>(receiver);
+            if (event->type() == QEvent::WindowActivate)
+                mLastActive = window;
+            // Sent before the window goes on the screen.
+            else if (event->type() == QEvent::Show)
+                keepWithOpener(window);
+        }
         return QApplication::notify(receiver, event);
     });
+}
+
+// A modal window without a parent widget (a dialog shown to the whole
+// program, a message box) would be the transient of the program as a
+// whole, and when it closes the window manager gives the keyboard to the
+// window focused before it, which can be another program's. As the
+// transient of the window it was opened from it hands the keyboard back
+// there, as a dialog shown within its parent does.
+void GuiApplication::keepWithOpener(QWidget* w)
+{
+    QWindow* window = w->windowHandle();
+    if (w->windowModality() == Qt::NonModal || !window || window->transientParent())
+        return;
+    // The program's active window; or, when it has none (its last dialog
+    // has just closed, or another program has the keyboard), the window
+    // that was active last.
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        active = mLastActive;
+    QWindow* opener = active && active != w ? active->windowHandle() : nullptr;
+    // A dialog that has closed hands over to the window it came from.
+    while (opener && !opener->isVisible())
+        opener = opener->transientParent();
+    // Never a transient of one of its own transients: that would be a loop.
+    if (opener && opener != window && !window->isAncestorOf(opener, QWindow::IncludeTransients))
+        window->setTransientParent(opener);
 }
 
 Application::Application()
