@@ -28,6 +28,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -1147,6 +1150,34 @@ TEST_F(MainWindowEndToEnd, ADialogClosedWhileAnotherProgramHasTheKeysTakesNothin
         hrvtest::closeAllWindows();
         other.reset();
     }
+}
+
+// The export's save dialog opens in the documents folder, the data file's
+// default folder, with the suggested name, though the data file lies
+// elsewhere and the program was started from yet another folder.
+TEST_F(MainWindowEndToEnd, TheExportsSaveDialogOpensInTheDocumentsFolderWithTheSuggestedName)
+{
+    fw::ServiceScope<fw::FileDialogService> dialogs(fw::FileDialogService::Standard());
+    MainWindow& w = launch();
+    const QString documents = QDir(tmp.file("docs")).absolutePath();
+    ASSERT_NE(QFileInfo(path).absolutePath(), documents);
+    ASSERT_NE(QDir::currentPath(), documents);
+    QString folder, name;
+    modals.steps = {[&](fw::Window&) {
+        hrvtest::whenDialogShows([&](QWidget* dialog) {
+            auto* d = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(d, nullptr);
+            folder = d->directory().absolutePath();
+            name = d->selectedFiles().value(0);
+            hrvtest::key(Qt::Key_Escape);
+        });
+        hrvtest::key(Qt::Key_Return); // "Export..."
+    }};
+    ASSERT_TRUE(chooseMenu(w, "File", "Export..."));
+    EXPECT_EQ(modals.titles, QStringList{"Print Options"});
+    EXPECT_EQ(folder, documents);
+    EXPECT_EQ(name, QDir(documents).filePath("Untitled Report.txt"));
+    EXPECT_TRUE(QDir(documents).entryList(QDir::Files).isEmpty()) << "cancelled: nothing written";
 }
 
 } // namespace
