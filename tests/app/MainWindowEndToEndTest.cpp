@@ -1013,9 +1013,12 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
     };
     // Visits the next message box; it closes with Esc when it has a cancel
     // button, else with Return.
+    int boxesVisited = 0;
     auto visitNextBox = [&](Qt::Key closing) {
-        hrvtest::whenDialogShows(
-            [&visit, &onALabel, closing](QWidget* box) { visit(box, onALabel, closing); });
+        hrvtest::whenDialogShows([&, closing](QWidget* box) {
+            ++boxesVisited;
+            visit(box, onALabel, closing);
+        });
     };
     // Where the keys are once the dialog has closed.
     auto keysBackWith = [&](QWidget* window) {
@@ -1039,6 +1042,7 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
         const char* name;
         std::function<void()> open;
         std::vector<Step> steps; // the fw dialogs' own, in the order they open
+        int boxes = 0;           // message boxes
     } rows[] = {
         {"print options", printOptions, {visitDialog(Qt::Key_Escape)}},
         {"date picker over print options", printOptions,
@@ -1055,7 +1059,8 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
              click(w.CancelTimerBtn());
              EXPECT_NE(doc(w).GetTCTimer(), nullptr) << "Esc cancelled the clearing";
          },
-         {}},
+         {},
+         1},
         {"message box once print options has closed", printOptions,
          {[&](fw::Window& options) {
              auto& o = dynamic_cast<PrintOptionsWindow&>(options);
@@ -1069,13 +1074,16 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
              // of the window system's comes in between, as for a person.
              visitNextBox(Qt::Key_Return);
              hrvtest::serverClick(o.DefaultBtn().Widget());
-         }}},
+             ASSERT_TRUE(hrvtest::waitFor([&] { return !o.IsOpen(); }));
+         }},
+         1},
         {"message box over the time card editor", newEntry,
          {[&](fw::Window& editor) {
              visitNextBox(Qt::Key_Return);
              click(dynamic_cast<TimeCardWindow&>(editor).RecordBtn()); // no job: refused
              thenEscClosesIt(editor);
-         }}},
+         }},
+         1},
         {"job delete window over the job list", editJobs,
          {[&](fw::Window& jobs) {
               pressRemoveJob(jobs);
@@ -1089,10 +1097,12 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
         SCOPED_TRACE(row.name);
         modals.titles.clear();
         modals.steps.assign(row.steps.begin(), row.steps.end());
+        boxesVisited = 0;
         MainWindow& w = launch();
         other = std::make_unique<hrvtest::OtherProgramWindow>();
         row.open();
         EXPECT_EQ(modals.titles.size(), row.steps.size()) << modals.titles.join("|").toStdString();
+        EXPECT_EQ(boxesVisited, row.boxes);
         if (keysBackWith(w.Frame())) {
             modals.titles.clear();
             modals.steps = {escape};
