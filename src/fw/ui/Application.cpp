@@ -110,15 +110,21 @@ bool GuiApplication::notify(QObject* receiver, QEvent* event)
             if (c && c->TrueWindow())
                 c->TrueWindow()->NoteQtFocus(c);
         }
-        if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()) {
-            auto* window = static_cast<QWidget*>(receiver);
-            if (event->type() == QEvent::WindowActivate)
-                mLastActive = window;
-            // Sent before the window goes on the screen.
-            else if (event->type() == QEvent::Show)
-                keepWithOpener(window);
-        }
-        return QApplication::notify(receiver, event);
+        auto* window = receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
+                           ? static_cast<QWidget*>(receiver)
+                           : nullptr;
+        if (window && event->type() == QEvent::WindowActivate)
+            mLastActive = window;
+        if (!window || event->type() != QEvent::Show)
+            return QApplication::notify(receiver, event);
+        const QPointer<QWidget> shown = window;
+        const bool result = QApplication::notify(receiver, event);
+        // Once the window has heard Show, which comes before it goes on the
+        // screen: a dialog places itself as it hears Show (over its
+        // transient parent when it has one), so it keeps the place it had.
+        if (shown)
+            keepWithOpener(shown);
+        return result;
     });
 }
 
