@@ -8,6 +8,7 @@
 #include "DocFixture.h"
 #include "ServerInput.h"
 
+#include "controls/drawn/ICCalendarControl.h"
 #include "controls/drawn/ICToolbarItem.h"
 #include "fw/ui/ListBox.h"
 #include "model/HRVJob.h"
@@ -27,7 +28,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -38,6 +43,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <memory>
 #include <typeinfo>
 
 namespace {
@@ -204,6 +210,13 @@ protected:
         return QPoint(-1, -1);
     }
 
+    // The Timer button clicked with Ctrl held starts a timer without its editor.
+    void startTimerWithoutEditor(MainWindow& w)
+    {
+        hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
+        click(w.TimerBtn());
+    }
+
     // A right-click; the window system turns it into a contextual-menu request.
     void contextClick(fw::Control& control, QPoint p)
     {
@@ -365,10 +378,7 @@ TEST_F(MainWindowEndToEnd, TimerStartedWithCtrlStoppedAndRecordedInPlace)
 {
     MainWindow& w = launch();
     chooseJobFilter(w, acme);
-    {
-        hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
-        click(w.TimerBtn());
-    }
+    startTimerWithoutEditor(w);
     EXPECT_TRUE(modals.titles.isEmpty()); // no editor with Ctrl held
     const std::shared_ptr<HRVTimerBlock> timer = doc(w).GetTCTimer();
     ASSERT_NE(timer, nullptr);
@@ -396,10 +406,7 @@ TEST_F(MainWindowEndToEnd, TimerStartedWithCtrlStoppedAndRecordedInPlace)
     EXPECT_FALSE(w.CancelTimerBtn().Widget()->isVisible());
 
     // Started again, then cleared: "Cancel" keeps it, "Clear" ends it.
-    {
-        hrvtest::FixedKeyboard ctrl(Qt::ControlModifier);
-        click(w.TimerBtn());
-    }
+    startTimerWithoutEditor(w);
     ASSERT_NE(doc(w).GetTCTimer(), nullptr);
     alerts.answers = {false, true};
     click(w.CancelTimerBtn());
@@ -947,6 +954,240 @@ TEST_F(MainWindowEndToEnd, ADoubleClickOnNewTimeLeavesTheEditorWithTheKeys)
     hrvtest::serverClick(w.MainToolbar().Widget(), toolbarPoint(w, "New Time"), 2, 60);
     EXPECT_TRUE(reached);
     EXPECT_EQ(modals.titles, QStringList{"Edit Time Card"});
+}
+
+// A point of the window where a click only brings it to the front: on a
+// label, clear of `avoid` and of every other window of the program.
+QPoint quietPoint(QWidget* top, const QRect& avoid)
+{
+    for (int y = 4; y < top->height(); y += 6)
+        for (int x = 4; x < top->width(); x += 6) {
+            const QPoint global = top->mapToGlobal(QPoint(x, y));
+            if (qobject_cast<QLabel*>(top->childAt(x, y)) && !avoid.contains(global)
+                && QApplication::topLevelAt(global) == top)
+                return QPoint(x, y);
+        }
+    ADD_FAILURE() << "no label to click in " << top->windowTitle().toStdString();
+    return QPoint(-1, -1);
+}
+
+// After a visit to another program, a dialog closed with its key gives the
+// keyboard back to the window it came from, and that window's keys reach
+// it. The visit: a click on the other program's window, then one on the
+// dialog, which its key then closes (Esc, or Return where it has no cancel
+// key). Each row ends with the main window, the last one left, taking
+// Ctrl+N; a row whose dialog came from another window checks that one
+// first, with a key of its own (Esc closes it).
+TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitToAnotherProgram)
+{
+    // Message boxes and alerts as the program shows them.
+    fw::ServiceScope<fw::MessageService> boxes(fw::MessageBoxes());
+    fw::ServiceScope<fw::AlertService> alertBoxes(fw::AlertService::Standard());
+    std::unique_ptr<hrvtest::OtherProgramWindow> other;
+    using Step = hrvtest::ScriptedModals::Step;
+    using Where = std::function<QPoint(QWidget* dialog)>;
+    const Where onALabel = [&](QWidget* dialog) { return quietPoint(dialog, other->geometry()); };
+    auto visit = [&](QWidget* dialog, const Where& where, Qt::Key closing) {
+        other->activate();
+        hrvtest::serverClick(dialog, where(dialog));
+        ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::keysGoTo(dialog); }))
+            << "the click did not give " << dialog->windowTitle().toStdString() << " the keys";
+        hrvtest::key(closing);
+        EXPECT_FALSE(dialog->isVisible())
+            << "the key closes " << dialog->windowTitle().toStdString();
+    };
+    auto visitDialog = [&](Qt::Key closing) -> Step {
+        return [&visit, &onALabel, closing](fw::Window& dialog) {
+            visit(dialog.Frame(), onALabel, closing);
+        };
+    };
+    // The picker is one calendar: its title between the arrows does nothing.
+    const Step visitThePicker = [&](fw::Window& picker) {
+        ICCalendarControl& calendar = dynamic_cast<CalSelectWindow&>(picker).SelDate();
+        const QPoint title(calendar.Width() / 2, 2);
+        ASSERT_TRUE(calendar.isPointWithinTitle(title.x(), title.y())
+                    && !calendar.isPointWithinNavigation(title.x(), title.y()));
+        visit(
+            picker.Frame(), [&](QWidget* frame) { return calendar.Widget()->mapTo(frame, title); },
+            Qt::Key_Escape);
+    };
+    // Visits the next message box; it closes with Esc when it has a cancel
+    // button, else with Return.
+    int boxesVisited = 0;
+    auto visitNextBox = [&](Qt::Key closing) {
+        hrvtest::whenDialogShows([&, closing](QWidget* box) {
+            ++boxesVisited;
+            visit(box, onALabel, closing);
+        });
+    };
+    // Where the keys are once the dialog has closed.
+    auto keysBackWith = [&](QWidget* window) {
+        const bool back = hrvtest::waitFor([&] { return hrvtest::keysGoTo(window); });
+        EXPECT_TRUE(back) << window->windowTitle().toStdString() << " did not get the keys back"
+                          << (other->holdsKeyboard() ? "; the other program has them" : "");
+        return back;
+    };
+    auto thenEscClosesIt = [&](fw::Window& window) {
+        if (!keysBackWith(window.Frame()))
+            return;
+        hrvtest::key(Qt::Key_Escape);
+        EXPECT_FALSE(window.IsOpen()) << "Esc reached " << window.Title().toStdString();
+    };
+    const Step escape = [](fw::Window&) { hrvtest::key(Qt::Key_Escape); };
+    auto printOptions = [] { hrvtest::key(Qt::Key_P, Qt::ControlModifier); };
+    auto newEntry = [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier); };
+    auto editJobs = [&] { ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "Edit", "Edit Jobs...")); };
+
+    const struct Row {
+        const char* name;
+        std::function<void()> open;
+        std::vector<Step> steps; // the fw dialogs' own, in the order they open
+        int boxes = 0;           // message boxes
+    } rows[] = {
+        {"print options", printOptions, {visitDialog(Qt::Key_Escape)}},
+        {"date picker over print options", printOptions,
+         {[&](fw::Window& options) {
+              openFromDatePicker(options);
+              thenEscClosesIt(options);
+          },
+          visitThePicker}},
+        {"alert over the main window",
+         [&] {
+             MainWindow& w = *mainWindows().at(0);
+             startTimerWithoutEditor(w); // a timer to clear
+             visitNextBox(Qt::Key_Escape);
+             click(w.CancelTimerBtn());
+             EXPECT_NE(doc(w).GetTCTimer(), nullptr) << "Esc cancelled the clearing";
+         },
+         {},
+         1},
+        {"message box once print options has closed", printOptions,
+         {[&](fw::Window& options) {
+             auto& o = dynamic_cast<PrintOptionsWindow&>(options);
+             openRangePage(o);
+             hrvtest::click(o.EditRangeFrom());
+             hrvtest::type("2020-01-01");
+             hrvtest::click(o.EditRangeTo());
+             hrvtest::type("2020-01-31");
+             // No entry lies in the range, which a box says as soon as
+             // Print has closed the window. A server click, so that nothing
+             // of the window system's comes in between, as for a person.
+             visitNextBox(Qt::Key_Return);
+             hrvtest::serverClick(o.DefaultBtn().Widget());
+             ASSERT_TRUE(hrvtest::waitFor([&] { return !o.IsOpen(); }));
+         }},
+         1},
+        {"message box over the time card editor", newEntry,
+         {[&](fw::Window& editor) {
+             visitNextBox(Qt::Key_Return);
+             click(dynamic_cast<TimeCardWindow&>(editor).RecordBtn()); // no job: refused
+             thenEscClosesIt(editor);
+         }},
+         1},
+        {"job delete window over the job list", editJobs,
+         {[&](fw::Window& jobs) {
+              pressRemoveJob(jobs);
+              thenEscClosesIt(jobs);
+          },
+          visitDialog(Qt::Key_Return)}},
+        // Shown within the main window: the keys went back before as well.
+        {"time card editor", newEntry, {visitDialog(Qt::Key_Escape)}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        modals.titles.clear();
+        modals.steps.assign(row.steps.begin(), row.steps.end());
+        boxesVisited = 0;
+        MainWindow& w = launch();
+        other = std::make_unique<hrvtest::OtherProgramWindow>();
+        row.open();
+        EXPECT_EQ(modals.titles.size(), row.steps.size()) << modals.titles.join("|").toStdString();
+        EXPECT_EQ(boxesVisited, row.boxes);
+        if (keysBackWith(w.Frame())) {
+            modals.titles.clear();
+            modals.steps = {escape};
+            hrvtest::key(Qt::Key_N, Qt::ControlModifier);
+            EXPECT_EQ(modals.titles, QStringList{"Edit Time Card"})
+                << "Ctrl+N reached the main window";
+        }
+        EXPECT_TRUE(modals.steps.empty());
+        app.reset();
+        hrvtest::closeAllWindows();
+        other.reset();
+    }
+}
+
+// A dialog that closes while another program has the keys, here closed by
+// the window manager as a taskbar closes a window, leaves them there.
+TEST_F(MainWindowEndToEnd, ADialogClosedWhileAnotherProgramHasTheKeysTakesNothingFromIt)
+{
+    fw::ServiceScope<fw::AlertService> alertBoxes(fw::AlertService::Standard());
+    std::unique_ptr<hrvtest::OtherProgramWindow> other;
+    auto closeFromTheTaskbar = [&](QWidget* dialog) {
+        other->activate();
+        hrvtest::askWindowManagerToClose(dialog);
+        EXPECT_TRUE(hrvtest::waitFor([&] { return !dialog->isVisible(); })) << "the dialog stayed";
+    };
+    const struct Row {
+        const char* name;
+        std::function<void()> open;
+    } rows[] = {
+        {"print options",
+         [&] {
+             modals.steps = {[&](fw::Window& options) { closeFromTheTaskbar(options.Frame()); }};
+             hrvtest::key(Qt::Key_P, Qt::ControlModifier);
+             EXPECT_EQ(modals.titles, QStringList{"Print Options"});
+         }},
+        {"alert over the main window",
+         [&] {
+             MainWindow& w = *mainWindows().at(0);
+             startTimerWithoutEditor(w);
+             hrvtest::whenDialogShows(closeFromTheTaskbar);
+             click(w.CancelTimerBtn());
+             EXPECT_NE(doc(w).GetTCTimer(), nullptr) << "closing the alert cancelled the clearing";
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        modals.titles.clear();
+        launch();
+        other = std::make_unique<hrvtest::OtherProgramWindow>();
+        row.open();
+        // Whatever the program asked of the window manager on the way has been done.
+        hrvtest::waitWindowSystem();
+        EXPECT_TRUE(other->holdsKeyboard());
+        app.reset();
+        hrvtest::closeAllWindows();
+        other.reset();
+    }
+}
+
+// The export's save dialog opens in the documents folder, the data file's
+// default folder, with the suggested name, though the data file lies
+// elsewhere and the program was started from yet another folder.
+TEST_F(MainWindowEndToEnd, TheExportsSaveDialogOpensInTheDocumentsFolderWithTheSuggestedName)
+{
+    fw::ServiceScope<fw::FileDialogService> dialogs(fw::FileDialogService::Standard());
+    MainWindow& w = launch();
+    const QString documents = QDir(tmp.file("docs")).absolutePath();
+    ASSERT_NE(QFileInfo(path).absolutePath(), documents);
+    ASSERT_NE(QDir::currentPath(), documents);
+    QString folder, name;
+    modals.steps = {[&](fw::Window&) {
+        hrvtest::whenDialogShows([&](QWidget* dialog) {
+            auto* d = qobject_cast<QFileDialog*>(dialog);
+            ASSERT_NE(d, nullptr);
+            folder = d->directory().absolutePath();
+            name = d->selectedFiles().value(0);
+            hrvtest::key(Qt::Key_Escape);
+        });
+        hrvtest::key(Qt::Key_Return); // "Export..."
+    }};
+    ASSERT_TRUE(chooseMenu(w, "File", "Export..."));
+    EXPECT_EQ(modals.titles, QStringList{"Print Options"});
+    EXPECT_EQ(folder, documents);
+    EXPECT_EQ(name, QDir(documents).filePath("Untitled Report.txt"));
+    EXPECT_TRUE(QDir(documents).entryList(QDir::Files).isEmpty()) << "cancelled: nothing written";
 }
 
 } // namespace

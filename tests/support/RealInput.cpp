@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "ServerInput.h"
 
 #include "fw/ui/Application.h"
 #include "fw/ui/Window.h"
@@ -21,8 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <unistd.h>
 
 namespace hrvtest {
@@ -122,15 +121,6 @@ public:
     int answers = 0;
 };
 
-xcb_atom_t atom(xcb_connection_t* c, const char* name)
-{
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(c, xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return a;
-}
-
 WindowManagerProbe* windowManager()
 {
     static WindowManagerProbe* probe = []() -> WindowManagerProbe* {
@@ -140,8 +130,8 @@ WindowManagerProbe* windowManager()
         auto* p = new WindowManagerProbe;
         p->connection = x11->connection();
         p->root = xcb_setup_roots_iterator(xcb_get_setup(p->connection)).data->root;
-        p->requestFrameExtents = atom(p->connection, "_NET_REQUEST_FRAME_EXTENTS");
-        p->frameExtents = atom(p->connection, "_NET_FRAME_EXTENTS");
+        p->requestFrameExtents = xAtom(p->connection, "_NET_REQUEST_FRAME_EXTENTS");
+        p->frameExtents = xAtom(p->connection, "_NET_FRAME_EXTENTS");
         p->window = xcb_generate_id(p->connection);
         const uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
         xcb_create_window(p->connection, XCB_COPY_FROM_PARENT, p->window, p->root, -10, -10, 1, 1,

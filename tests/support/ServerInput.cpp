@@ -150,4 +150,121 @@ int serverReleases()
     return server().events->releases;
 }
 
+std::uint32_t xAtom(xcb_connection_t* c, const char* name)
+{
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return a;
+}
+
+namespace {
+
+// The server has dealt with every request sent on the tests' connection.
+void roundTrip(xcb_connection_t* c)
+{
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+} // namespace
+
+OtherProgramWindow::~OtherProgramWindow()
+{
+    if (!mWindow)
+        return;
+    Server& s = server();
+    xcb_destroy_window(s.connection, mWindow);
+    roundTrip(s.connection);
+    // The window manager has let it go (and given the keyboard to the
+    // window it chose) before the test goes on.
+    waitWindowSystem();
+}
+
+void OtherProgramWindow::activate()
+{
+    Server& s = server();
+    if (!mWindow) {
+        mGeometry = QRect(20, 40, 200, 120);
+        mWindow = xcb_generate_id(s.connection);
+        const uint32_t background = 0xd0d8e0;
+        xcb_create_window(s.connection, XCB_COPY_FROM_PARENT, mWindow, s.root,
+                          int16_t(mGeometry.x()), int16_t(mGeometry.y()),
+                          uint16_t(mGeometry.width()), uint16_t(mGeometry.height()), 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL,
+                          &background);
+        const char title[] = "Another program";
+        xcb_change_property(s.connection, XCB_PROP_MODE_REPLACE, mWindow, XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, sizeof title - 1, title);
+        // WM_HINTS: it takes the keyboard (input), from the window manager.
+        const uint32_t hints[9] = {1, 1};
+        xcb_change_property(s.connection, XCB_PROP_MODE_REPLACE, mWindow, XCB_ATOM_WM_HINTS,
+                            XCB_ATOM_WM_HINTS, 32, 9, hints);
+        // WM_NORMAL_HINTS: the place and size are the user's (USPosition,
+        // USSize), so the window manager keeps them.
+        uint32_t sizeHints[18] = {1 | 2};
+        sizeHints[1] = uint32_t(mGeometry.x());
+        sizeHints[2] = uint32_t(mGeometry.y());
+        sizeHints[3] = uint32_t(mGeometry.width());
+        sizeHints[4] = uint32_t(mGeometry.height());
+        xcb_change_property(s.connection, XCB_PROP_MODE_REPLACE, mWindow, XCB_ATOM_WM_NORMAL_HINTS,
+                            XCB_ATOM_WM_SIZE_HINTS, 32, 18, sizeHints);
+        xcb_map_window(s.connection, mWindow);
+        roundTrip(s.connection);
+        // The window manager has taken the window in (its answer comes
+        // after the map request the server passed on to it).
+        waitWindowSystem();
+        xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
+            s.connection, xcb_translate_coordinates(s.connection, mWindow, s.root, 0, 0), nullptr);
+        if (!at)
+            stopProgram("the other program's window is not on the screen");
+        mGeometry.moveTo(at->dst_x, at->dst_y);
+        std::free(at);
+    }
+    const QPoint centre = mGeometry.center();
+    fakeInput(XCB_MOTION_NOTIFY, 0, 0, int16_t(centre.x()), int16_t(centre.y()));
+    fakeInput(XCB_BUTTON_PRESS, 1, 0);
+    fakeInput(XCB_BUTTON_RELEASE, 1, 0);
+    xcb_flush(s.connection);
+    if (waitFor([&] { return holdsKeyboard() && !QApplication::activeWindow(); }))
+        return;
+    const QWidget* active = QApplication::activeWindow();
+    stopProgram(QStringLiteral("the other program's window did not take the keyboard (it has it: "
+                               "%1; the program's active window: %2)")
+                    .arg(holdsKeyboard())
+                    .arg(active ? active->windowTitle() : QStringLiteral("none")));
+}
+
+bool OtherProgramWindow::holdsKeyboard() const
+{
+    if (!mWindow)
+        return false;
+    xcb_connection_t* c = server().connection;
+    xcb_get_input_focus_reply_t* reply =
+        xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool held = reply && reply->focus == mWindow;
+    std::free(reply);
+    return held;
+}
+
+void askWindowManagerToClose(QWidget* topLevel)
+{
+    if (!topLevel || !topLevel->isWindow() || !topLevel->isVisible())
+        stopProgram("the window manager was asked to close no shown window");
+    Server& s = server();
+    xcb_client_message_event_t request{};
+    request.response_type = XCB_CLIENT_MESSAGE;
+    request.format = 32;
+    request.window = xcb_window_t(topLevel->winId());
+    request.type = xAtom(s.connection, "_NET_CLOSE_WINDOW");
+    request.data.data32[0] = XCB_CURRENT_TIME;
+    request.data.data32[1] = 2; // from a pager or taskbar
+    xcb_send_event(s.connection, false, s.root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&request));
+    roundTrip(s.connection);
+    waitWindowSystem();
+}
+
 } // namespace hrvtest

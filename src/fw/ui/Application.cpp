@@ -22,6 +22,7 @@
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -109,8 +110,48 @@ bool GuiApplication::notify(QObject* receiver, QEvent* event)
             if (c && c->TrueWindow())
                 c->TrueWindow()->NoteQtFocus(c);
         }
-        return QApplication::notify(receiver, event);
+        auto* window = receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
+                           ? static_cast<QWidget*>(receiver)
+                           : nullptr;
+        if (window && event->type() == QEvent::WindowActivate)
+            mLastActive = window;
+        if (!window || event->type() != QEvent::Show)
+            return QApplication::notify(receiver, event);
+        const QPointer<QWidget> shown = window;
+        const bool result = QApplication::notify(receiver, event);
+        // Once the window has heard Show, which comes before it goes on the
+        // screen: a dialog places itself as it hears Show (over its
+        // transient parent when it has one), so it keeps the place it had.
+        if (shown)
+            keepWithOpener(shown);
+        return result;
     });
+}
+
+// A modal window without a parent widget (a dialog shown to the whole
+// program, a message box) would be the transient of the program as a
+// whole, and when it closes the window manager gives the keyboard to the
+// window focused before it, which can be another program's. As the
+// transient of the window it was opened from it hands the keyboard back
+// there, as a dialog shown within its parent does.
+void GuiApplication::keepWithOpener(QWidget* w)
+{
+    QWindow* window = w->windowHandle();
+    if (w->windowModality() == Qt::NonModal || !window || window->transientParent())
+        return;
+    // The program's active window; or, when it has none (its last dialog
+    // has just closed, or another program has the keyboard), the window
+    // that was active last.
+    QWidget* active = QApplication::activeWindow();
+    if (!active)
+        active = mLastActive;
+    QWindow* opener = active && active != w ? active->windowHandle() : nullptr;
+    // A dialog that has closed hands over to the window it came from.
+    while (opener && !opener->isVisible())
+        opener = opener->transientParent();
+    // Never a transient of one of its own transients: that would be a loop.
+    if (opener && opener != window && !window->isAncestorOf(opener, QWindow::IncludeTransients))
+        window->setTransientParent(opener);
 }
 
 Application::Application()

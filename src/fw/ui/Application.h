@@ -34,11 +34,20 @@ class MenuBar;
 class MenuItem;
 class Window;
 
-// A QApplication whose event delivery is an exception boundary too.
+// A QApplication whose event delivery is an exception boundary too. A
+// modal window without a parent widget (fw's ShowModal, a message box, a
+// dialog of Qt's own) goes on the screen as the transient of the window it
+// was opened from, so that the window manager gives that window the
+// keyboard back when it closes.
 class GuiApplication : public QApplication {
 public:
     GuiApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void keepWithOpener(QWidget* window);
+    // The top-level window of the program that was activated last.
+    QPointer<QWidget> mLastActive;
 };
 
 // Its menu handlers (MenuHandlers) are always in reach.

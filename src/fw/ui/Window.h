@@ -111,7 +111,9 @@ public:
 
     void Show();
     void Hide();
-    // Shows the window modally; returns after it has closed.
+    // Shows the window modally to the whole program, as the transient of
+    // the window it was opened from (fw::GuiApplication), which gets the
+    // keyboard back when it closes; returns after it has closed.
     void ShowModal();
     // Modal within parent (a window-modal dialog); returns after it has
     // closed. Meanwhile an activation of the parent (a click on it) passes

@@ -29,6 +29,7 @@
 #include "print/PrintOptionsWindow.h"
 #include "program/ProgramResources.h"
 #include "store/Journal.h"
+#include "store/KestrinKit.h"
 #include "store/UserDefaults.h"
 #include "store/HRVDocumentManager.h"
 #include "windows/entry/QuickEntryWindow.h"
@@ -1073,6 +1074,9 @@ void MainWindow::DoExportToFile(const HRVPrintOptions& options, const HRVTimeLis
     request.title = QStringLiteral("Horavel Export");
     request.prompt = QStringLiteral("Text Spreadsheet export");
     request.suggestedName = ExportFileName(options.ReportTitle);
+    // Where the data file lives by default, not the folder the program
+    // happened to be started from.
+    request.folder = KestrinKit::DocumentsFolder();
     request.actionCaption = QStringLiteral("Save");
     request.cancelCaption = QStringLiteral("Cancel");
     request.filter = QStringLiteral("TextSpreadsheet");
