@@ -339,9 +339,11 @@ FrameScan::DamagedHead FrameScan::proveLength(qint64 pos, qint64 own, bool frame
 {
     if (own > mN - pos)
         return DamagedHead{0, -1};
-    // A run inside that length shows the head false; other records whose
-    // lengths alone are damaged count in it, as they count after it.
+    // A run inside that length shows the head false, and so do frames
+    // inside it that run up to exactly its end.
     if (const qint64 inside = findResume(pos, pos + own); inside > 0)
+        return DamagedHead{0, inside};
+    if (const qint64 inside = chainToEnd(pos, pos + own); inside > 0)
         return DamagedHead{0, inside};
     const qint64 next = pos + own;
     const Run run = runFrom(next);
