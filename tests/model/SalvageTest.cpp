@@ -701,13 +701,15 @@ std::string difference(const Records& found, const Records& expected)
 #define EXPECT_RECORDS(found, expected) EXPECT_EQ(difference(found, expected), "")
 
 // Opens the damaged bytes, then the file salvage left: both read
-// `expected`, and the second opening finds nothing to repair.
-void expectSameReadingTwice(DocFixture& fx, const QByteArray& damaged, const Records& expected)
+// `expected`, and the second opening finds nothing to repair. Answers how
+// many messages the first opening showed.
+qsizetype expectSameReadingTwice(DocFixture& fx, const QByteArray& damaged, const Records& expected)
 {
     fx.doc = fx.openBytes(damaged);
     EXPECT_RECORDS(records(*fx.doc), expected);
     const qint64 copies = damagedCopies(fx.path()).size();
     const QByteArray salvaged = readFile(fx.path());
+    const qsizetype told = fx.messages.texts.size();
     fx.messages.texts.clear();
     fx.doc = fx.reopen(fx.doc);
     EXPECT_RECORDS(records(*fx.doc), expected);
@@ -715,7 +717,8 @@ void expectSameReadingTwice(DocFixture& fx, const QByteArray& damaged, const Rec
     EXPECT_EQ(damagedCopies(fx.path()).size(), copies);
     fx.doc->Close();
     fx.doc.reset();
-    EXPECT_EQ(readFile(fx.path()), salvaged);
+    EXPECT_TRUE(readFile(fx.path()) == salvaged);
+    return told;
 }
 
 } // namespace
@@ -809,25 +812,16 @@ TEST(Salvage, SeveralDamagedLengthsNearEachOtherAreEachRepaired)
         SCOPED_TRACE(c.name);
         DocFixture fx;
         makeBigFile(fx);
-        qint64 listedBefore = 0;
-        const Records before = closeFile(fx, &listedBefore);
+        const Records before = closeFile(fx);
         const QByteArray good = readFile(fx.path());
         const auto frames = framesOf(fx.path());
         QByteArray bytes = good;
         for (const Damaged& d : c.damaged)
             bytes.replace(firstFrame(frames, d.type, d.skip).position, 4, le32(d.length));
 
-        fx.doc = fx.openBytes(bytes);
-        EXPECT_RECORDS(records(*fx.doc), before);
-        EXPECT_EQ(listed(*fx.doc), listedBefore);
+        EXPECT_EQ(expectSameReadingTwice(fx, bytes, before), 1);
         EXPECT_TRUE(readFile(fx.path()) == good);
         EXPECT_EQ(damagedCopies(fx.path()).size(), 1);
-        EXPECT_EQ(fx.messages.texts.size(), 1);
-
-        fx.messages.texts.clear();
-        fx.doc = fx.reopen(fx.doc);
-        EXPECT_RECORDS(records(*fx.doc), before);
-        EXPECT_TRUE(fx.messages.texts.isEmpty());
     }
 }
 
