@@ -164,10 +164,10 @@ FrameScan::Found FrameScan::judge(qint64 pos, qint64 fixed, bool isFree)
 // A free frame at pos: a deleted record's frame, which keeps that record's
 // length and bytes, or one that salvage made, which ends where reading
 // resumed or at the file's end. Its length stands where no frames inside
-// it run up to exactly its end and its end is borne out, or, for
-// a record's length, anything that may follow a record. Otherwise it has
-// the length of another record that frames follow, written back; failing
-// that, it is damage, and reading resumes at the frames inside it, at a
+// it run up to exactly its end and its end is borne out (for a record's
+// length, anything that may follow a record stands there). Otherwise it
+// has the length of another record that frames follow (the shortest),
+// written back; failing that, it is damage, and reading resumes at the frames inside it, at a
 // run of whole frames starting inside it (or a little past its end, where
 // a length cut by a few bytes leaves too few for a frame of their own), or
 // where it would after damage there.
@@ -183,10 +183,10 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
     // A record's length that fits may well be the frame's own, and the
     // damage lie after it: another is taken only where a whole frame
     // follows it.
-    for (const KnownCode& a : mAnchors)
-        if (a.frameLength != length && isFreeAt(pos) && (!recordLength || !fits || stepAt(pos + a.frameLength) > 0)
-            && proveLength(pos, a.frameLength, true).length > 0)
-            return Found{Found::DamagedLength, a.frameLength, -1};
+    for (const qint64 other : mLengths)
+        if (other != length && isFreeAt(pos) && (!recordLength || !fits || stepAt(pos + other) > 0)
+            && proveLength(pos, other, true).length > 0)
+            return Found{Found::DamagedLength, other, -1};
     if (inside < 0 && fits)
         inside = findResume(pos, end + kFrameHead + 1);
     // A length that nothing bears out is damage even where nothing shows
@@ -300,9 +300,9 @@ qint64 FrameScan::freeLengthAt(qint64 q)
     if (!isFreeAt(q))
         return 0;
     const qint64 length = lengthAt(mWindow.at(q, kFrameHead));
-    for (const KnownCode& a : mAnchors)
-        if (a.frameLength != length && a.frameLength <= mN - q && followedAt(q + a.frameLength))
-            return a.frameLength;
+    for (const qint64 other : mLengths)
+        if (other != length && other <= mN - q && followedAt(q + other))
+            return other;
     return 0;
 }
 
