@@ -8,9 +8,9 @@
 //  - no record appears that was not written, at its place with its bytes;
 //  - where every damaged spot is a length with its code intact, every record
 //    is kept and its head is whole again (unless a free frame's length
-//    became another record's: it then reads as that record's free frame,
-//    and only a whole frame after the length it had shows otherwise; or a
-//    length became four characters of text, which is text over a head);
+//    became another record's, which reads as that record's free frame, or
+//    grew onto a later frame's start, which reads as a free frame salvage
+//    made; or a length became four characters of text, text over a head);
 //  - the file salvage leaves reads back with no damage and the same records.
 // One case no reader without checksums can tell is left out: a head forged
 // where a frame stands (text over a head, or random bytes that start with a
@@ -269,6 +269,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 grownBy += pieces[k].bytes.size();
             const qint32 length = damagedLength(in, own, grownBy);
             p.bytes.replace(0, 4, le32(length));
+            // A free frame grown onto a later frame's start reads as one
+            // salvage made over damage: what it covers is found where frames
+            // inside it run up to its end, but a record before it whose own
+            // length is damaged too cannot be told from one that damage
+            // follows.
+            if (!p.live && length == own + grownBy)
+                lengthsOnly = false;
             // A free frame whose length became another record's reads as
             // that record's free frame: what follows is where the damage
             // seems to lie.

@@ -490,7 +490,8 @@ bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
 // after it), or one record's length on (the damage that record's frame)
 // a record or free frame whose length alone is damaged with a run after
 // it; with shortRuns also where a shorter such run ends at one damaged
-// frame. -1 when there is none.
+// frame (away from that place, after at least one whole frame). -1 when
+// there is none.
 qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
 {
     Search search;
@@ -501,7 +502,12 @@ qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
         if (length == 0)
             return false;
         const Run run = runFrom(r + length);
-        return run.stop != Run::Damage || (shortRuns && oneDamagedFrameAt(run.end, search));
+        if (run.stop != Run::Damage)
+            return true;
+        // A shorter run that ends at one damaged frame: away from the damage
+        // it needs a whole frame after its anchor, as a fake head in text
+        // has none (what follows it is more text).
+        return shortRuns && (oneFrameOn || run.end > r + length) && oneDamagedFrameAt(run.end, search);
     };
     std::vector<qint64> oneFrameOn;
     for (const qint64 length : mLengths)
@@ -526,8 +532,18 @@ qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
 qint64 FrameScan::stepOrDamagedAt(qint64 q, bool* damaged)
 {
     const qint64 length = stepAt(q);
-    if (length > 0 && (!isFreeAt(q) || followedAt(q + length)))
+    if (length > 0 && !isFreeAt(q))
         return length;
+    if (length > 0 && isFrameLength(length) && followedAt(q + length))
+        return length;
+    // A free frame of no record's length whose end a frame bears out is
+    // one that salvage made over damage: a run ends there, as it ended at
+    // the damage, whichever opening reads it.
+    if (length > 0 && !isFrameLength(length)) {
+        const qint64 next = knownFrameAt(q + length);
+        if (next > 0 && followedAt(q + length + next))
+            return 0;
+    }
     const qint64 one = damagedLengthOf(q);
     if (damaged)
         *damaged = one > 0;

@@ -559,11 +559,14 @@ TEST(Damage, ARecordsBetweenTwoDamagedFramesAreKept)
          z1 + records(1001, 3) + QByteArray(100, '\0') + records(1010, 9), ids({{1010, 9}})},
         {"three records before a zeroed head and two to the end", z1 + records(1001, 3) + z2 + records(1010, 2),
          ids({{1001, 3}, {1010, 2}})},
-        // The free frame made of the span ends where nothing bears it out;
-        // read as written, it is not judged again (that opening never ended).
+        // Away from the damage a lone record before a damaged frame is no
+        // place to resume: a fake head in text looks the same. The opening
+        // ends (it once judged the free frame it made again, for ever).
         {"a span no record's length long, one record, a zeroed head",
-         QByteArray(4, '\0') + QByteArray(96, 'q') + records(1001, 1) + z2 + records(1010, 9),
-         ids({{1001, 1}, {1010, 9}})},
+         QByteArray(4, '\0') + QByteArray(96, 'q') + records(1001, 1) + z2 + records(1010, 9), ids({{1010, 9}})},
+        {"a span no record's length long, two records, a zeroed head",
+         QByteArray(4, '\0') + QByteArray(96, 'q') + records(1001, 2) + z2 + records(1010, 9),
+         ids({{1001, 2}, {1010, 9}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
