@@ -409,9 +409,10 @@ qint64 FrameScan::knownFrameAt(qint64 q)
     return k && (k->frameLength == 0 || k->frameLength == length) ? length : 0;
 }
 
-// What a run steps over at q: a whole frame of a known code, or of a code
-// the document does not know with the length of a record (a record whose
-// code alone is damaged, which reading keeps as it is); 0 otherwise.
+// What a run steps over at q: a whole frame of a known code, or a record
+// whose code alone is damaged (one byte of it), which reading keeps as a
+// frame it does not know; 0 otherwise. A text's last letter and the zeros
+// after it can spell a record's length, but not a code one byte off.
 qint64 FrameScan::stepAt(qint64 q)
 {
     if (const qint64 length = knownFrameAt(q); length > 0)
@@ -420,7 +421,16 @@ qint64 FrameScan::stepAt(qint64 q)
     if (!h || knownCode(h + 4))
         return 0;
     const qint64 length = lengthAt(h);
-    return isFrameLength(length) && length <= mN - q ? length : 0;
+    if (length > mN - q)
+        return 0;
+    for (const KnownCode& a : mAnchors) {
+        int differ = 0;
+        for (int i = 0; i < 4; ++i)
+            differ += h[4 + i] != a.code[i];
+        if (a.frameLength == length && differ == 1)
+            return length;
+    }
+    return 0;
 }
 
 // The first R, from <= R < limit, with one of the known codes at R + 4;

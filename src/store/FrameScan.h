@@ -12,13 +12,14 @@
 //
 // A run is what proves frames: from an anchor (a frame of a fixed-length
 // code, or a free frame, with a record's length) whole frames of known
-// codes, or of unknown codes with a record's length, up to eight, the
-// file's end, or a torn tail (what a cut write leaves: a record's head with
-// its own length running past the end, or fewer than 8 bytes left). In the
-// runs that prove a damaged length, records whose lengths alone are damaged
-// count with their one length (after the first, only where a frame follows),
-// and so do free frames whose length nothing bears out, with the record's
-// length that a frame follows. Four characters of text where a length
+// codes, or records whose code alone is damaged (one byte off), up to
+// eight, the file's end, or a torn tail (what a cut write leaves: a
+// record's head with its own length running past the end, or fewer than 8
+// bytes left). Records whose lengths alone are damaged count with their one
+// length (after the first, only where a frame follows), and so do free
+// frames whose length nothing bears out, with the record's length that a
+// frame follows; a free frame of no record's length that a frame bears out
+// (one salvage made) ends a run. Four characters of text where a length
 // stands make no head.
 //
 // Where a frame is expected:
