@@ -8,14 +8,15 @@
 //  - no record appears that was not written, at its place with its bytes;
 //  - where every damaged spot is a length with its code intact, every record
 //    is kept and its head is whole again (unless a free frame's length
-//    became another record's, which reads as that record's free frame, or
-//    grew onto a later frame's start, which reads as a free frame salvage
-//    made; or a length became four characters of text, text over a head);
+//    became another record's, which reads as that record's free frame, or a
+//    length became four characters of text, text over a head);
 //  - the file salvage leaves reads back with no damage and the same records.
-// One case no reader without checksums can tell is left out: a head forged
-// where a frame stands (text over a head, or random bytes that start with a
-// record code), where nothing in the length that code claims (no run of
-// whole frames starting inside it) shows the head false.
+// A free frame's length is not grown onto a later frame's start: it would
+// read as a free frame that salvage made over damage, and a reader without
+// checksums cannot tell the two apart. Nor can it tell this case, also left
+// out: a head forged where a frame stands (text over a head, or random bytes
+// that start with a record code), where nothing in the length that code
+// claims (no run of whole frames starting inside it) shows the head false.
 #include "FuzzDocument.h"
 
 #include <QtEndian>
@@ -264,18 +265,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             lengthsOnly = false;
         } else {
             const qint32 own = qint32(p.bytes.size());
+            // A record's length grown onto a later frame's start. Not a free
+            // frame's: it would read as a free frame that salvage made over
+            // damage, which no reader can tell from one.
             qint64 grownBy = 0;
-            for (size_t k = target + 1, n = in.ConsumeIntegralInRange(1, 4); k < pieces.size() && n > 0; ++k, --n)
+            for (size_t k = target + 1, n = in.ConsumeIntegralInRange(1, 4); p.live && k < pieces.size() && n > 0;
+                 ++k, --n)
                 grownBy += pieces[k].bytes.size();
             const qint32 length = damagedLength(in, own, grownBy);
             p.bytes.replace(0, 4, le32(length));
-            // A free frame grown onto a later frame's start reads as one
-            // salvage made over damage: what it covers is found where frames
-            // inside it run up to its end, but a record before it whose own
-            // length is damaged too cannot be told from one that damage
-            // follows.
-            if (!p.live && length == own + grownBy)
-                lengthsOnly = false;
             // A free frame whose length became another record's reads as
             // that record's free frame: what follows is where the damage
             // seems to lie.

@@ -598,8 +598,10 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
     qint64 first = -1;
     for (const qint64 length : mLengths) {
         qint64 q = pos + length;
-        if (!damagedStart || q >= end || damagedLengthOf(q) == 0)
+        const qint64 one = damagedStart && q < end ? damagedLengthOf(q) : 0;
+        if (one == 0)
             continue;
+        q += one;
         for (qint64 step = 1; q < end && step > 0; q += step)
             step = stepOrDamagedAt(q);
         if (q == end) {
