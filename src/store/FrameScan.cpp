@@ -293,13 +293,16 @@ qint64 FrameScan::damagedLengthOf(qint64 q)
     return own > 0 ? own : freeLengthAt(q);
 }
 
-// For a free frame's head at q, the first length of a record other than
-// its own after which a frame follows; 0 when none fits.
+// For a free frame's head at q whose own length is no record's that
+// something follows, the first length of a record after which something
+// follows; 0 when none fits, or its own stands.
 qint64 FrameScan::freeLengthAt(qint64 q)
 {
     if (!isFreeAt(q))
         return 0;
     const qint64 length = lengthAt(mWindow.at(q, kFrameHead));
+    if (isFrameLength(length) && length <= mN - q && followedAt(q + length))
+        return 0;
     for (const qint64 other : mLengths)
         if (other != length && other <= mN - q && followedAt(q + other))
             return other;
