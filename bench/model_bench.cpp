@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,61 @@ void BM_OpenDocument(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["bytes_per_entry"] = perEntry;
+}
+
+// Opening a file whose records have damage: two entries' lengths in the
+// middle, three entries apart (one bit off, and zeroed). Salvage sets a
+// copy of the file aside, proves both records and writes their heads back;
+// the intact file's opening is BM_OpenDocument. Each round opens the
+// damaged bytes afresh, written back outside the timing.
+void BM_OpenWithTwoDamagedLengths(benchmark::State& state)
+{
+    QFile source(dataFile(state));
+    if (!source.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    QByteArray bytes = source.readAll();
+    // The entries' frames, walked from the header on.
+    std::vector<qint64> entries;
+    for (qint64 at = 0; at + 8 <= bytes.size();) {
+        const qint32 length = qFromLittleEndian<qint32>(bytes.constData() + at);
+        if (length < 9)
+            break;
+        if (bytes.mid(at + 4, 4) == "TIME")
+            entries.push_back(at);
+        at += length;
+    }
+    if (entries.size() < 8) {
+        state.SkipWithError("too few entries");
+        return;
+    }
+    const qint64 middle = entries[entries.size() / 2];
+    qToLittleEndian<qint32>(72 ^ 1, bytes.data() + middle);
+    qToLittleEndian<qint32>(0, bytes.data() + entries[entries.size() / 2 + 3]);
+
+    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/horavel-bench-XXXXXX"));
+    const QString path = folder.path() + QStringLiteral("/Horavel Data");
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+            QFile::remove(folder.path() + QLatin1Char('/') + name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            state.SkipWithError("could not write the damaged file");
+            break;
+        }
+        file.close();
+        state.ResumeTiming();
+        auto doc = openDocument(path);
+        if (!doc || doc->BlockTable(QStringLiteral("TIME"))->count() != qint64(entries.size())) {
+            state.SkipWithError("the damaged records were not kept");
+            break;
+        }
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
 }
 
 // A copy of the data file that a commit benchmark may change, in a folder
@@ -231,6 +288,7 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_ReadFileBytes)->Apply(sizes);
 BENCHMARK(BM_OpenDocument)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_OpenWithTwoDamagedLengths)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TouchEveryEntry)->Apply(sizes);
 BENCHMARK(BM_MonthListWithTotals)->Apply(sizes);
 BENCHMARK(BM_OvertimeEngineMonth)->Apply(sizes);
