@@ -324,11 +324,8 @@ qint64 FrameScan::damagedHeadAt(qint64 q)
 }
 
 // A head at pos whose length alone is damaged: its code is of a fixed
-// length and its length another; no full run starts inside that fixed
-// length (then it is text or bytes over a head, and reading resumes
-// there); after it come whole frames of known codes, other records whose
-// lengths alone are damaged, one damaged frame, a torn frame or the file's
-// end. A few bytes left show nothing.
+// length and its length another (not text), and proveLength holds for that
+// one length.
 FrameScan::DamagedHead FrameScan::damagedLengthAt(qint64 pos)
 {
     const qint64 own = damagedHeadAt(pos);
@@ -336,8 +333,12 @@ FrameScan::DamagedHead FrameScan::damagedLengthAt(qint64 pos)
 }
 
 // Whether the record at pos has the length own, its head's length alone
-// damaged. With frameAfter, at least one frame must follow it: the file's
-// end alone shows nothing of a length that could be one of several.
+// damaged: no run starts inside that length, nor do frames inside it run up
+// to exactly its end (either shows the head false, and reading resumes
+// there); a run follows it, perhaps ending at one damaged frame, a torn
+// frame or the file's end. A few bytes left show nothing. With frameAfter,
+// at least one frame must follow it: the file's end alone shows nothing of
+// a length that could be one of several.
 FrameScan::DamagedHead FrameScan::proveLength(qint64 pos, qint64 own, bool frameAfter)
 {
     if (own > mN - pos)
