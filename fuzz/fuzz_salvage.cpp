@@ -11,12 +11,14 @@
 //    became another record's, which reads as that record's free frame, or a
 //    length became four characters of text, text over a head);
 //  - the file salvage leaves reads back with no damage and the same records.
-// A free frame's length is not grown onto a later frame's start: it would
-// read as a free frame that salvage made over damage, and a reader without
-// checksums cannot tell the two apart. Nor can it tell this case, also left
-// out: a head forged where a frame stands (text over a head, or random bytes
-// that start with a record code), where nothing in the length that code
-// claims (no run of whole frames starting inside it) shows the head false.
+// A free frame's length is not grown onto a later frame's start, and where
+// other damage (a bit flipped) ends it at one, the second check leaves the
+// file out: it reads as a free frame that salvage made over damage, and a
+// reader without checksums cannot tell the two apart. Nor can it tell this
+// case, also left out: a head forged where a frame stands (text over a head,
+// or random bytes that start with a record code), where nothing in the
+// length that code claims (no run of whole frames starting inside it) shows
+// the head false.
 #include "FuzzDocument.h"
 
 #include <QtEndian>
@@ -279,6 +281,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // seems to lie.
             if (!p.live && (length == 72 || length == 288 || length == 520))
                 lengthsOnly = false;
+            // Nor can a free frame whose length, by whatever damage, ends
+            // at a later frame's start be told from one salvage made.
+            for (size_t k = target + 1; !p.live && k < pieces.size(); ++k)
+                if (pieces[k].position == p.position + length)
+                    lengthsOnly = false;
             // Four characters of text where a length stands are text over a
             // head to any reader.
             if (std::all_of(p.bytes.begin(), p.bytes.begin() + 4, [](char c) { return c >= 0x20 && c <= 0x7e; }))

@@ -615,10 +615,18 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
     }
     ChainCursor shortChain(*this, end);
     qint64 shortReach = -1;
-    for (qint64 r = nextAnchor(pos + kFrameHead + 1, first > 0 ? first : end); r >= 0;
+    // Where a chain walked into a frame that runs past end with its own
+    // length: nothing after its start is a frame, whatever text there
+    // spells one that ends at end.
+    qint64 crossedAt = end;
+    for (qint64 r = nextAnchor(pos + kFrameHead + 1, first > 0 ? first : end); r >= 0 && r <= crossedAt;
          r = nextAnchor(r + 1, first > 0 ? first : end)) {
-        if (anchorAt(r) == 0 || shortChain.reaches(r))
+        if (shortChain.reaches(r))
             continue;
+        if (anchorAt(r) == 0) {
+            crossedAt = qMin(crossedAt, crossingAt(r, end));
+            continue;
+        }
         ChainCursor joined = shortChain;
         bool joins = false;
         qint64 q = r;
@@ -631,12 +639,28 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
         }
         if (q == end)
             return r;
+        if (!joins)
+            crossedAt = qMin(crossedAt, crossingAt(q, end));
         if (!joins && q > shortReach) {
             shortChain.startAt(r);
             shortReach = q;
         }
     }
     return first;
+}
+
+// q when a frame of a record's length starts there (a fixed-length code
+// with that length, or a free frame) and runs past end; end otherwise. Its
+// head lies before end, and only that is read.
+qint64 FrameScan::crossingAt(qint64 q, qint64 end)
+{
+    const char* h = q + kFrameHead <= end ? mWindow.at(q, kFrameHead) : nullptr;
+    if (!h)
+        return end;
+    const qint64 length = lengthAt(h);
+    const KnownCode* k = knownCode(h + 4);
+    const bool record = k && isFrameLength(length) && (k->frameLength == length || k->frameLength == 0);
+    return record && q + length > end ? q : end;
 }
 
 Patch FrameScan::frameHead(qint64 at, qint64 length, const char* code)

@@ -187,6 +187,7 @@ private:
     // record whose length alone is damaged one record's length in; -1 when
     // none do. Reads nothing at or past end.
     qint64 chainToEnd(qint64 pos, qint64 end, bool damagedStart = false);
+    qint64 crossingAt(qint64 q, qint64 end);
 
     FileWindow& mWindow;
     qint64 mN;

@@ -922,3 +922,41 @@ TEST(Salvage, TheFirstOpeningReadsWhatTheSecondReads)
         }
     }
 }
+
+// A deleted entry's free frame whose length, damaged, ends exactly where a
+// fake entry in the next job's typed text would end, and damage a few
+// records on that leaves its own length unproven. The job's head lies
+// inside that length with its own, running past the end: nothing after it
+// is a frame, and no record is read out of the text.
+TEST(Salvage, AFreeFrameEndingWhereAFakeFrameInTextEndsMakesNoRecord)
+{
+    DocFixture fx;
+    const BigFile made = makeBigFile(fx, typedDescription("TIME", "NOTE"), true);
+    fx.doc->Close();
+    fx.doc = fx.reopen();
+    ASSERT_TRUE(fx.doc->GetTimeCard(1098)->Delete());
+    Records expected = closeFile(fx);
+
+    const auto frames = framesOf(fx.path());
+    const Frame& job = firstFrame(frames, "JOB_", 10);
+    ASSERT_EQ(job.payload.mid(32, 8), QByteArray("H\0\0\0TIME", 8));
+    const qint64 freeAt = job.position - 144;
+    QByteArray bytes = readFile(fx.path());
+    ASSERT_EQ(bytes.mid(freeAt, 8), le32(72) + "FREE");
+    ASSERT_EQ(bytes.mid(job.position + 520 + 4, 4), "TIME");
+    // The fake entry stands 40 bytes into the job and is 72 long.
+    bytes.replace(freeAt, 4, le32(qint32(job.position + 40 + 72 - freeAt)));
+    // Two heads zeroed side by side: a span of no record's length.
+    const qint64 damagedAt = job.position + 520 + 72;
+    bytes.replace(damagedAt, 8, QByteArray(8, '\0'));
+    bytes.replace(damagedAt + 72, 8, QByteArray(8, '\0'));
+    // Nothing proves the free frame's length, so what lies between it and
+    // the span is lost with them.
+    for (const qint64 id : {1099, 1100, 1101, 1102})
+        expected.erase({"TIME", id});
+    expected.erase({"JOB_", made.typedJob});
+
+    expectSameReadingTwice(fx, bytes, expected);
+    fx.doc = fx.reopen();
+    EXPECT_TRUE(fx.doc->GetTimeCard(1103));
+}
