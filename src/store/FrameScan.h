@@ -185,7 +185,8 @@ private:
     // Where frames inside [pos, end) start that run up to exactly its end,
     // the first a frame of a record's length, or with damagedStart also a
     // record whose length alone is damaged one record's length in; -1 when
-    // none do. Reads nothing at or past end.
+    // none do. None starts after the head of a frame of a record's length
+    // that runs past end. Reads nothing at or past end.
     qint64 chainToEnd(qint64 pos, qint64 end, bool damagedStart = false);
     qint64 crossingAt(qint64 q, qint64 end);
 
