@@ -16,9 +16,10 @@
 // file out: it reads as a free frame that salvage made over damage, and a
 // reader without checksums cannot tell the two apart. Nor can it tell this
 // case, also left out: a head forged where a frame stands (text over a head,
-// or random bytes that start with a record code), where nothing in the
-// length that code claims (no run of whole frames starting inside it) shows
-// the head false.
+// random bytes that start with a record code, or a head in text where random
+// bytes read as a frame of a code the document does not know end: such a
+// frame is read past as it is), where nothing in the length that code
+// claims (no run of whole frames starting inside it) shows the head false.
 #include "FuzzDocument.h"
 
 #include <QtEndian>
@@ -173,6 +174,26 @@ bool fullRunWritten(const std::vector<Piece>& pieces, qint64 from, qint64 to)
     return false;
 }
 
+// Whether a frame of a code the document does not know, read out of a
+// span's random bytes, ends at p: reading takes such a frame as it is, so a
+// head at p stands where a frame stands.
+bool afterUnknownFrame(const std::vector<Piece>& pieces, const QByteArray& file, qint64 p)
+{
+    for (const Piece& s : pieces) {
+        for (qint64 u = s.position; s.span && u < s.position + s.bytes.size() && u + kHead <= p; ++u) {
+            if (u + qFromLittleEndian<qint32>(file.constData() + u) != p)
+                continue;
+            const QByteArray code = file.mid(u + 4, 4).toUpper();
+            bool known = code == "FREE";
+            for (const auto& c : kRecordCodes)
+                known = known || code == QByteArray(c.code).toUpper();
+            if (!known)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Every record of the document: place, code, bytes.
 using Found = std::set<std::tuple<qint64, QByteArray, QByteArray>>;
 
@@ -323,10 +344,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                               || (w->second->headDamaged && payload.startsWith(w->second->bytes.mid(kHead))));
         if (same)
             continue;
-        // Text over a head spelling a record code, with nothing in that
-        // code's length to show it false.
+        // Text over a head spelling a record code, or a head in text where
+        // a frame of an unknown code ends, with nothing in that code's
+        // length to show it false.
         const auto f = heads.find(position);
-        const bool forged = f != heads.end() && f->second->forged == code
+        const bool forged = ((f != heads.end() && f->second->forged == code)
+                             || afterUnknownFrame(pieces, file, position))
                             && !fullRunWritten(pieces, position + kHead + 1, position + payloadOf(code) + kHead);
         if (!forged)
             std::abort(); // a record that was not written
