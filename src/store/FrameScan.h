@@ -35,7 +35,9 @@
 //    own is a record's length), or is damage.
 // After damage, reading resumes at the first run, or at a shorter run that
 // ends at one damaged frame (the next run starts one record's length on, or
-// the file ends there). The damaged span becomes free frames; with nothing
+// the file ends there), or at frames inside the span that run up to exactly
+// that place (none of them after the head of a frame of a record's length
+// that runs past it). The damaged span becomes free frames; with nothing
 // whole after it, the tail is cut. What the first opening leaves reads the
 // same at every later one: a frame stands on what lies inside it and at its
 // end (where salvage leaves a frame or the file's end); a proof that looks
