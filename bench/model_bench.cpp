@@ -81,6 +81,50 @@ void BM_OpenDocument(benchmark::State& state)
     state.counters["bytes_per_entry"] = perEntry;
 }
 
+// Opening a file in which every other entry is deleted: each free frame is
+// judged as it is read. The file is written once; opening changes nothing.
+void BM_OpenWithDeletedEntries(benchmark::State& state)
+{
+    QFile source(dataFile(state));
+    if (!source.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no data file");
+        return;
+    }
+    QByteArray bytes = source.readAll();
+    qint64 deleted = 0, kept = 0;
+    for (qint64 at = 0, k = 0; at + 8 <= bytes.size(); ++k) {
+        const qint32 length = qFromLittleEndian<qint32>(bytes.constData() + at);
+        if (length < 9)
+            break;
+        if (bytes.mid(at + 4, 4) == "TIME" && k % 2 == 0) {
+            bytes.replace(at + 4, 4, "FREE");
+            ++deleted;
+        } else if (bytes.mid(at + 4, 4) == "TIME") {
+            ++kept;
+        }
+        at += length;
+    }
+    const QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/horavel-bench-XXXXXX"));
+    const QString path = folder.path() + QStringLiteral("/Horavel Data");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("could not write the file");
+        return;
+    }
+    file.close();
+    for (auto _ : state) {
+        auto doc = openDocument(path);
+        if (!doc || doc->BlockTable(QStringLiteral("TIME"))->count() != kept) {
+            state.SkipWithError("the entries left were not all read");
+            break;
+        }
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["deleted"] = double(deleted);
+}
+
 // Opening a file whose records have damage: two entries' lengths in the
 // middle, three entries apart (one bit off, and zeroed). Salvage sets a
 // copy of the file aside, proves both records and writes their heads back;
@@ -288,6 +332,7 @@ void sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_ReadFileBytes)->Apply(sizes);
 BENCHMARK(BM_OpenDocument)->Apply(sizes)->Iterations(3);
+BENCHMARK(BM_OpenWithDeletedEntries)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenWithTwoDamagedLengths)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TouchEveryEntry)->Apply(sizes);
 BENCHMARK(BM_MonthListWithTotals)->Apply(sizes);
