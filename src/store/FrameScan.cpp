@@ -183,10 +183,11 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
     // A record's length that fits may well be the frame's own, and the
     // damage lie after it: another is taken only where a whole frame
     // follows it.
-    for (const qint64 other : mLengths)
-        if (other != length && isFreeAt(pos) && (!recordLength || !fits || stepAt(pos + other) > 0)
-            && proveLength(pos, other, true).length > 0)
-            return Found{Found::DamagedLength, other, -1};
+    if (isFreeAt(pos))
+        for (const qint64 other : mLengths)
+            if (other != length && (!recordLength || !fits || stepAt(pos + other) > 0)
+                && proveLength(pos, other, true).length > 0)
+                return Found{Found::DamagedLength, other, -1};
     if (inside < 0 && fits)
         inside = findResume(pos, end + kFrameHead + 1);
     // A length that nothing bears out is damage even where nothing shows
@@ -368,40 +369,32 @@ bool FrameScan::chainAt(qint64 r)
     return length > 0 && runFrom(r + length).stop != Run::Damage;
 }
 
-// The length of a frame at q of a fixed-length code and that length, or of
-// a free frame with a record's length (a deleted record keeps its frame);
-// 0 when none starts there.
-qint64 FrameScan::anchorAt(qint64 q)
+// The length of a record's frame whose head is h: a fixed-length code with
+// that length, or a free frame with a record's length (a deleted record
+// keeps its frame); 0 otherwise.
+qint64 FrameScan::recordFrameLength(const char* h) const
 {
-    const char* h = mWindow.at(q, kFrameHead);
-    if (!h)
-        return 0;
     const qint64 length = lengthAt(h);
-    if (!isFrameLength(length) || length > mN - q)
+    if (!isFrameLength(length))
         return 0;
     const KnownCode* k = knownCode(h + 4);
     return k && (k->frameLength == length || k->frameLength == 0) ? length : 0;
 }
 
-// Whether a frame that reading takes as it is starts at q: a length that
-// fits in the file, and for a code of a fixed length that length. Codes
-// the document does not know are frames to reading, whatever their bytes.
-bool FrameScan::wholeFrameAt(qint64 q)
+// The length of a record's frame that starts at q and fits in the file; 0
+// when none does.
+qint64 FrameScan::anchorAt(qint64 q)
 {
     const char* h = mWindow.at(q, kFrameHead);
-    if (!h)
-        return false;
-    const qint64 length = lengthAt(h);
-    if (length < kFrameHead + 1 || length > mN - q)
-        return false;
-    const KnownCode* k = knownCode(h + 4);
-    return !k || k->frameLength == 0 || length == k->frameLength;
+    const qint64 length = h ? recordFrameLength(h) : 0;
+    return length <= mN - q ? length : 0;
 }
 
-// The length of a whole frame of a known code at q, of its code's fixed
-// length where it has one, as the program writes them; 0 when none starts
-// there.
-qint64 FrameScan::knownFrameAt(qint64 q)
+// The length of a frame that reading takes as it is at q: a length that
+// fits in the file, and for a code of a fixed length that length; 0 when
+// none starts there. Codes the document does not know are frames to
+// reading, whatever their bytes; known tells whether the document knows it.
+qint64 FrameScan::frameAt(qint64 q, bool* known)
 {
     const char* h = mWindow.at(q, kFrameHead);
     if (!h)
@@ -410,7 +403,18 @@ qint64 FrameScan::knownFrameAt(qint64 q)
     if (length < kFrameHead + 1 || length > mN - q)
         return 0;
     const KnownCode* k = knownCode(h + 4);
-    return k && (k->frameLength == 0 || k->frameLength == length) ? length : 0;
+    if (known)
+        *known = k != nullptr;
+    return !k || k->frameLength == 0 || length == k->frameLength ? length : 0;
+}
+
+// The length of a whole frame of a known code at q, as the program writes
+// them; 0 when none starts there.
+qint64 FrameScan::knownFrameAt(qint64 q)
+{
+    bool known = false;
+    const qint64 length = frameAt(q, &known);
+    return known ? length : 0;
 }
 
 // What a run steps over at q: a whole frame of a known code, or a record
@@ -488,7 +492,7 @@ bool FrameScan::isFrameLength(qint64 length) const
 // can read as one whole frame and more text.
 bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
 {
-    if (wholeFrameAt(d))
+    if (frameAt(d) > 0)
         return false;
     if (search.from < 0 || d < search.from || (search.found >= 0 && d + kFrameHead + 1 > search.found)) {
         search.from = d;
@@ -649,18 +653,12 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
     return first;
 }
 
-// q when a frame of a record's length starts there (a fixed-length code
-// with that length, or a free frame) and runs past end; end otherwise. Its
-// head lies before end, and only that is read.
+// q when a record's frame starts there and runs past end; end otherwise.
+// Its head lies before end, and only that is read.
 qint64 FrameScan::crossingAt(qint64 q, qint64 end)
 {
     const char* h = q + kFrameHead <= end ? mWindow.at(q, kFrameHead) : nullptr;
-    if (!h)
-        return end;
-    const qint64 length = lengthAt(h);
-    const KnownCode* k = knownCode(h + 4);
-    const bool record = k && isFrameLength(length) && (k->frameLength == length || k->frameLength == 0);
-    return record && q + length > end ? q : end;
+    return h && q + recordFrameLength(h) > end ? q : end;
 }
 
 Patch FrameScan::frameHead(qint64 at, qint64 length, const char* code)

@@ -169,8 +169,9 @@ private:
     bool followedAt(qint64 q);
     bool longFrameStands(qint64 pos, qint64 own, qint64 length);
     bool chainAt(qint64 r);
+    qint64 recordFrameLength(const char* head) const;
     qint64 anchorAt(qint64 q);
-    bool wholeFrameAt(qint64 q);
+    qint64 frameAt(qint64 q, bool* known = nullptr);
     qint64 knownFrameAt(qint64 q);
     qint64 stepAt(qint64 q);
     const KnownCode* knownCode(const char* code) const;
