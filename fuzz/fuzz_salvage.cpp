@@ -65,7 +65,6 @@ const char* const kWords[] = {"the",   "and",  "materials", "invoiced", "monthly
 class Bytes {
 public:
     explicit Bytes(quint64 seed) : mRandom(seed) {}
-    quint64 next() { return mRandom(); }
     int below(int n) { return int(mRandom() % quint64(n)); }
     QByteArray random(qint64 size)
     {

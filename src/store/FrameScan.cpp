@@ -85,8 +85,6 @@ FrameScan::FrameScan(FileWindow& window, qint64 length, std::vector<KnownCode> k
     for (const KnownCode& k : mKnown)
         if (k.frameLength > 0)
             mAnchors.push_back(k);
-    for (const KnownCode& k : mKnown)
-        mSearched.push_back(k.code);
     for (const KnownCode& a : mAnchors)
         if (std::find(mLengths.begin(), mLengths.end(), a.frameLength) == mLengths.end())
             mLengths.push_back(a.frameLength);
@@ -360,15 +358,6 @@ FrameScan::DamagedHead FrameScan::proveLength(qint64 pos, qint64 own, bool frame
     return DamagedHead{own, -1};
 }
 
-// Whether a run of whole frames starts at r: a whole frame of one of the
-// anchors, followed by whole frames up to eight, the file's end or a torn
-// tail.
-bool FrameScan::chainAt(qint64 r)
-{
-    const qint64 length = anchorAt(r);
-    return length > 0 && runFrom(r + length).stop != Run::Damage;
-}
-
 // The length of a record's frame whose head is h: a fixed-length code with
 // that length, or a free frame with a record's length (a deleted record
 // keeps its frame); 0 otherwise.
@@ -458,8 +447,8 @@ qint64 FrameScan::nextAnchor(qint64 from, qint64 limit)
         if (!p)
             return -1;
         qint64 best = -1;
-        for (const QByteArray& code : mSearched) {
-            const void* hit = ::memmem(p, size_t(size), code.constData(), 4);
+        for (const KnownCode& k : mKnown) {
+            const void* hit = ::memmem(p, size_t(size), k.code.constData(), 4);
             if (hit) {
                 const qint64 at = static_cast<const char*>(hit) - p;
                 if (best < 0 || at < best)
@@ -479,10 +468,7 @@ qint64 FrameScan::nextAnchor(qint64 from, qint64 limit)
 
 bool FrameScan::isFrameLength(qint64 length) const
 {
-    for (const KnownCode& a : mAnchors)
-        if (a.frameLength == length)
-            return true;
-    return false;
+    return std::find(mLengths.begin(), mLengths.end(), length) != mLengths.end();
 }
 
 // Whether the damage at d is one damaged frame: no whole frame starts there,

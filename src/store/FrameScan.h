@@ -168,7 +168,6 @@ private:
     qint64 damagedHeadAt(qint64 q);
     bool followedAt(qint64 q);
     bool longFrameStands(qint64 pos, qint64 own, qint64 length);
-    bool chainAt(qint64 r);
     qint64 recordFrameLength(const char* head) const;
     qint64 anchorAt(qint64 q);
     qint64 frameAt(qint64 q, bool* known = nullptr);
@@ -197,8 +196,6 @@ private:
     qint64 mN;
     std::vector<KnownCode> mKnown;
     std::vector<KnownCode> mAnchors;
-    // The codes a search for a place to resume looks for.
-    std::vector<QByteArray> mSearched;
     // The records' frame lengths, shortest first.
     std::vector<qint64> mLengths;
     bool mCanFree;
