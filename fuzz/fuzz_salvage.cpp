@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -36,6 +37,17 @@
 #include <tuple>
 
 namespace {
+
+// HRV_FUZZ_EXPLAIN=1 prints an input's file, what was read and why it
+// failed, for a person to follow by hand.
+const bool kExplain = std::getenv("HRV_FUZZ_EXPLAIN") != nullptr;
+
+[[noreturn]] void fail(const char* why)
+{
+    if (kExplain)
+        std::fprintf(stderr, "FAIL: %s\n", why);
+    std::abort();
+}
 
 using fuzz::Document;
 using fuzz::kRecordCodes;
@@ -211,6 +223,32 @@ Found recordsOf(Document& doc)
     return found;
 }
 
+// The file as laid out and damaged, one piece a line.
+void explainLayout(const std::vector<Piece>& pieces, const QByteArray& file)
+{
+    for (const Piece& p : pieces) {
+        const QByteArray head = file.mid(p.position, 8);
+        const QByteArray bytes = p.bytes.left(48);
+        QByteArray shown;
+        for (const char c : bytes)
+            shown += (c >= 0x20 && c <= 0x7e) ? c : '.';
+        std::fprintf(stderr, "%6lld..%-6lld %s %-4s%s head len %d code %s%s  |%s|\n", (long long)p.position,
+                     (long long)(p.position + p.bytes.size()), p.span ? "span" : (p.live ? "live" : "free"),
+                     p.code.constData(), p.headDamaged ? " DAMAGED" : "",
+                     head.size() == 8 ? qFromLittleEndian<qint32>(head.constData()) : -1,
+                     head.size() == 8 ? head.mid(4).toHex().constData() : "",
+                     p.forged.isEmpty() ? "" : (" forged " + p.forged).constData(), shown.constData());
+    }
+}
+
+void explain(const char* what, const std::set<std::tuple<qint64, QByteArray, QByteArray>>& found)
+{
+    std::fprintf(stderr, "%s:", what);
+    for (const auto& [position, code, payload] : found)
+        std::fprintf(stderr, " %lld:%s", (long long)position, code.constData());
+    std::fprintf(stderr, "\n");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -328,12 +366,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             written[p.position] = &p;
     }
 
+    if (kExplain) {
+        std::fprintf(stderr, "header 0..%lld, file %lld bytes\n", (long long)pieces.front().position,
+                     (long long)file.size());
+        explainLayout(pieces, file);
+    }
     fuzz::quiet().damageTold = 0;
     auto doc = std::make_shared<Document>();
     if (!doc->Open(fw::FolderItem(path)))
-        std::abort(); // the header is whole
+        fail("the header is whole");
     const Found first = recordsOf(*doc);
     doc->Close();
+    if (kExplain)
+        explain("first opening", first);
     for (const auto& [position, code, payload] : first) {
         const auto w = written.find(position);
         // A record whose length was damaged to a longer one that nothing
@@ -351,18 +396,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                              || afterUnknownFrame(pieces, file, position))
                             && !fullRunWritten(pieces, position + kHead + 1, position + payloadOf(code) + kHead);
         if (!forged)
-            std::abort(); // a record that was not written
+            fail("a record that was not written");
     }
     if (lengthsOnly) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
-            std::abort();
+            fail("the file cannot be read");
         const QByteArray after = f.readAll();
         for (const auto& [position, piece] : written) {
             if (!first.count({position, piece->code, piece->bytes.mid(kHead)}))
-                std::abort(); // a record lost to damaged lengths alone
+                fail("a record lost to damaged lengths alone");
             if (after.mid(position, kHead) != le32(qint32(piece->bytes.size())) + piece->code)
-                std::abort(); // its head not whole again
+                fail("its head not whole again");
         }
     }
 
@@ -370,9 +415,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::quiet().damageTold = 0;
     auto again = std::make_shared<Document>();
     if (!again->Open(fw::FolderItem(path)))
-        std::abort();
+        fail("the second opening fails");
+    if (kExplain)
+        explain("second opening", recordsOf(*again));
     if (fuzz::quiet().damageTold != 0 || recordsOf(*again) != first)
-        std::abort(); // the second opening differs
+        fail("the second opening differs");
     again->Close();
     fuzz::emptyFolder();
     return 0;

@@ -15,21 +15,17 @@ cmake --build build/test -j "$jobs"
 # as many at once as there are cores keeps activation timing like a desktop's.
 (cd build/test && ctest --output-on-failure -j "$(( (jobs + 1) / 2 ))")
 
-# The readers of outside input under libFuzzer, a fixed number of runs each.
+# The readers of outside input, each fuzz target run by its replay_
+# program: its corpus, then 20,000 inputs made from it with a fixed seed, so
+# that the suite answers the same every run (random fuzzing is
+# scripts/fuzz.sh).
 if [ -f fuzz/CMakeLists.txt ]; then
-  cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DHRV_FUZZ=ON \
-        -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
-  cmake --build build/fuzz -j "$jobs"
-  for f in build/fuzz/fuzz/fuzz_*; do
+  scripts/build-fuzzers.sh build/fuzz
+  for f in build/fuzz/fuzz/replay_*; do
     [ -f "$f" ] && [ -x "$f" ] || continue
     name=$(basename "$f")
-    corpus="$root/fuzz/corpus/${name#fuzz_}"
-    work=$(mktemp -d)
-    [ -d "$corpus" ] && cp -r "$corpus"/. "$work"/
     echo "== $name"
-    "$f" -runs=20000 -max_len=4096 -timeout=60 "$work" >"$work.log" 2>&1 || { tail -50 "$work.log"; exit 1; }
-    tail -1 "$work.log"
-    rm -rf "$work" "$work.log"
+    "$f" "$root/fuzz/corpus/${name#replay_}" 20000 1
   done
 fi
 echo "All tests passed."
