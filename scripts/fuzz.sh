@@ -4,6 +4,8 @@
 # finds lands in fuzz/found/<target>/ (add it to fuzz/corpus/<target>/ with
 # its mend); the runs each instance made are printed at the end.
 #   fuzz.sh [MINUTES=30] [INSTANCES=4] [TARGET...]   (targets: blockfile salvage htmltag)
+# FUZZ_BUILD names the build folder (build/fuzz), so that a long run keeps
+# its programs while the tree is rebuilt.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -12,11 +14,12 @@ instances=${2:-4}
 shift $(( $# > 2 ? 2 : $# ))
 
 scripts/deps.sh
-scripts/build-fuzzers.sh build/fuzz
+build=${FUZZ_BUILD:-build/fuzz}
+scripts/build-fuzzers.sh "$build"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for f in build/fuzz/fuzz/fuzz_*; do
+  for f in "$build"/fuzz/fuzz_*; do
     [ -f "$f" ] && [ -x "$f" ] && targets+=("$(basename "$f")")
   done
 fi
@@ -34,7 +37,7 @@ for t in "${targets[@]}"; do
     [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name"/. "$dir/corpus"/
     seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
     echo "$name #$i: seed $seed"
-    "build/fuzz/fuzz/fuzz_$name" -seed="$seed" -max_total_time=$(( minutes * 60 )) -max_len=4096 -timeout=60 \
+    "$build/fuzz/fuzz_$name" -seed="$seed" -max_total_time=$(( minutes * 60 )) -max_len=4096 -timeout=60 \
       -print_final_stats=1 -artifact_prefix="$found/" "$dir/corpus" >"$dir/log" 2>&1 &
     pids+=($!)
   done

@@ -801,7 +801,7 @@ bool BlockDocument::ParseFile()
         const char* head = n - pos >= kFrameHead ? window.at(pos, kFrameHead) : nullptr;
         TypeCodeCache::Code* code = head ? &codes.at(head + 4) : nullptr;
         const FrameScan::Found found =
-            pos < writtenTo ? FrameScan::Found{FrameScan::Found::Frame, lengthAt(head), -1}
+            pos < writtenTo ? FrameScan::Found{FrameScan::Found::Frame, lengthAt(head), -1, -1}
                             : scan.at(pos, code ? ProvideFixedPayloadSize(code->text) : 0,
                                       code && SameType(code->text, QStringLiteral("FREE")));
         if (found.kind == FrameScan::Found::DamagedLength) {
@@ -815,7 +815,6 @@ bool BlockDocument::ParseFile()
         }
         bool damaged = found.kind != FrameScan::Found::Frame;
         const qint64 length = found.length;
-        qint64 resume = found.resume;
         if (!damaged) {
             if (HRVBlockPtr block = NewBlockForType(code->text)) {
                 block->setDocument(this);
@@ -855,12 +854,16 @@ bool BlockDocument::ParseFile()
 
         // Damage at pos.
         setAside();
-        if (resume < 0)
-            resume = scan.resumeAfter(pos);
+        const qint64 resume = found.kind == FrameScan::Found::Damage ? found.resume : scan.resumeAfter(pos);
         if (resume > 0) {
             // The damaged span becomes free frames, as many as its length
-            // needs; its bytes stay.
-            writeHeads(FrameScan::freeFrameHeads(pos, resume));
+            // needs (a lost record's a frame of its own); its bytes stay.
+            if (found.lost > 0 && found.lost < resume) {
+                writeHeads(FrameScan::freeFrameHeads(pos, found.lost));
+                writeHeads(FrameScan::freeFrameHeads(found.lost, resume));
+            } else {
+                writeHeads(FrameScan::freeFrameHeads(pos, resume));
+            }
             writtenTo = resume;
             continue; // read on from the free frame
         }

@@ -107,15 +107,66 @@ const KnownCode* FrameScan::knownCode(const char* code) const
 
 FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
 {
-    Found found = judge(pos, fixed, isFree);
-    if (found.kind == Found::Damage)
-        found.resume = resumeAt(pos, found.resume);
-    return found;
+    // Damage with nothing whole after it: the tail is cut there.
+    const Found cut{Found::Damage, 0, -1, -1};
+    const qint64 remaining = mN - pos;
+    const char* head = remaining >= kFrameHead ? mWindow.at(pos, kFrameHead) : nullptr;
+    if (!head)
+        return cut;
+    const qint64 length = lengthAt(head);
+    const bool fits = length >= kFrameHead + 1 && length <= remaining;
+    if (!mCanFree)
+        return fits && (fixed == 0 || length - kFrameHead >= fixed) ? Found{Found::Frame, length, -1, -1} : cut;
+    if (fixed > 0) {
+        const qint64 own = fixed + kFrameHead;
+        if (length == own && own <= remaining)
+            return Found{Found::Frame, length, -1, -1};
+        if (length > own && fits && longFrameStands(pos, own, length))
+            return Found{Found::Frame, length, -1, -1};
+        // A record's head (its code exact, its length no text) claims its
+        // record's length: nothing inside it is a frame.
+        if (claimAt(pos) != own)
+            return damageAt(pos);
+        // A frame short of that length with a run of whole frames after
+        // it is damage up to where its head says.
+        if (fits && length < own) {
+            const Run run = runFrom(pos + length);
+            if (run.stop != Run::Damage && run.end > pos + length)
+                return Found{Found::Damage, 0, pos + length, -1};
+        }
+        // A cut write: the record's head with its length running past the
+        // end.
+        if (own > remaining)
+            return cut;
+        // A run starting inside that length, or frames inside it that run
+        // up to exactly its end, show the head false: it claims nothing,
+        // and reading resumes there.
+        if (const qint64 inside = insideAt(pos, own); inside > 0)
+            return Found{Found::Damage, 0, resumeAt(pos, inside), -1};
+        // Its length alone is damaged where a run follows that length,
+        // perhaps after one damaged frame. Otherwise the record is lost (its
+        // bytes a free frame of its length) and damage follows it.
+        if (lengthFollowed(pos, own, false, true))
+            return Found{Found::DamagedLength, own, -1, -1};
+        Found lost = damageAt(pos + own);
+        lost.lost = pos + own;
+        return lost;
+    }
+    if (isFree)
+        return atFree(pos, length);
+    return fits ? Found{Found::Frame, length, -1, -1} : damageAt(pos);
 }
 
 qint64 FrameScan::resumeAfter(qint64 pos)
 {
-    return mCanFree ? resumeAt(pos, findResume(pos, mN, true)) : -1;
+    return mCanFree ? damageAt(pos).resume : -1;
+}
+
+// Damage at pos: reading resumes at the first run (or a shorter one that
+// ends at one damaged frame).
+FrameScan::Found FrameScan::damageAt(qint64 pos)
+{
+    return Found{Found::Damage, 0, resumeAt(pos, findResume(pos, pos + kFrameHead + 1, mN, true)), -1};
 }
 
 // Where reading resumes after damage at pos, given the place found (-1:
@@ -126,37 +177,8 @@ qint64 FrameScan::resumeAt(qint64 pos, qint64 found)
 {
     if (found < 0)
         return found;
-    const qint64 inside = chainToEnd(pos, found, true);
+    const qint64 inside = chainToEnd(pos, pos + kFrameHead + 1, found, true);
     return inside > 0 ? inside : found;
-}
-
-FrameScan::Found FrameScan::judge(qint64 pos, qint64 fixed, bool isFree)
-{
-    const Found damage{Found::Damage, 0, -1};
-    const qint64 remaining = mN - pos;
-    if (remaining < kFrameHead)
-        return damage;
-    const char* head = mWindow.at(pos, kFrameHead);
-    if (!head)
-        return damage;
-    const qint64 length = lengthAt(head);
-    if (mCanFree && fixed > 0 && length != fixed + kFrameHead) {
-        if (length > fixed + kFrameHead && length <= remaining && longFrameStands(pos, fixed + kFrameHead, length))
-            return Found{Found::Frame, length, -1};
-        // Otherwise a record of a fixed length has no other: with another,
-        // it is a record whose length alone is damaged, or it is damage.
-        const DamagedHead d = damagedLengthAt(pos);
-        if (d.length > 0)
-            return Found{Found::DamagedLength, d.length, -1};
-        return Found{Found::Damage, 0, d.resume};
-    }
-    if (mCanFree && isFree)
-        return atFree(pos, length);
-    if (length < kFrameHead + 1 || length > remaining)
-        return damage;
-    if (fixed > 0 && length - kFrameHead < fixed)
-        return damage;
-    return Found{Found::Frame, length, -1};
 }
 
 // A free frame at pos: a deleted record's frame, which keeps that record's
@@ -175,23 +197,25 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
     const bool fits = length >= kFrameHead + 1 && length <= mN - pos;
     const bool recordLength = isFrameLength(length);
     const bool followed = fits && ((recordLength && followedAt(end)) || borneOutAt(end));
-    qint64 inside = fits ? chainToEnd(pos, end, !recordLength) : -1;
+    // Frames inside that run up to exactly an end that nothing bears out
+    // show nothing: typed text can spell one there.
+    qint64 inside = followed ? chainToEnd(pos, pos + kFrameHead + 1, end, !recordLength) : -1;
     if (followed && inside < 0)
-        return Found{Found::Frame, length, -1};
+        return Found{Found::Frame, length, -1, -1};
     // A record's length that fits may well be the frame's own, and the
     // damage lie after it: another is taken only where a whole frame
     // follows it.
     if (isFreeAt(pos))
         for (const qint64 other : mLengths)
             if (other != length && (!recordLength || !fits || stepAt(pos + other) > 0)
-                && proveLength(pos, other, true).length > 0)
-                return Found{Found::DamagedLength, other, -1};
+                && insideAt(pos, other) < 0 && lengthFollowed(pos, other, true))
+                return Found{Found::DamagedLength, other, -1, -1};
     if (inside < 0 && fits)
-        inside = findResume(pos, end + kFrameHead + 1);
+        inside = findResume(pos, pos + kFrameHead + 1, end + kFrameHead + 1);
     // A length that nothing bears out is damage even where nothing shows
     // the right one: a later opening, which meets whatever salvage left
     // at its end, must read it the same.
-    return Found{Found::Damage, 0, inside};
+    return inside >= 0 ? Found{Found::Damage, 0, resumeAt(pos, inside), -1} : damageAt(pos);
 }
 
 // Whether what stands at the end of a frame bears its length out: the
@@ -200,7 +224,7 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
 // its ID and the start of its text, can spell a head).
 bool FrameScan::borneOutAt(qint64 end)
 {
-    if (end == mN || tornTailAt(end) || damagedLengthAt(end).length > 0)
+    if (end == mN || tornTailAt(end) || damagedLengthAt(end) > 0)
         return true;
     const qint64 length = knownFrameAt(end);
     return length > 0 && followedAt(end + length);
@@ -218,7 +242,7 @@ bool FrameScan::longFrameStands(qint64 pos, qint64 own, qint64 length)
     const qint64 step = stepOrDamagedAt(next);
     if (step > 0 && next + step <= end)
         return false;
-    return chainToEnd(pos, end) < 0 && borneOutAt(end);
+    return chainToEnd(pos, next, end) < 0 && borneOutAt(end);
 }
 
 // A frame cut off by the file's end, as a cut write leaves one: an append
@@ -275,6 +299,14 @@ bool FrameScan::followedAt(qint64 q)
     return q == mN || tornTailAt(q) || stepAt(q) > 0 || damagedHeadAt(q) > 0 || isFreeAt(q);
 }
 
+// Whether the length of the free frame at q stands in a run: a deleted
+// record's (a record's length) where anything that may follow a record
+// follows it, any other (one salvage left) where a whole frame does.
+bool FrameScan::freeLengthStands(qint64 q, qint64 length)
+{
+    return isFrameLength(length) ? followedAt(q + length) : knownFrameAt(q + length) > 0;
+}
+
 // Whether a free frame's head stands at q (its length no text).
 bool FrameScan::isFreeAt(qint64 q)
 {
@@ -300,7 +332,7 @@ qint64 FrameScan::freeLengthAt(qint64 q)
     if (!isFreeAt(q))
         return 0;
     const qint64 length = lengthAt(mWindow.at(q, kFrameHead));
-    if (isFrameLength(length) && length <= mN - q && followedAt(q + length))
+    if (length >= kFrameHead + 1 && length <= mN - q && freeLengthStands(q, length))
         return 0;
     for (const qint64 other : mLengths)
         if (other != length && other <= mN - q && followedAt(q + other))
@@ -322,40 +354,50 @@ qint64 FrameScan::damagedHeadAt(qint64 q)
     return k->frameLength;
 }
 
-// A head at pos whose length alone is damaged: its code is of a fixed
-// length and its length another (not text), and proveLength holds for that
-// one length.
-FrameScan::DamagedHead FrameScan::damagedLengthAt(qint64 pos)
+// The one length of a head at pos whose length alone is damaged: its code
+// is of a fixed length, its length another (not text), and a run follows
+// that one length; 0 otherwise.
+qint64 FrameScan::damagedLengthAt(qint64 pos)
 {
     const qint64 own = damagedHeadAt(pos);
-    return own > 0 ? proveLength(pos, own) : DamagedHead{0, -1};
+    return own > 0 && lengthFollowed(pos, own) ? own : 0;
 }
 
-// Whether the record at pos has the length own, its head's length alone
-// damaged: no run starts inside that length, nor do frames inside it run up
-// to exactly its end (either shows the head false, and reading resumes
-// there); a run follows it, perhaps ending at one damaged frame, a torn
+// Whether a run follows the length own of the frame at pos, perhaps ending
+// at one damaged frame (with damagedNext, also one right after it), a torn
 // frame or the file's end. A few bytes left show nothing. With frameAfter,
 // at least one frame must follow it: the file's end alone shows nothing of
 // a length that could be one of several.
-FrameScan::DamagedHead FrameScan::proveLength(qint64 pos, qint64 own, bool frameAfter)
+bool FrameScan::lengthFollowed(qint64 pos, qint64 own, bool frameAfter, bool damagedNext)
 {
     if (own > mN - pos)
-        return DamagedHead{0, -1};
-    // A run inside that length shows the head false, and so do frames
-    // inside it that run up to exactly its end.
-    if (const qint64 inside = findResume(pos, pos + own); inside > 0)
-        return DamagedHead{0, inside};
-    if (const qint64 inside = chainToEnd(pos, pos + own); inside > 0)
-        return DamagedHead{0, inside};
+        return false;
     const qint64 next = pos + own;
     const Run run = runFrom(next);
     if (run.end == next && (frameAfter || (run.stop == Run::TornTail && mN - next < kFrameHead)))
-        return DamagedHead{0, -1};
+        return false;
     Search search;
-    if (run.stop == Run::Damage && (run.end == next || !oneDamagedFrameAt(run.end, search)))
-        return DamagedHead{0, -1};
-    return DamagedHead{own, -1};
+    return run.stop != Run::Damage || ((run.end != next || damagedNext) && oneDamagedFrameAt(run.end, search));
+}
+
+// What inside the length own at pos shows it false: where a run starts
+// inside it, or frames inside it that run up to exactly its end where
+// something follows it; -1 when nothing does.
+qint64 FrameScan::insideAt(qint64 pos, qint64 own)
+{
+    const qint64 run = findResume(pos, pos + kFrameHead + 1, pos + own);
+    if (run > 0 || !followedAt(pos + own))
+        return run;
+    return chainToEnd(pos, pos + kFrameHead + 1, pos + own);
+}
+
+// The length a head at q claims: a record's whose code it has, its length
+// no text; 0 for any other head. No frame starts inside a claim.
+qint64 FrameScan::claimAt(qint64 q)
+{
+    const char* h = mWindow.at(q, kFrameHead);
+    const KnownCode* k = h && !textLength(h) ? knownCode(h + 4) : nullptr;
+    return k ? k->frameLength : 0;
 }
 
 // The length of a record's frame whose head is h: a fixed-length code with
@@ -482,7 +524,7 @@ bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
         return false;
     if (search.from < 0 || d < search.from || (search.found >= 0 && d + kFrameHead + 1 > search.found)) {
         search.from = d;
-        search.found = findResume(d, mN);
+        search.found = findResume(d, d + kFrameHead + 1, mN);
     }
     if (search.found > 0)
         return isFrameLength(search.found - d);
@@ -490,13 +532,13 @@ bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
 }
 
 // Where reading may resume after damage at damageAt: the first position R,
-// damageAt + 9 <= R < limit, where a run starts (an anchor and whole frames
+// from <= R < limit, where a run starts (an anchor and whole frames
 // after it), or one record's length on (the damage that record's frame)
 // a record or free frame whose length alone is damaged with a run after
 // it; with shortRuns also where a shorter such run ends at one damaged
 // frame (away from that place, after at least one whole frame). -1 when
 // there is none.
-qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
+qint64 FrameScan::findResume(qint64 damageAt, qint64 from, qint64 limit, bool shortRuns)
 {
     Search search;
     const auto resumesAt = [&](qint64 r, bool oneFrameOn) {
@@ -515,10 +557,10 @@ qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
     };
     std::vector<qint64> oneFrameOn;
     for (const qint64 length : mLengths)
-        if (length >= kFrameHead + 1 && damageAt + length < limit)
+        if (damageAt + length >= from && damageAt + length < limit)
             oneFrameOn.push_back(damageAt + length);
     size_t next = 0;
-    for (qint64 r = nextAnchor(damageAt + kFrameHead + 1, limit);;) {
+    for (qint64 r = nextAnchor(from, limit);;) {
         const bool offset = next < oneFrameOn.size() && (r < 0 || oneFrameOn[next] <= r);
         const qint64 at = offset ? oneFrameOn[next++] : r;
         if (at < 0)
@@ -538,16 +580,8 @@ qint64 FrameScan::stepOrDamagedAt(qint64 q, bool* damaged)
     const qint64 length = stepAt(q);
     if (length > 0 && !isFreeAt(q))
         return length;
-    if (length > 0 && isFrameLength(length) && followedAt(q + length))
+    if (length > 0 && freeLengthStands(q, length))
         return length;
-    // A free frame of no record's length whose end a frame bears out is
-    // one that salvage made over damage: a run ends there, as it ended at
-    // the damage, whichever opening reads it.
-    if (length > 0 && !isFrameLength(length)) {
-        const qint64 next = knownFrameAt(q + length);
-        if (next > 0 && followedAt(q + length + next))
-            return 0;
-    }
     const qint64 one = damagedLengthOf(q);
     if (damaged)
         *damaged = one > 0;
@@ -578,7 +612,7 @@ private:
 
 // A chain that fell short is walked once: a later start on it, or a walk
 // that joins it, falls short as well.
-qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
+qint64 FrameScan::chainToEnd(qint64 pos, qint64 from, qint64 end, bool damagedStart)
 {
     // Only what lies inside counts: it is read as if the file ended there,
     // so that what salvage later does after it changes no answer.
@@ -592,7 +626,7 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
     qint64 first = -1;
     for (const qint64 length : mLengths) {
         qint64 q = pos + length;
-        const qint64 one = damagedStart && q < end ? damagedLengthOf(q) : 0;
+        const qint64 one = damagedStart && q >= from && q < end ? damagedLengthOf(q) : 0;
         if (one == 0)
             continue;
         q += one;
@@ -609,8 +643,12 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
     // length: nothing after its start is a frame, whatever text there
     // spells one that ends at end.
     qint64 crossedAt = end;
-    for (qint64 r = nextAnchor(pos + kFrameHead + 1, first > 0 ? first : end); r >= 0 && r <= crossedAt;
+    qint64 claimEnd = from;
+    for (qint64 r = nextAnchor(from, first > 0 ? first : end); r >= 0 && r <= crossedAt;
          r = nextAnchor(r + 1, first > 0 ? first : end)) {
+        if (r < claimEnd)
+            continue;
+        claimEnd = qMax(claimEnd, r + claimAt(r));
         if (shortChain.reaches(r))
             continue;
         if (anchorAt(r) == 0) {
@@ -639,12 +677,12 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
     return first;
 }
 
-// q when a record's frame starts there and runs past end; end otherwise.
-// Its head lies before end, and only that is read.
+// q when a record's frame, or a claim, starts there and runs past end; end
+// otherwise. Its head lies before end, and only that is read.
 qint64 FrameScan::crossingAt(qint64 q, qint64 end)
 {
     const char* h = q + kFrameHead <= end ? mWindow.at(q, kFrameHead) : nullptr;
-    return h && q + recordFrameLength(h) > end ? q : end;
+    return h && q + qMax(recordFrameLength(h), claimAt(q)) > end ? q : end;
 }
 
 Patch FrameScan::frameHead(qint64 at, qint64 length, const char* code)

@@ -122,12 +122,18 @@ public:
         enum Kind { Frame, DamagedLength, Damage } kind;
         // Frame: its length; DamagedLength: the one length it can have
         qint64 length;
-        qint64 resume; // Damage: where reading resumes, when found already (else -1)
+        // Damage: where reading resumes; -1: nothing whole follows, and the
+        // tail is cut there
+        qint64 resume;
+        // Damage: where a record that is lost ends (its bytes a free frame
+        // of its length, the damage after it); -1: none is
+        qint64 lost;
     };
     // fixed: the document's fixed payload size for the code there (0:
     // none); isFree: the code is the free frame's.
     Found at(qint64 pos, qint64 fixed, bool isFree);
-    // Where reading resumes after damage at pos; -1: nothing whole follows.
+    // Where reading resumes after damage at pos (a frame that could not be
+    // read); -1: nothing whole follows.
     qint64 resumeAfter(qint64 pos);
 
     // The file's length as read (a cut tail shortens it).
@@ -148,20 +154,17 @@ private:
         qint64 end;
     };
     Run runFrom(qint64 q);
-    Found judge(qint64 pos, qint64 fixed, bool isFree);
+    Found damageAt(qint64 pos);
     qint64 resumeAt(qint64 pos, qint64 found);
     bool tornTailAt(qint64 q);
-    // A record whose length alone may be damaged: its one length, or 0;
-    // resume: where a full run starts inside that length (else -1).
-    struct DamagedHead {
-        qint64 length;
-        qint64 resume;
-    };
-    DamagedHead damagedLengthAt(qint64 pos);
-    DamagedHead proveLength(qint64 pos, qint64 own, bool frameAfter = false);
+    qint64 damagedLengthAt(qint64 pos);
+    bool lengthFollowed(qint64 pos, qint64 own, bool frameAfter = false, bool damagedNext = false);
+    qint64 insideAt(qint64 pos, qint64 own);
+    qint64 claimAt(qint64 q);
     Found atFree(qint64 pos, qint64 length);
     bool borneOutAt(qint64 end);
     bool isFreeAt(qint64 q);
+    bool freeLengthStands(qint64 q, qint64 length);
     qint64 freeLengthAt(qint64 q);
     qint64 damagedLengthOf(qint64 q);
     qint64 stepOrDamagedAt(qint64 q, bool* damaged = nullptr);
@@ -183,13 +186,14 @@ private:
     };
     bool isFrameLength(qint64 length) const;
     bool oneDamagedFrameAt(qint64 d, Search& search);
-    qint64 findResume(qint64 damageAt, qint64 limit, bool shortRuns = false);
-    // Where frames inside [pos, end) start that run up to exactly its end,
-    // the first a frame of a record's length, or with damagedStart also a
-    // record whose length alone is damaged one record's length in; -1 when
-    // none do. None starts after the head of a frame of a record's length
-    // that runs past end. Reads nothing at or past end.
-    qint64 chainToEnd(qint64 pos, qint64 end, bool damagedStart = false);
+    qint64 findResume(qint64 damageAt, qint64 from, qint64 limit, bool shortRuns = false);
+    // Where frames inside [pos, end), starting at or after from, start that
+    // run up to exactly its end, the first a frame of a record's length, or
+    // with damagedStart also a record whose length alone is damaged one
+    // record's length in; -1 when none do. None starts inside a claim, nor
+    // after the head of a frame of a record's length or a claim that runs
+    // past end. Reads nothing at or past end.
+    qint64 chainToEnd(qint64 pos, qint64 from, qint64 end, bool damagedStart = false);
     qint64 crossingAt(qint64 q, qint64 end);
 
     FileWindow& mWindow;

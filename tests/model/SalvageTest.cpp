@@ -960,3 +960,196 @@ TEST(Salvage, AFreeFrameEndingWhereAFakeFrameInTextEndsMakesNoRecord)
     fx.doc = fx.reopen();
     EXPECT_TRUE(fx.doc->GetTimeCard(1103));
 }
+
+namespace {
+
+// The frame that stands at position.
+const Frame& frameAt(const std::vector<Frame>& frames, qint64 position)
+{
+    for (const Frame& f : frames)
+        if (f.position == position)
+            return f;
+    ADD_FAILURE() << "no frame at " << position;
+    return frames.front();
+}
+
+// A free frame of 100 bytes, no record's length, as salvage leaves one over
+// damage.
+QByteArray salvagedFreeFrame()
+{
+    return le32(100) + "FREE" + QByteArray(92, 'q');
+}
+
+} // namespace
+
+// A head whose type code is exact claims its record's length: nothing
+// inside it is a frame, whatever its length field says, and a file cut
+// inside that length is cut at the head. A job's typed text that reads as
+// an entry's head 40 bytes in never becomes one: not beside a free frame
+// whose damaged length ends where that entry would end, a job whose own
+// length is damaged and random bytes over the next head; not in a torn
+// tail.
+TEST(Salvage, AnExactHeadClaimsItsRecordsLength)
+{
+    const QByteArray random("\x9c\x3f\xd1\x07\xe2\x55\x0b\x8a", 8);
+    for (const qint32 jobLength : {521, 509, -16448001}) {
+        SCOPED_TRACE(testing::Message() << "a free frame grown to the text's entry's end, the job's length "
+                                        << jobLength << ", random bytes over the next head");
+        DocFixture fx;
+        makeBigFile(fx, typedDescription("TIME", "NOTE"), true);
+        fx.doc->Close();
+        fx.doc = fx.reopen();
+        ASSERT_TRUE(fx.doc->GetTimeCard(1097)->Delete());
+        Records expected = closeFile(fx);
+
+        const auto frames = framesOf(fx.path());
+        const Frame& job = firstFrame(frames, "JOB_", 10);
+        ASSERT_EQ(job.payload.mid(32, 8), QByteArray("H\0\0\0TIME", 8));
+        const qint64 freeAt = job.position - 3 * 72;
+        QByteArray bytes = readFile(fx.path());
+        ASSERT_EQ(bytes.mid(freeAt, 8), le32(72) + "FREE");
+        // One bit: 72 to 328, the end of the entry the text spells.
+        bytes.replace(freeAt, 4, le32(72 | 256));
+        ASSERT_EQ(freeAt + 328, job.position + 40 + 72);
+        bytes.replace(job.position, 4, le32(jobLength));
+        const qint64 nextAt = job.position + 520;
+        expected.erase({"TIME", int32At(frameAt(frames, nextAt).payload, 0)});
+        bytes.replace(nextAt, 8, random);
+
+        expectSameReadingTwice(fx, bytes, expected);
+        const QByteArray after = readFile(fx.path());
+        EXPECT_EQ(after.mid(freeAt, 8), le32(72) + "FREE");
+        EXPECT_EQ(after.mid(job.position, 8), le32(520) + "JOB_");
+    }
+    for (qint64 cut = 112; cut < 120; ++cut) {
+        SCOPED_TRACE(testing::Message() << "a job added last, the file cut " << cut << " bytes into it");
+        DocFixture fx;
+        makeBigFile(fx);
+        auto typed = fx.doc->NewJob();
+        typed->Label = headLabel();
+        typed->Description = typedDescription("TIME", "NOTE");
+        ASSERT_TRUE(typed->DoCommit());
+        Records expected = closeFile(fx);
+        expected.erase({"JOB_", typed->ID()});
+        const QByteArray good = readFile(fx.path());
+        const qint64 jobAt = good.size() - 520;
+        ASSERT_EQ(good.mid(jobAt + 4, 4), "JOB_");
+
+        EXPECT_EQ(expectSameReadingTwice(fx, good.left(jobAt + cut), expected), 1);
+        EXPECT_TRUE(readFile(fx.path()) == good.left(jobAt));
+    }
+}
+
+// A free frame that salvage left (no record's length) is a frame like any
+// other in the run that proves a damaged length before it: the entry whose
+// length alone is damaged a few entries before it is repaired, and so is a
+// deleted entry's free frame, and nothing between them is lost.
+TEST(Salvage, AFreeFrameSalvageLeftBearsOutTheFramesBeforeIt)
+{
+    struct Case {
+        bool deleted; // the damaged length is a deleted entry's free frame's
+        qint32 length;
+        int apart; // entries between it and the free frame salvage left
+    };
+    std::vector<Case> cases;
+    for (const int apart : {0, 3, 7})
+        for (const qint32 length : {0, 73, 72 + 512})
+            cases.push_back({false, length, apart});
+    for (const qint32 length : {0, 64})
+        cases.push_back({true, length, 3});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.deleted ? "a deleted entry's free frame" : "an entry") << ", length "
+                                        << c.length << ", " << c.apart << " entries before the free frame");
+        DocFixture fx;
+        makeBigFile(fx);
+        fx.doc->Close();
+        fx.doc = fx.reopen();
+        // Entries 140 on stand side by side, no note among them.
+        if (c.deleted) {
+            ASSERT_TRUE(fx.doc->GetTimeCard(1140)->Delete());
+        }
+        const Records expected = closeFile(fx);
+        const auto frames = framesOf(fx.path());
+        QByteArray good = readFile(fx.path());
+        const qint64 entryAt = firstFrame(frames, c.deleted ? "FREE" : "TIME", c.deleted ? 0 : 140).position;
+        const qint64 insertAt = entryAt + 72 * (1 + c.apart);
+        for (qint64 at = entryAt; at < insertAt; at += 72)
+            ASSERT_EQ(frameAt(frames, at).length, 72);
+        good.insert(insertAt, salvagedFreeFrame());
+        writeFile(fx.path(), good);
+        fx.doc = fx.reopen();
+        EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join('|').toStdString();
+        fx.doc->Close();
+        fx.doc.reset();
+
+        QByteArray bytes = good;
+        bytes.replace(entryAt, 4, le32(c.length));
+        EXPECT_EQ(expectSameReadingTwice(fx, bytes, expected), 1);
+        EXPECT_TRUE(readFile(fx.path()) == good);
+    }
+}
+
+// A job's or a note's head damaged: where the span is exactly one record's
+// length and the ID in it is one that entries name and no record has, the
+// record is back, and its entries with it. Nothing else comes back that
+// way.
+TEST(Salvage, ADamagedHeadOfARecordThatEntriesNameIsThatRecordAgain)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        qint64 skip;
+        QByteArray head;     // written over the record's head
+        bool unnamed = false; // a job added that no entry names
+        bool nextZeroed = false; // the next record's head zeroed too
+        bool otherID = false;    // the ID in it is another job's
+        bool back = true;
+    };
+    const QByteArray random("\x9c\x3f\xd1\x07\xe2\x55\x0b\x8a", 8);
+    const Case cases[] = {
+        {"a job's head zeroed", "JOB_", 3, QByteArray(8, '\0')},
+        {"the last job's head zeroed", "JOB_", 9, QByteArray(8, '\0')},
+        {"a job's head random", "JOB_", 3, random},
+        {"a note's head zeroed", "NOTE", 4, QByteArray(8, '\0')},
+        {"a note's head random", "NOTE", 4, random},
+        {"a job that no entry names", "JOB_", 10, QByteArray(8, '\0'), true, false, false, false},
+        {"two jobs' heads side by side", "JOB_", 3, QByteArray(8, '\0'), false, true, false, false},
+        {"a job whose ID another job has", "JOB_", 3, QByteArray(8, '\0'), false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture fx;
+        makeBigFile(fx);
+        if (c.unnamed) {
+            fx.doc->Close();
+            fx.doc = fx.reopen();
+            fx.addJob("Nobody's");
+            fx.addEntry(fx.doc->GetJobList()->Item[0]->ID(), 1.9e9, 1.9e9 + 60);
+        }
+        qint64 listedBefore = 0;
+        Records expected = closeFile(fx, &listedBefore);
+        const QByteArray good = readFile(fx.path());
+        const auto frames = framesOf(fx.path());
+        const Frame& target = firstFrame(frames, c.type, c.skip);
+        QByteArray bytes = good;
+        bytes.replace(target.position, 8, c.head);
+        if (c.nextZeroed)
+            bytes.replace(target.position + target.length, 8, QByteArray(8, '\0'));
+        if (c.otherID)
+            bytes.replace(target.position + 8, 4, le32(int32At(firstFrame(frames, "JOB_", 5).payload, 0)));
+        if (!c.back) {
+            expected.erase({c.type, int32At(target.payload, 0)});
+            if (c.nextZeroed)
+                expected.erase({c.type, int32At(frameAt(frames, target.position + target.length).payload, 0)});
+        }
+
+        expectSameReadingTwice(fx, bytes, expected);
+        fx.doc = fx.reopen();
+        if (c.back) {
+            EXPECT_EQ(listed(*fx.doc), listedBefore);
+            EXPECT_TRUE(readFile(fx.path()) == good);
+        } else if (!c.unnamed) {
+            EXPECT_LT(listed(*fx.doc), listedBefore);
+        }
+    }
+}

@@ -205,7 +205,8 @@ TEST(Damage, ReadingResumesOnlyAtARunOfWholeFrames)
 
 // A record of a fixed length whose length alone is damaged keeps its place
 // where whole frames (or the file's end) follow its fixed length: its head
-// is written back with that length. Otherwise it is damage as before.
+// is written back with that length. Otherwise the record is lost, its bytes
+// a free frame of that length, and the damage after it another.
 TEST(Damage, ARecordWithADamagedLengthIsKeptWhereWholeFramesFollowIt)
 {
     const QByteArray head = headerFrame() + recordFrame("TIME", 1000, 1, "a");
@@ -227,9 +228,9 @@ TEST(Damage, ARecordWithADamagedLengthIsKeptWhereWholeFramesFollowIt)
         {"off by one, the file's end after", withHead(t1001, 73, "TIME"), t1001, 2},
         {"past the end, a torn entry after", withHead(t1001, 0x7fffffff, "TIME") + after.left(30), t1001, 2},
         {"zeroed, bytes that make no frame after", withHead(t1001, 0, "TIME") + QByteArray(30, 'q') + after,
-         withHead(t1001, 102, "FREE") + QByteArray(30, 'q') + after, 2},
+         freed + le32(30) + "FREE" + QByteArray(22, 'q') + after, 2},
         {"zeroed, a frame torn by bytes that make none after",
-         withHead(t1001, 0, "TIME") + after.left(30) + after, withHead(t1001, 102, "FREE") + after.left(30) + after,
+         withHead(t1001, 0, "TIME") + after.left(30) + after, freed + withHead(after.left(30), 30, "FREE") + after,
          2},
         {"an unknown code", withHead(t1001, 0, "TIMX") + after, freed + after, 2},
         {"the code spelled otherwise", withHead(t1001, 0, "time") + after, freed + after, 2},
