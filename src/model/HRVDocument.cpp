@@ -103,6 +103,30 @@ QStringList HRVDocument::ProvideTypeCodes()
     return {typeTime(), typeTimer(), typeJob(), typeNote(), typeSettings(), typeFree()};
 }
 
+QStringList HRVDocument::namedTypes()
+{
+    return {typeJob(), typeNote()};
+}
+
+bool HRVDocument::recordNamed(const QString& type, qint64 id)
+{
+    // 0 is an entry's "no note"; no record has an ID below 1.
+    const bool job = SameType(type, typeJob());
+    if (id <= 0 || (!job && !SameType(type, typeNote())))
+        return false;
+    for (const QString& entries : {typeTime(), typeTimer()}) {
+        const auto table = BlockTable(entries);
+        if (!table)
+            continue;
+        for (const auto& e : *table) {
+            const auto entry = std::dynamic_pointer_cast<HRVTimeCard>(e.block);
+            if (entry && (job ? entry->Job : entry->Note) == id)
+                return true;
+        }
+    }
+    return false;
+}
+
 bool HRVDocument::IsIDInUse(const QString& type, qint64 id) const
 {
     // Entries and the running timer share one ID space: the timer hands its

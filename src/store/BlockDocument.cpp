@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -797,6 +798,9 @@ bool BlockDocument::ParseFile()
     qint64 pos = headerLength;
     // Heads salvage has just written are read as written, not judged again.
     qint64 writtenTo = -1;
+    // Damaged spans of exactly one record's length with a run after them:
+    // records that others name may lie there.
+    std::vector<std::pair<qint64, qint64>> oneRecord;
     while (pos < n) {
         const char* head = n - pos >= kFrameHead ? window.at(pos, kFrameHead) : nullptr;
         TypeCodeCache::Code* code = head ? &codes.at(head + 4) : nullptr;
@@ -863,6 +867,8 @@ bool BlockDocument::ParseFile()
                 writeHeads(FrameScan::freeFrameHeads(found.lost, resume));
             } else {
                 writeHeads(FrameScan::freeFrameHeads(pos, resume));
+                if (scan.isFrameLength(resume - pos))
+                    oneRecord.push_back({pos, resume - pos});
             }
             writtenTo = resume;
             continue; // read on from the free frame
@@ -872,6 +878,34 @@ bool BlockDocument::ParseFile()
             salvageFailed(stream.LastError());
         n = pos;
         scan.setLength(n);
+    }
+    // A record that others name, its head damaged, is that record again:
+    // the ID it holds is one they name and no record has.
+    const QStringList named = oneRecord.empty() ? QStringList() : namedTypes();
+    for (const auto& [at, length] : oneRecord) {
+        for (const QString& type : named) {
+            if (ProvideFixedPayloadSize(type) + kFrameHead != length || type.toUtf8().size() != 4)
+                continue;
+            HRVBlockPtr block = NewBlockForType(type);
+            const fw::MemoryBlock payload = window.payload(at + kFrameHead, length - kFrameHead);
+            if (!block || payload.isNull())
+                continue;
+            block->setDocument(this);
+            bool read = true;
+            try {
+                block->initWithBlock(payload, at);
+            } catch (const fw::RuntimeException&) {
+                read = false;
+            }
+            if (!read || FindBlock(type, block->ID()) || !recordNamed(type, block->ID())) {
+                block->DoClose();
+                continue;
+            }
+            writeHeads({FrameScan::frameHead(at, length, type.toUtf8().constData())});
+            AddBlockToDatabase(block);
+            inFileOrder(MakeBlockTable(type));
+            break;
+        }
     }
     if (salvaging) {
         const QString readOnly = QStringLiteral(" It is open for reading only: nothing can be saved to it.");
@@ -893,6 +927,21 @@ bool BlockDocument::ParseFile()
     }
     mLength = salvage.inMemory ? -1 : n;
     return true;
+}
+
+// Files the table's blocks again in the order of their frames, as reading
+// them in order would have.
+void BlockDocument::inFileOrder(BlockMap& table)
+{
+    std::vector<HRVBlockPtr> blocks = table.blocks();
+    if (std::is_sorted(blocks.begin(), blocks.end(),
+                       [](const HRVBlockPtr& a, const HRVBlockPtr& b) { return a->Pointer < b->Pointer; }))
+        return;
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [](const HRVBlockPtr& a, const HRVBlockPtr& b) { return a->Pointer < b->Pointer; });
+    table.clear();
+    for (const HRVBlockPtr& block : blocks)
+        table.insert(block->ID(), block);
 }
 
 fw::FolderItem BlockDocument::damagedCopyName() const

@@ -183,6 +183,13 @@ protected:
     // holds it; the preferences document answers false, since a refused
     // preferences file would be taken for an unreadable one and deleted.
     virtual bool ProvideExclusiveUse() { return true; }
+    // The types whose records other records name by ID (a job its entries,
+    // say); the base names none. A damaged head over exactly such a
+    // record's length, whose payload holds an ID that recordNamed answers
+    // true for and no record has, is that record again.
+    virtual QStringList namedTypes() { return QStringList(); }
+    // Whether records read name a record of type with that ID.
+    virtual bool recordNamed(const QString& type, qint64 id) { Q_UNUSED(type); Q_UNUSED(id); return false; }
     // Whether id is taken for new blocks of type. The base answers whether
     // the type's table holds it; a subclass may widen it (several types
     // sharing one ID space).
@@ -198,6 +205,7 @@ private:
     qsizetype tableIndex(const QString& type) const;
     struct Salvage;
     fw::FolderItem damagedCopyName() const;
+    static void inFileOrder(BlockMap& table);
     fw::FolderItem sameDamagedCopy();
     void removeStrayFiles();
     void reportWriteFailure(const QString& reason);

@@ -136,6 +136,9 @@ public:
     // read); -1: nothing whole follows.
     qint64 resumeAfter(qint64 pos);
 
+    // Whether length is a record's frame length.
+    bool isFrameLength(qint64 length) const;
+
     // The file's length as read (a cut tail shortens it).
     void setLength(qint64 length);
 
@@ -184,7 +187,6 @@ private:
         qint64 from = -1;
         qint64 found = -1;
     };
-    bool isFrameLength(qint64 length) const;
     bool oneDamagedFrameAt(qint64 d, Search& search);
     qint64 findResume(qint64 damageAt, qint64 from, qint64 limit, bool shortRuns = false);
     // Where frames inside [pos, end), starting at or after from, start that

@@ -1102,7 +1102,7 @@ TEST(Salvage, ADamagedHeadOfARecordThatEntriesNameIsThatRecordAgain)
         QByteArray head;     // written over the record's head
         bool unnamed = false; // a job added that no entry names
         bool nextZeroed = false; // the next record's head zeroed too
-        bool otherID = false;    // the ID in it is another job's
+        enum { Own, Other, Zero } id = Own; // the ID in it: its own, another record's, 0
         bool back = true;
     };
     const QByteArray random("\x9c\x3f\xd1\x07\xe2\x55\x0b\x8a", 8);
@@ -1112,9 +1112,10 @@ TEST(Salvage, ADamagedHeadOfARecordThatEntriesNameIsThatRecordAgain)
         {"a job's head random", "JOB_", 3, random},
         {"a note's head zeroed", "NOTE", 4, QByteArray(8, '\0')},
         {"a note's head random", "NOTE", 4, random},
-        {"a job that no entry names", "JOB_", 10, QByteArray(8, '\0'), true, false, false, false},
-        {"two jobs' heads side by side", "JOB_", 3, QByteArray(8, '\0'), false, true, false, false},
-        {"a job whose ID another job has", "JOB_", 3, QByteArray(8, '\0'), false, false, true, false},
+        {"a job that no entry names", "JOB_", 10, QByteArray(8, '\0'), true, false, Case::Own, false},
+        {"two jobs' heads side by side", "JOB_", 3, QByteArray(8, '\0'), false, true, Case::Own, false},
+        {"a job whose ID another job has", "JOB_", 3, QByteArray(8, '\0'), false, false, Case::Other, false},
+        {"a note whose ID is zeroed too", "NOTE", 4, QByteArray(8, '\0'), false, false, Case::Zero, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1135,8 +1136,9 @@ TEST(Salvage, ADamagedHeadOfARecordThatEntriesNameIsThatRecordAgain)
         bytes.replace(target.position, 8, c.head);
         if (c.nextZeroed)
             bytes.replace(target.position + target.length, 8, QByteArray(8, '\0'));
-        if (c.otherID)
-            bytes.replace(target.position + 8, 4, le32(int32At(firstFrame(frames, "JOB_", 5).payload, 0)));
+        if (c.id != Case::Own)
+            bytes.replace(target.position + 8, 4,
+                          le32(c.id == Case::Zero ? 0 : int32At(firstFrame(frames, c.type, 5).payload, 0)));
         if (!c.back) {
             expected.erase({c.type, int32At(target.payload, 0)});
             if (c.nextZeroed)
@@ -1148,8 +1150,33 @@ TEST(Salvage, ADamagedHeadOfARecordThatEntriesNameIsThatRecordAgain)
         if (c.back) {
             EXPECT_EQ(listed(*fx.doc), listedBefore);
             EXPECT_TRUE(readFile(fx.path()) == good);
-        } else if (!c.unnamed) {
+        } else if (!c.unnamed && QByteArray(c.type) == "JOB_") {
             EXPECT_LT(listed(*fx.doc), listedBefore);
         }
     }
+}
+
+// Where the file cannot be written, the job comes back in what is read and
+// the file stays as it is.
+TEST(Salvage, ARecordThatEntriesNameComesBackInMemoryWhereTheFileCannotBeWritten)
+{
+    DocFixture fx;
+    makeBigFile(fx);
+    qint64 listedBefore = 0;
+    const Records before = closeFile(fx, &listedBefore);
+    QByteArray bytes = readFile(fx.path());
+    const auto frames = framesOf(fx.path());
+    bytes.replace(firstFrame(frames, "JOB_", 3).position, 8, QByteArray(8, '\0'));
+    writeFile(fx.path(), bytes);
+
+    fw::IOFaults::FailWriteOpens(EROFS);
+    fx.doc = std::make_shared<HRVDocument>();
+    const bool opened = fx.doc->Open(fx.file());
+    fw::IOFaults::Reset();
+    ASSERT_TRUE(opened);
+    EXPECT_RECORDS(records(*fx.doc), before);
+    EXPECT_EQ(listed(*fx.doc), listedBefore);
+    EXPECT_TRUE(readFile(fx.path()) == bytes);
+    ASSERT_EQ(fx.messages.texts.size(), 1);
+    EXPECT_TRUE(fx.messages.texts[0].contains("open for reading only"));
 }
