@@ -381,14 +381,12 @@ bool FrameScan::lengthFollowed(qint64 pos, qint64 own, bool frameAfter, bool dam
 }
 
 // What inside the length own at pos shows it false: where a run starts
-// inside it, or frames inside it that run up to exactly its end where
-// something follows it; -1 when nothing does.
+// inside it, or frames inside it that run up to exactly its end (where
+// salvage leaves a frame, whatever lies there now); -1 when nothing does.
 qint64 FrameScan::insideAt(qint64 pos, qint64 own)
 {
     const qint64 run = findResume(pos, pos + kFrameHead + 1, pos + own);
-    if (run > 0 || !followedAt(pos + own))
-        return run;
-    return chainToEnd(pos, pos + kFrameHead + 1, pos + own);
+    return run > 0 ? run : chainToEnd(pos, pos + kFrameHead + 1, pos + own);
 }
 
 // The length a head at q claims: a record's whose code it has, its length
