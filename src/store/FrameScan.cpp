@@ -127,13 +127,6 @@ FrameScan::Found FrameScan::at(qint64 pos, qint64 fixed, bool isFree)
         // record's length: nothing inside it is a frame.
         if (claimAt(pos) != own)
             return damageAt(pos);
-        // A frame short of that length with a run of whole frames after
-        // it is damage up to where its head says.
-        if (fits && length < own) {
-            const Run run = runFrom(pos + length);
-            if (run.stop != Run::Damage && run.end > pos + length)
-                return Found{Found::Damage, 0, pos + length, -1};
-        }
         // A cut write: the record's head with its length running past the
         // end.
         if (own > remaining)
@@ -340,18 +333,12 @@ qint64 FrameScan::freeLengthAt(qint64 q)
     return 0;
 }
 
-// The one length of the head at q when its code is of a fixed length, its
-// length is another and that one length fits in the file; 0 otherwise.
+// The length a claim at q has when its length field holds another and that
+// one fits in the file; 0 otherwise.
 qint64 FrameScan::damagedHeadAt(qint64 q)
 {
-    const char* head = mWindow.at(q, kFrameHead);
-    if (!head)
-        return 0;
-    const KnownCode* k = knownCode(head + 4);
-    if (!k || k->frameLength == 0 || lengthAt(head) == k->frameLength || k->frameLength > mN - q
-        || textLength(head))
-        return 0;
-    return k->frameLength;
+    const qint64 own = claimAt(q);
+    return own > 0 && own <= mN - q && lengthAt(mWindow.at(q, kFrameHead)) != own ? own : 0;
 }
 
 // The one length of a head at pos whose length alone is damaged: its code
