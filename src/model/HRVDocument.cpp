@@ -110,19 +110,17 @@ QStringList HRVDocument::namedTypes()
 
 bool HRVDocument::recordNamed(const QString& type, qint64 id)
 {
-    // 0 is an entry's "no note"; no record has an ID below 1.
+    // 0 is an entry's "no note"; no record has an ID below 1. The running
+    // timer names nothing here: it may keep a job deleted under it, which
+    // must not come back.
     const bool job = SameType(type, typeJob());
-    if (id <= 0 || (!job && !SameType(type, typeNote())))
+    const auto entries = BlockTable(typeTime());
+    if (id <= 0 || (!job && !SameType(type, typeNote())) || !entries)
         return false;
-    for (const QString& entries : {typeTime(), typeTimer()}) {
-        const auto table = BlockTable(entries);
-        if (!table)
-            continue;
-        for (const auto& e : *table) {
-            const auto entry = std::dynamic_pointer_cast<HRVTimeCard>(e.block);
-            if (entry && (job ? entry->Job : entry->Note) == id)
-                return true;
-        }
+    for (const auto& e : *entries) {
+        const auto entry = std::dynamic_pointer_cast<HRVTimeCard>(e.block);
+        if (entry && (job ? entry->Job : entry->Note) == id)
+            return true;
     }
     return false;
 }

@@ -94,7 +94,7 @@ protected:
     qint64 ProvideFixedPayloadSize(const QString& type) override;
     QStringList ProvideTypeCodes() override;
     bool IsIDInUse(const QString& type, qint64 id) const override;
-    // Entries and the running timer name their job and their note.
+    // Entries name their job and their note.
     QStringList namedTypes() override;
     bool recordNamed(const QString& type, qint64 id) override;
     bool ParseFile() override;

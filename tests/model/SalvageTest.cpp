@@ -1180,3 +1180,32 @@ TEST(Salvage, ARecordThatEntriesNameComesBackInMemoryWhereTheFileCannotBeWritten
     ASSERT_EQ(fx.messages.texts.size(), 1);
     EXPECT_TRUE(fx.messages.texts[0].contains("open for reading only"));
 }
+
+// A running timer may keep the ID of a job deleted under it: when the
+// deleted job's free frame loses its head, the job stays deleted.
+TEST(Salvage, AJobDeletedUnderTheRunningTimerStaysDeleted)
+{
+    DocFixture fx;
+    makeBigFile(fx);
+    fx.doc->Close();
+    fx.doc = fx.reopen();
+    auto gone = fx.addJob("Gone");
+    auto timer = fx.doc->GetTCTimer();
+    ASSERT_TRUE(timer);
+    timer->Job = gone->ID();
+    ASSERT_TRUE(timer->DoCommit());
+    // More records after it, so that a run follows its frame.
+    for (int i = 0; i < 3; ++i)
+        fx.addEntry(fx.doc->GetJobList()->Item[0]->ID(), 1.9e9 + i * 3600, 1.9e9 + i * 3600 + 60);
+    ASSERT_TRUE(gone->Delete());
+    const Records expected = closeFile(fx);
+
+    const auto frames = framesOf(fx.path());
+    const Frame& freed = firstFrame(frames, "FREE");
+    ASSERT_EQ(freed.length, 520);
+    ASSERT_EQ(int32At(freed.payload, 0), gone->ID());
+    QByteArray bytes = readFile(fx.path());
+    bytes.replace(freed.position, 8, QByteArray(8, '\0'));
+
+    expectSameReadingTwice(fx, bytes, expected);
+}
