@@ -42,6 +42,10 @@ inline constexpr RecordCode kRecordCodes[] = {
     {"TIME", 64}, {"TMR_", 64}, {"JOB_", 512}, {"NOTE", 280}, {"ExSt", 512},
 };
 
+// Where an entry's payload names its job and its note, as the model's do.
+inline constexpr qint64 kEntryJob = 36;
+inline constexpr qint64 kEntryNote = 48;
+
 // A record that keeps the payload it was read with: its ID at 0.
 class Record : public HRVBlock {
 public:
@@ -80,6 +84,18 @@ protected:
             if (SameType(type, QLatin1String(c.code)))
                 return c.payload;
         return 0;
+    }
+    QStringList namedTypes() override { return {QStringLiteral("JOB_"), QStringLiteral("NOTE")}; }
+    bool recordNamed(const QString& type, qint64 id) override
+    {
+        const qint64 at = SameType(type, QStringLiteral("JOB_")) ? kEntryJob : kEntryNote;
+        const auto entries = BlockTable(QStringLiteral("TIME"));
+        if (id <= 0 || !entries)
+            return false;
+        for (const auto& e : *entries)
+            if (e.block->Data.readInt32(at) == id)
+                return true;
+        return false;
     }
     QStringList ProvideTypeCodes() override
     {

@@ -3,8 +3,10 @@
 // their bytes), jobs whose typed text reads as frame heads where the label's
 // padding makes a length, and up to three damaged spots: lengths with their
 // codes intact (of records and of free frames), text over a head, spans of
-// random bytes. The input picks the layout and the damage; the bytes come
-// from a generator it seeds. Checked, or the target aborts:
+// random bytes. Entries name live jobs and notes, so that a job or note
+// whose head is damaged may come back. The input picks the layout and the
+// damage; the bytes come from a generator it seeds. Checked, or the target
+// aborts:
 //  - no record appears that was not written, at its place with its bytes;
 //  - where every damaged spot is a length with its code intact, every record
 //    is kept and its head is whole again (unless a free frame's length
@@ -300,6 +302,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             piece.bytes = le32(qint32(payload.size() + kHead)) + (piece.live ? piece.code : "FREE") + payload;
         }
         pieces.push_back(piece);
+    }
+    // Entries name live jobs and notes, as the program's do (a job's
+    // entries are deleted before it), at the model's offsets.
+    std::vector<qint32> jobs, notes;
+    for (const Piece& p : pieces) {
+        if (!p.span && p.live && p.code == "JOB_")
+            jobs.push_back(qFromLittleEndian<qint32>(p.bytes.constData() + kHead));
+        if (!p.span && p.live && p.code == "NOTE")
+            notes.push_back(qFromLittleEndian<qint32>(p.bytes.constData() + kHead));
+    }
+    for (Piece& p : pieces) {
+        if (p.span || !p.live || p.code != "TIME")
+            continue;
+        if (!jobs.empty() && bytes.below(4) != 0)
+            p.bytes.replace(kHead + fuzz::kEntryJob, 4, le32(jobs[size_t(bytes.below(int(jobs.size())))]));
+        if (!notes.empty() && bytes.below(2) != 0)
+            p.bytes.replace(kHead + fuzz::kEntryNote, 4, le32(notes[size_t(bytes.below(int(notes.size())))]));
     }
     qint64 at = file.size();
     for (Piece& p : pieces) {
