@@ -159,7 +159,7 @@ qint64 FrameScan::resumeAfter(qint64 pos)
 // ends at one damaged frame).
 FrameScan::Found FrameScan::damageAt(qint64 pos)
 {
-    return Found{Found::Damage, 0, resumeAt(pos, findResume(pos, pos + kFrameHead + 1, mN, true)), -1};
+    return Found{Found::Damage, 0, resumeAt(pos, findResume(pos, mN, true)), -1};
 }
 
 // Where reading resumes after damage at pos, given the place found (-1:
@@ -170,7 +170,7 @@ qint64 FrameScan::resumeAt(qint64 pos, qint64 found)
 {
     if (found < 0)
         return found;
-    const qint64 inside = chainToEnd(pos, pos + kFrameHead + 1, found, true);
+    const qint64 inside = chainToEnd(pos, found, true);
     return inside > 0 ? inside : found;
 }
 
@@ -192,7 +192,7 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
     const bool followed = fits && ((recordLength && followedAt(end)) || borneOutAt(end));
     // Frames inside that run up to exactly an end that nothing bears out
     // show nothing: typed text can spell one there.
-    qint64 inside = followed ? chainToEnd(pos, pos + kFrameHead + 1, end, !recordLength) : -1;
+    qint64 inside = followed ? chainToEnd(pos, end, !recordLength) : -1;
     if (followed && inside < 0)
         return Found{Found::Frame, length, -1, -1};
     // A record's length that fits may well be the frame's own, and the
@@ -204,7 +204,7 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
                 && insideAt(pos, other) < 0 && lengthFollowed(pos, other, true))
                 return Found{Found::DamagedLength, other, -1, -1};
     if (inside < 0 && fits)
-        inside = findResume(pos, pos + kFrameHead + 1, end + kFrameHead + 1);
+        inside = findResume(pos, end + kFrameHead + 1);
     // A length that nothing bears out is damage even where nothing shows
     // the right one: a later opening, which meets whatever salvage left
     // at its end, must read it the same.
@@ -235,7 +235,7 @@ bool FrameScan::longFrameStands(qint64 pos, qint64 own, qint64 length)
     const qint64 step = stepOrDamagedAt(next);
     if (step > 0 && next + step <= end)
         return false;
-    return chainToEnd(pos, next, end) < 0 && borneOutAt(end);
+    return chainToEnd(pos, end) < 0 && borneOutAt(end);
 }
 
 // A frame cut off by the file's end, as a cut write leaves one: an append
@@ -372,8 +372,8 @@ bool FrameScan::lengthFollowed(qint64 pos, qint64 own, bool frameAfter, bool dam
 // salvage leaves a frame, whatever lies there now); -1 when nothing does.
 qint64 FrameScan::insideAt(qint64 pos, qint64 own)
 {
-    const qint64 run = findResume(pos, pos + kFrameHead + 1, pos + own);
-    return run > 0 ? run : chainToEnd(pos, pos + kFrameHead + 1, pos + own);
+    const qint64 run = findResume(pos, pos + own);
+    return run > 0 ? run : chainToEnd(pos, pos + own);
 }
 
 // The length a head at q claims: a record's whose code it has, its length
@@ -509,7 +509,7 @@ bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
         return false;
     if (search.from < 0 || d < search.from || (search.found >= 0 && d + kFrameHead + 1 > search.found)) {
         search.from = d;
-        search.found = findResume(d, d + kFrameHead + 1, mN);
+        search.found = findResume(d, mN);
     }
     if (search.found > 0)
         return isFrameLength(search.found - d);
@@ -517,13 +517,13 @@ bool FrameScan::oneDamagedFrameAt(qint64 d, Search& search)
 }
 
 // Where reading may resume after damage at damageAt: the first position R,
-// from <= R < limit, where a run starts (an anchor and whole frames
+// damageAt + 9 <= R < limit, where a run starts (an anchor and whole frames
 // after it), or one record's length on (the damage that record's frame)
 // a record or free frame whose length alone is damaged with a run after
 // it; with shortRuns also where a shorter such run ends at one damaged
 // frame (away from that place, after at least one whole frame). -1 when
 // there is none.
-qint64 FrameScan::findResume(qint64 damageAt, qint64 from, qint64 limit, bool shortRuns)
+qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
 {
     Search search;
     const auto resumesAt = [&](qint64 r, bool oneFrameOn) {
@@ -542,10 +542,10 @@ qint64 FrameScan::findResume(qint64 damageAt, qint64 from, qint64 limit, bool sh
     };
     std::vector<qint64> oneFrameOn;
     for (const qint64 length : mLengths)
-        if (damageAt + length >= from && damageAt + length < limit)
+        if (damageAt + length < limit)
             oneFrameOn.push_back(damageAt + length);
     size_t next = 0;
-    for (qint64 r = nextAnchor(from, limit);;) {
+    for (qint64 r = nextAnchor(damageAt + kFrameHead + 1, limit);;) {
         const bool offset = next < oneFrameOn.size() && (r < 0 || oneFrameOn[next] <= r);
         const qint64 at = offset ? oneFrameOn[next++] : r;
         if (at < 0)
@@ -597,7 +597,7 @@ private:
 
 // A chain that fell short is walked once: a later start on it, or a walk
 // that joins it, falls short as well.
-qint64 FrameScan::chainToEnd(qint64 pos, qint64 from, qint64 end, bool damagedStart)
+qint64 FrameScan::chainToEnd(qint64 pos, qint64 end, bool damagedStart)
 {
     // Only what lies inside counts: it is read as if the file ended there,
     // so that what salvage later does after it changes no answer.
@@ -611,7 +611,7 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 from, qint64 end, bool damagedSt
     qint64 first = -1;
     for (const qint64 length : mLengths) {
         qint64 q = pos + length;
-        const qint64 one = damagedStart && q >= from && q < end ? damagedLengthOf(q) : 0;
+        const qint64 one = damagedStart && q < end ? damagedLengthOf(q) : 0;
         if (one == 0)
             continue;
         q += one;
@@ -628,8 +628,8 @@ qint64 FrameScan::chainToEnd(qint64 pos, qint64 from, qint64 end, bool damagedSt
     // length: nothing after its start is a frame, whatever text there
     // spells one that ends at end.
     qint64 crossedAt = end;
-    qint64 claimEnd = from;
-    for (qint64 r = nextAnchor(from, first > 0 ? first : end); r >= 0 && r <= crossedAt;
+    qint64 claimEnd = pos;
+    for (qint64 r = nextAnchor(pos + kFrameHead + 1, first > 0 ? first : end); r >= 0 && r <= crossedAt;
          r = nextAnchor(r + 1, first > 0 ? first : end)) {
         if (r < claimEnd)
             continue;

@@ -188,14 +188,14 @@ private:
         qint64 found = -1;
     };
     bool oneDamagedFrameAt(qint64 d, Search& search);
-    qint64 findResume(qint64 damageAt, qint64 from, qint64 limit, bool shortRuns = false);
-    // Where frames inside [pos, end), starting at or after from, start that
-    // run up to exactly its end, the first a frame of a record's length, or
-    // with damagedStart also a record whose length alone is damaged one
-    // record's length in; -1 when none do. None starts inside a claim, nor
-    // after the head of a frame of a record's length or a claim that runs
-    // past end. Reads nothing at or past end.
-    qint64 chainToEnd(qint64 pos, qint64 from, qint64 end, bool damagedStart = false);
+    qint64 findResume(qint64 damageAt, qint64 limit, bool shortRuns = false);
+    // Where frames inside [pos, end) start that run up to exactly its end,
+    // the first a frame of a record's length, or with damagedStart also a
+    // record whose length alone is damaged one record's length in; -1 when
+    // none do. None starts inside a claim met before it, nor after the head
+    // of a frame of a record's length or a claim that runs past end. Reads
+    // nothing at or past end.
+    qint64 chainToEnd(qint64 pos, qint64 end, bool damagedStart = false);
     qint64 crossingAt(qint64 q, qint64 end);
 
     FileWindow& mWindow;
