@@ -8,27 +8,35 @@
 // what lies there, and the document reads it or writes what salvage needs.
 // Codes the document does not know are frames like any other there: read
 // past, kept. A record's length is its code's fixed one; a free frame keeps
-// the length of the record deleted there.
+// the length of the record deleted there. Four characters of text where a
+// length stands make no head.
+//
+// A claim: a head whose code is a record's, spelled exactly, claims that
+// record's length. Nothing inside a claim is a frame (chains inside a span
+// stop at one that runs past the span's end), unless frames inside show
+// the head false.
 //
 // A run is what proves frames: from an anchor (a frame of a fixed-length
 // code, or a free frame, with a record's length) whole frames of known
 // codes, or records whose code alone is damaged (one byte off), up to
-// eight, the file's end, or a torn tail (what a cut write leaves: a
-// record's head with its own length running past the end, or fewer than 8
-// bytes left). Records whose lengths alone are damaged count with their one
-// length (after the first, only where a frame follows), and so do free
-// frames whose length nothing bears out, with the record's length that a
-// frame follows; a free frame of no record's length that a frame bears out
-// (one salvage made) ends a run. Four characters of text where a length
-// stands make no head.
+// eight, the file's end, or a torn tail (a record's head with its own
+// length running past the end, or fewer than 8 bytes left). Records whose
+// lengths alone are damaged count with their one length (after the first,
+// only where a frame follows). A free frame counts with its length where a
+// whole frame follows it (anything that may follow a record, for a record's
+// length), otherwise with the record's length that a frame follows.
 //
 // Where a frame is expected:
-//  - A fixed-length code with another length is the record with its length
-//    alone damaged when no run starts inside its one length and a run,
-//    perhaps ending at one damaged frame, follows it: its head is written
-//    back. A longer length stands as it is when nothing after the one length
-//    fits inside it, no frames inside it run up to its end, and its end is
-//    borne out. Otherwise it is damage.
+//  - A record's code with its own length is the record; a longer length
+//    stands as it is when nothing after the one length fits inside it, no
+//    frames inside it run up to its end, and its end is borne out.
+//  - A claim with another length: running past the file's end, it is a cut
+//    write, and the file is cut at its head. A run starting inside it, or
+//    frames inside it that run up to exactly its end, show the head false:
+//    damage, and reading resumes there. A run after its one length (perhaps
+//    after one damaged frame) shows the length alone damaged: its head is
+//    written back. Otherwise the record is lost: its span becomes a free
+//    frame of its length, with damage after it.
 //  - A free frame stands where something bears its length out at its end
 //    and no frames inside it run up to exactly its end; otherwise it takes
 //    the record's length that a run follows (a whole frame first, where its
@@ -36,11 +44,12 @@
 // After damage, reading resumes at the first run, or at a shorter run that
 // ends at one damaged frame (the next run starts one record's length on, or
 // the file ends there), or at frames inside the span that run up to exactly
-// that place (none of them after the head of a frame of a record's length
-// that runs past it). The damaged span becomes free frames; with nothing
-// whole after it, the tail is cut. What the first opening leaves reads the
-// same at every later one: a frame stands on what lies inside it and at its
-// end (where salvage leaves a frame or the file's end); a proof that looks
+// that place. The damaged span becomes free frames; with nothing whole after
+// it, the tail is cut. A damaged span of exactly one record's length whose
+// ID is one that records read name and none has is that record again (see
+// BlockDocument::namedTypes). What the first opening leaves reads the same
+// at every later one: a frame stands on what lies inside it and at its end
+// (where salvage leaves a frame or the file's end); a proof that looks
 // further only ever leads to a head written anew.
 
 #include "fw/core/BinaryStream.h"
