@@ -528,17 +528,19 @@ qint64 FrameScan::findResume(qint64 damageAt, qint64 limit, bool shortRuns)
     Search search;
     const auto resumesAt = [&](qint64 r, bool oneFrameOn) {
         qint64 length = anchorAt(r);
-        if (length == 0 && oneFrameOn)
+        const bool anchor = length > 0;
+        if (!anchor && oneFrameOn)
             length = damagedLengthOf(r);
         if (length == 0)
             return false;
         const Run run = runFrom(r + length);
         if (run.stop != Run::Damage)
             return true;
-        // A shorter run that ends at one damaged frame: away from the damage
-        // it needs a whole frame after its anchor, as a fake head in text
-        // has none (what follows it is more text).
-        return shortRuns && (oneFrameOn || run.end > r + length) && oneDamagedFrameAt(run.end, search);
+        // A shorter run that ends at one damaged frame: after a whole frame
+        // at an anchor one record's length on, else after at least one
+        // whole frame, as a fake head in text has none (what follows it is
+        // more text).
+        return shortRuns && ((oneFrameOn && anchor) || run.end > r + length) && oneDamagedFrameAt(run.end, search);
     };
     std::vector<qint64> oneFrameOn;
     for (const qint64 length : mLengths)
