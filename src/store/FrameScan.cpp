@@ -294,10 +294,15 @@ bool FrameScan::followedAt(qint64 q)
 
 // Whether the length of the free frame at q stands in a run: a deleted
 // record's (a record's length) where anything that may follow a record
-// follows it, any other (one salvage left) where a whole frame does.
+// follows it, any other (one salvage left) where a whole frame does that
+// something follows in turn (a deleted job's text can spell one whole
+// frame, and more text after it).
 bool FrameScan::freeLengthStands(qint64 q, qint64 length)
 {
-    return isFrameLength(length) ? followedAt(q + length) : knownFrameAt(q + length) > 0;
+    if (isFrameLength(length))
+        return followedAt(q + length);
+    const qint64 next = knownFrameAt(q + length);
+    return next > 0 && followedAt(q + length + next);
 }
 
 // Whether a free frame's head stands at q (its length no text).

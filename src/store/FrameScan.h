@@ -23,8 +23,9 @@
 // length running past the end, or fewer than 8 bytes left). Records whose
 // lengths alone are damaged count with their one length (after the first,
 // only where a frame follows). A free frame counts with its length where a
-// whole frame follows it (anything that may follow a record, for a record's
-// length), otherwise with the record's length that a frame follows.
+// whole frame that something follows comes after it (anything that may
+// follow a record, for a record's length), otherwise with the record's
+// length that a frame follows.
 //
 // Where a frame is expected:
 //  - A record's code with its own length is the record; a longer length
