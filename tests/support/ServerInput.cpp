@@ -124,9 +124,8 @@ void fakeInput(uint8_t type, uint8_t detail, uint32_t delayMs, int16_t x = 0, in
     xcb_send_request(s.connection, 0, &parts[2], &protocol);
 }
 
-} // namespace
-
-void serverClick(QWidget* widget, QPoint pos, int count, int gapMs)
+// Sends the clicks; answers the releases the program had received before.
+int sendClicks(QWidget* widget, QPoint pos, int count, int gapMs)
 {
     if (!widget || !widget->isVisible())
         stopProgram("a server click was aimed at no shown widget");
@@ -141,8 +140,21 @@ void serverClick(QWidget* widget, QPoint pos, int count, int gapMs)
         fakeInput(XCB_BUTTON_RELEASE, 1, 0);
     }
     xcb_flush(s.connection);
-    if (!waitFor([&] { return s.events->releases >= before + count; }))
+    return before;
+}
+
+} // namespace
+
+void serverClick(QWidget* widget, QPoint pos, int count, int gapMs)
+{
+    const int before = sendClicks(widget, pos, count, gapMs);
+    if (!waitFor([&] { return server().events->releases >= before + count; }))
         stopProgram("the program never received a server click");
+}
+
+void sendServerClick(QWidget* widget, QPoint pos)
+{
+    sendClicks(widget, pos, 1, 0);
 }
 
 int serverReleases()
