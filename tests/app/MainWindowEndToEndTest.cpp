@@ -8,6 +8,7 @@
 #include "DocFixture.h"
 #include "ServerInput.h"
 
+#include "app/AboutWindow.h"
 #include "controls/drawn/ICCalendarControl.h"
 #include "controls/drawn/ICToolbarItem.h"
 #include "fw/core/BinaryStream.h"
@@ -1093,6 +1094,19 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
     auto newEntry = [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier); };
     auto editJobs = [&] { ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "Edit", "Edit Jobs...")); };
     auto exportEntries = [&] { ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "File", "Export...")); };
+    // The about box, visited and closed; it belongs to the main window.
+    auto aboutBox = [&](std::function<void(QWidget* about)> close) {
+        return [&, close] {
+            MainWindow& w = *mainWindows().at(0);
+            ASSERT_TRUE(chooseMenu(w, "Help", "About Horavel..."));
+            ASSERT_NE(ICAboutBoxKit::ICAboutBoxWindow, nullptr);
+            fw::Window& about = *ICAboutBoxKit::ICAboutBoxWindow;
+            hrvtest::waitActive(about);
+            QWidget* frame = about.Frame();
+            EXPECT_EQ(hrvtest::transientFor(frame), w.Frame()->winId());
+            visitThen(frame, onALabel, [frame, close] { close(frame); });
+        };
+    };
 
     const struct Row {
         const char* name;
@@ -1157,6 +1171,13 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
          {exportAs("Report.txt", false, "There was an error creating the file.",
                    [] { fw::IOFaults::FailWriteOpens(EACCES); })},
          1},
+        {"about box, closed with Ctrl+W",
+         aboutBox([](QWidget*) { hrvtest::key(Qt::Key_W, Qt::ControlModifier); })},
+        {"about box, closed by the window manager", aboutBox([](QWidget* about) {
+             const QPointer<QWidget> shown = about;
+             hrvtest::askWindowManagerToClose(about);
+             EXPECT_TRUE(hrvtest::waitFor([&] { return !shown || !shown->isVisible(); }));
+         })},
     };
     // In the documents folder, where the save dialog opens, as the default
     // data file is.
@@ -1214,6 +1235,13 @@ TEST_F(MainWindowEndToEnd, ADialogClosedWhileAnotherProgramHasTheKeysTakesNothin
              hrvtest::whenDialogShows(closeFromTheTaskbar);
              click(w.CancelTimerBtn());
              EXPECT_NE(doc(w).GetTCTimer(), nullptr) << "closing the alert cancelled the clearing";
+         }},
+        {"about box",
+         [&] {
+             ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "Help", "About Horavel..."));
+             ASSERT_NE(ICAboutBoxKit::ICAboutBoxWindow, nullptr);
+             hrvtest::waitActive(*ICAboutBoxKit::ICAboutBoxWindow);
+             closeFromTheTaskbar(ICAboutBoxKit::ICAboutBoxWindow->Frame());
          }},
     };
     for (const Row& row : rows) {

@@ -279,4 +279,19 @@ void askWindowManagerToClose(QWidget* topLevel)
     waitWindowSystem();
 }
 
+std::uint32_t transientFor(const QWidget* topLevel)
+{
+    xcb_connection_t* c = server().connection;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c,
+        xcb_get_property(c, false, xcb_window_t(topLevel->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    std::uint32_t owner = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        owner = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return owner;
+}
+
 } // namespace hrvtest

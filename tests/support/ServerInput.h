@@ -65,6 +65,10 @@ private:
 // window manager has dealt with the request.
 void askWindowManagerToClose(QWidget* topLevel);
 
+// The window whose transient the program's top-level window is, as the
+// window manager reads it (WM_TRANSIENT_FOR); 0 for none.
+std::uint32_t transientFor(const QWidget* topLevel);
+
 // The atom of that name on the connection.
 std::uint32_t xAtom(xcb_connection_t* connection, const char* name);
 

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -346,7 +347,9 @@ void Window::applyFlags()
         f = Qt::Tool;
         break;
     default:
-        f = Qt::Window;
+        // The window system takes a window for another's transient only
+        // when it is a dialog.
+        f = mOwner ? Qt::Dialog : Qt::Window;
         break;
     }
     if (mLayout.type != kPlainBox) {
@@ -502,6 +505,8 @@ void Window::Show()
         place();
         mPlaced = true;
     }
+    if (!f->isVisible())
+        belongToOwner();
     f->show();
     // The offscreen platform (tests) cannot raise and says so.
     static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -512,6 +517,22 @@ void Window::Show()
     // window system to make it the active window.
     if (Application* app = Application::Instance())
         app->BringToFront(this);
+}
+
+void Window::SetOwner(Window* owner)
+{
+    mOwner = owner;
+    applyFlags();
+}
+
+// The window system learns whose transient a window is as it maps it.
+void Window::belongToOwner()
+{
+    QWidget* owner = mOwner && mOwner->IsOpen() ? mOwner->mFrame.data() : nullptr;
+    if (!owner || !owner->windowHandle())
+        return;
+    mFrame->winId(); // makes its QWindow
+    mFrame->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void Window::Hide()
@@ -597,6 +618,12 @@ void Window::closeNow()
         mSettleTimer->stop();
     if (gActiveWindow == this)
         gActiveWindow = nullptr;
+    // The window manager would give the keyboard to the window focused
+    // before, which can be another program's; a window that belongs to
+    // another hands it over itself, before it goes. When another program
+    // has the keyboard, it keeps it.
+    if (mOwner && mOwner->IsOpen() && mOwner->Visible() && mFrame && mFrame->isActiveWindow())
+        mOwner->mFrame->activateWindow();
     if (mFrame)
         mFrame->hide();
     QVariant loop = property("fwModalLoop");
