@@ -24,6 +24,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 
 namespace fw {
@@ -48,6 +50,22 @@ QWidget* modalWithin(const QWidget* top)
         }
     }
     return nullptr;
+}
+
+// Gives the top-level window the keyboard at once. On X the request goes
+// to the server at its own current time: Qt stamps it with the last time it
+// has heard of, which can be older than the window manager's last change of
+// the focus, and the server then ignores it.
+void giveKeyboardTo(QWidget* top)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) {
+        top->activateWindow();
+        return;
+    }
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(top->winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
 }
 
 class WindowFrame final : public QWidget {
@@ -623,7 +641,7 @@ void Window::closeNow()
     // another hands it over itself, before it goes. When another program
     // has the keyboard, it keeps it.
     if (mOwner && mOwner->IsOpen() && mOwner->Visible() && mFrame && mFrame->isActiveWindow())
-        mOwner->mFrame->activateWindow();
+        giveKeyboardTo(mOwner->mFrame);
     if (mFrame)
         mFrame->hide();
     QVariant loop = property("fwModalLoop");
