@@ -1214,8 +1214,8 @@ TEST_F(MainWindowEndToEnd, ADialogClosedWhileAnotherProgramHasTheKeysTakesNothin
     std::unique_ptr<hrvtest::OtherProgramWindow> other;
     auto closeFromTheTaskbar = [&](QWidget* dialog) {
         other->activate();
+        const QPointer<QWidget> shown = dialog; // an about box goes once closed
         hrvtest::askWindowManagerToClose(dialog);
-        const QPointer<QWidget> shown = dialog;
         EXPECT_TRUE(hrvtest::waitFor([&] { return !shown || !shown->isVisible(); })) << "the dialog stayed";
     };
     const struct Row {
