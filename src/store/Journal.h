@@ -93,7 +93,6 @@ public:
     static constexpr qint64 kPiece = 512;
 
 private:
-
     fw::FolderItem mFile;
     QString mPath;
     std::unique_ptr<fw::BinaryStream> mStream;
