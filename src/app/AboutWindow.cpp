@@ -26,8 +26,9 @@ const std::vector<fw::ControlRecord> kControls = {
 
 } // namespace
 
-AboutWindow::AboutWindow() : fw::Window(kWindow, kControls)
+AboutWindow::AboutWindow(fw::Window* owner) : fw::Window(kWindow, kControls)
 {
+    SetOwner(owner);
     StaticAppName().Open = [this] { StaticAppName_Open(); };
     StaticText1().Open = [this] { StaticText1_Open(); };
     AddMenuHandler(QStringLiteral("FileClose"), [this] { return _FileClose_Action(); });

@@ -8,7 +8,8 @@
 // The about box: the program's icon, name, version and copyright text.
 class AboutWindow : public fw::Window {
 public:
-    AboutWindow();
+    // It belongs to owner (the main window), when there is one.
+    explicit AboutWindow(fw::Window* owner = nullptr);
 
     fw::Label& StaticAppName() const { return Get<fw::Label>("StaticAppName"); }
     fw::ImageWell& IconView() const { return Get<fw::ImageWell>("IconView"); }

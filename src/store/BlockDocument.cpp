@@ -284,6 +284,22 @@ void BlockDocument::readOnlyBecause(const QString& why)
     mReadOnlyWhy = why;
 }
 
+void BlockDocument::holdJournal()
+{
+    // Without its journal nothing can be written safely (a folder that
+    // takes no new file): the file is then open for reading only, as one
+    // that cannot be opened for writing is, and nothing is written unasked.
+    QString why;
+    if (mSaving == Saving::Open && mJournal && !mJournal->Hold(&why))
+        readOnlyBecause(why);
+}
+
+bool BlockDocument::CanSave()
+{
+    holdJournal();
+    return mSaving == Saving::Open;
+}
+
 namespace {
 
 QString inUseText(const fw::FolderItem& file)
@@ -429,6 +445,7 @@ bool BlockDocument::WriteBlock(HRVBlock& block)
     }
     // Each refused change says why, so that a window left open after one
     // is never left without a word.
+    holdJournal();
     switch (mSaving) {
     case Saving::Open:
         break;

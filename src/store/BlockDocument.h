@@ -63,7 +63,8 @@ public:
 // A repair or salvage that cannot be written (a read-only file or medium,
 // no copy, a failed write) is made to what is read only: the file stays as
 // it is and the document is open for reading only, as it is on a file that
-// cannot be opened for writing. Each commit is then refused with the reason
+// cannot be opened for writing or beside which no journal can be had (a
+// folder that takes no new file). Each commit is then refused with the reason
 // ("Horavel cannot save changes to <path>: it is open for reading only
 // (<why>)."), and after a write that could not be undone, with that.
 class BlockDocument : public std::enable_shared_from_this<BlockDocument> {
@@ -138,12 +139,14 @@ public:
     // append leaves the file and Pointer as they were.
     virtual bool WriteBlock(HRVBlock& block);
 
-    // False while commits are refused: the file is open for reading only,
-    // or a write could not be undone. Each refused commit says why, so what
-    // the program writes on its own, unasked (the header at Close, the view
-    // settings), asks this first and leaves it unwritten and unsaid: the
-    // person hears only of what they did.
-    bool CanSave() const { return mSaving == Saving::Open; }
+    // False while commits are refused: the file is open for reading only
+    // (also when its journal cannot be had), or a write could not be
+    // undone. Each refused commit says why, so what the program writes on
+    // its own, unasked (the header at Close, the view settings), asks this
+    // first and leaves it unwritten and unsaid: the person hears only of
+    // what they did. Asked before a write, it has the journal ready (makes
+    // it when missing), as the write would.
+    bool CanSave();
 
     // The block tables. BlockTable answers null for a type without one;
     // MakeBlockTable makes an empty one when missing.
@@ -214,6 +217,9 @@ private:
     // From now on commits are refused, each with why (the system's reason
     // given at the opening), unless they already are.
     void readOnlyBecause(const QString& why);
+    // Has the journal for writing while commits are taken; one that cannot
+    // be had makes the file open for reading only.
+    void holdJournal();
     void closeBlocksQuietly();
     // Opens and locks mFile unless it is held already; answers whether it
     // is held, reporting nothing (inUse: another holder has it; replaced:
@@ -226,8 +232,9 @@ private:
     bool copyOfFile(const fw::FolderItem& target, QString* reason);
 
     // Whether commits are refused: the file is open for reading only (it
-    // could not be opened for writing, or a repair or salvage lives in
-    // memory only), or a failed write could not be undone.
+    // could not be opened for writing, its journal could not be had, or a
+    // repair or salvage lives in memory only), or a failed write could not
+    // be undone.
     enum class Saving { Open, ReadOnly, Stopped };
     std::unique_ptr<HeldFile> mHeld;
     std::unique_ptr<Journal> mJournal;

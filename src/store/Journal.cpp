@@ -102,7 +102,7 @@ void Journal::Remove(const fw::FolderItem& dataFile)
         file.Delete();
 }
 
-bool Journal::openForWriting(QString* reason)
+bool Journal::Hold(QString* reason)
 {
     // The journal held is used while its name still leads to it; one
     // removed or replaced meanwhile would not be found after a power cut.
@@ -138,7 +138,7 @@ bool Journal::openForWriting(QString* reason)
 
 bool Journal::Begin(QString* reason)
 {
-    if (!openForWriting(reason))
+    if (!Hold(reason))
         return false;
     // Where locks are refused (ENOLCK and the like) the write goes on
     // unlocked, as the data file does; the length check still holds.

@@ -40,10 +40,12 @@ public:
     // Removes dataFile's journal, when there is one.
     static void Remove(const fw::FolderItem& dataFile);
 
-    // Opens the journal for writing (making it when missing, or again when
-    // its name no longer leads to the one held) and takes its lock. False
-    // when it cannot be had; the reason then says what failed:
+    // Opens the journal for writing, making it when missing (or again when
+    // its name no longer leads to the one held). False when it cannot be
+    // had; the reason then says what failed:
     // "could not create <name> in <folder>: <why>" (or "open").
+    bool Hold(QString* reason);
+    // Holds the journal, as Hold does, and takes its lock.
     bool Begin(QString* reason);
     void End();
 
@@ -91,8 +93,6 @@ public:
     static constexpr qint64 kPiece = 512;
 
 private:
-    bool openForWriting(QString* reason);
-
     fw::FolderItem mFile;
     QString mPath;
     std::unique_ptr<fw::BinaryStream> mStream;

@@ -8,8 +8,10 @@
 #include "DocFixture.h"
 #include "ServerInput.h"
 
+#include "app/AboutWindow.h"
 #include "controls/drawn/ICCalendarControl.h"
 #include "controls/drawn/ICToolbarItem.h"
+#include "fw/core/BinaryStream.h"
 #include "fw/ui/ListBox.h"
 #include "model/HRVJob.h"
 #include "model/HRVTimeCard.h"
@@ -37,11 +39,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTabBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 #include <QWindow>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <typeinfo>
@@ -68,10 +72,11 @@ class MainWindowEndToEnd : public AppFixture {
 protected:
     // Acme (last entry 9:00 to 11:30 at 20) with entries on 12 and 14 March
     // 2024, Beta (13:00 to 14:00 at 10) with one on the 14th, the fixed day.
-    // Written and closed before the program starts, as a file on disk is.
-    QString makeSampleFile()
+    // Written and closed before the program starts, as a file on disk is;
+    // away from the documents folder unless the test gives a path.
+    QString makeSampleFile(const QString& where = QString())
     {
-        const QString path = makeDataFile(tmp.file("elsewhere/Hours"));
+        const QString path = makeDataFile(where.isEmpty() ? tmp.file("elsewhere/Hours") : where);
         hrvtest::DocFixture maker; // for its addJob and addEntry
         maker.doc = std::make_shared<HRVDocument>();
         EXPECT_TRUE(maker.doc->Open(fw::FolderItem(path)));
@@ -980,21 +985,29 @@ QPoint quietPoint(QWidget* top, const QRect& avoid)
 // first, with a key of its own (Esc closes it).
 TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitToAnotherProgram)
 {
-    // Message boxes and alerts as the program shows them.
+    // Message boxes, alerts and the save dialog as the program shows them.
     fw::ServiceScope<fw::MessageService> boxes(fw::MessageBoxes());
     fw::ServiceScope<fw::AlertService> alertBoxes(fw::AlertService::Standard());
+    fw::ServiceScope<fw::FileDialogService> dialogs(fw::FileDialogService::Standard());
+    struct ResetFaults {
+        ~ResetFaults() { fw::IOFaults::Reset(); }
+    } resetFaults;
     std::unique_ptr<hrvtest::OtherProgramWindow> other;
     using Step = hrvtest::ScriptedModals::Step;
     using Where = std::function<QPoint(QWidget* dialog)>;
     const Where onALabel = [&](QWidget* dialog) { return quietPoint(dialog, other->geometry()); };
-    auto visit = [&](QWidget* dialog, const Where& where, Qt::Key closing) {
+    auto visitThen = [&](QWidget* dialog, const Where& where, const std::function<void()>& close) {
         other->activate();
         hrvtest::serverClick(dialog, where(dialog));
         ASSERT_TRUE(hrvtest::waitFor([&] { return hrvtest::keysGoTo(dialog); }))
             << "the click did not give " << dialog->windowTitle().toStdString() << " the keys";
-        hrvtest::key(closing);
-        EXPECT_FALSE(dialog->isVisible())
-            << "the key closes " << dialog->windowTitle().toStdString();
+        const QString title = dialog->windowTitle();
+        const QPointer<QWidget> shown = dialog;
+        close();
+        EXPECT_TRUE(!shown || !shown->isVisible()) << title.toStdString() << " stayed open";
+    };
+    auto visit = [&](QWidget* dialog, const Where& where, Qt::Key closing) {
+        visitThen(dialog, where, [closing] { hrvtest::key(closing); });
     };
     auto visitDialog = [&](Qt::Key closing) -> Step {
         return [&visit, &onALabel, closing](fw::Window& dialog) {
@@ -1020,6 +1033,49 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
             visit(box, onALabel, closing);
         });
     };
+    // Print Options' Export, the save dialog answered with the name (and
+    // Yes to replacing the file of that name), and the message that then
+    // follows, after the save dialog has gone, visited and closed. The
+    // clicks that close the save dialog come from the server and are not
+    // waited for, so that the message follows at once, as for a person.
+    auto exportAs = [&](const char* name, bool replacing, const QString& told,
+                        std::function<void()> arm = {}) -> Step {
+        return [&, name, replacing, told, arm](fw::Window&) {
+            auto visitTheMessage = [&, told] {
+                hrvtest::whenDialogShows([&, told](QWidget* box) {
+                    ++boxesVisited;
+                    fw::IOFaults::Reset();
+                    auto* message = qobject_cast<QMessageBox*>(box);
+                    ASSERT_NE(message, nullptr);
+                    EXPECT_EQ(message->text(), told);
+                    visit(box, onALabel, Qt::Key_Return);
+                });
+            };
+            hrvtest::whenDialogShows([&, name, replacing, arm, visitTheMessage](QWidget* saveDialog) {
+                ASSERT_NE(qobject_cast<QFileDialog*>(saveDialog), nullptr);
+                hrvtest::type(QString::fromLatin1(name));
+                if (replacing) {
+                    hrvtest::whenDialogShows([visitTheMessage](QWidget* confirm) {
+                        auto* question = qobject_cast<QMessageBox*>(confirm);
+                        ASSERT_NE(question, nullptr);
+                        visitTheMessage();
+                        hrvtest::sendServerClick(question->button(QMessageBox::Yes));
+                    });
+                } else {
+                    visitTheMessage();
+                }
+                if (arm)
+                    arm();
+                QPushButton* save = nullptr;
+                for (QPushButton* b : saveDialog->findChildren<QPushButton*>())
+                    if (b->text().remove('&') == "Save")
+                        save = b;
+                ASSERT_NE(save, nullptr);
+                hrvtest::sendServerClick(save);
+            });
+            hrvtest::key(Qt::Key_Return); // "Export..."
+        };
+    };
     // Where the keys are once the dialog has closed.
     auto keysBackWith = [&](QWidget* window) {
         const bool back = hrvtest::waitFor([&] { return hrvtest::keysGoTo(window); });
@@ -1037,6 +1093,20 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
     auto printOptions = [] { hrvtest::key(Qt::Key_P, Qt::ControlModifier); };
     auto newEntry = [] { hrvtest::key(Qt::Key_N, Qt::ControlModifier); };
     auto editJobs = [&] { ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "Edit", "Edit Jobs...")); };
+    auto exportEntries = [&] { ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "File", "Export...")); };
+    // The about box, visited and closed; it belongs to the main window.
+    auto aboutBox = [&](std::function<void(QWidget* about)> close) {
+        return [&, close] {
+            MainWindow& w = *mainWindows().at(0);
+            ASSERT_TRUE(chooseMenu(w, "Help", "About Horavel..."));
+            ASSERT_NE(ICAboutBoxKit::ICAboutBoxWindow, nullptr);
+            fw::Window& about = *ICAboutBoxKit::ICAboutBoxWindow;
+            hrvtest::waitActive(about);
+            QWidget* frame = about.Frame();
+            EXPECT_EQ(hrvtest::transientFor(frame), w.Frame()->winId());
+            visitThen(frame, onALabel, [frame, close] { close(frame); });
+        };
+    };
 
     const struct Row {
         const char* name;
@@ -1092,7 +1162,26 @@ TEST_F(MainWindowEndToEnd, AClosedDialogGivesTheKeysBackToItsWindowAfterAVisitTo
           visitDialog(Qt::Key_Return)}},
         // Shown within the main window: the keys went back before as well.
         {"time card editor", newEntry, {visitDialog(Qt::Key_Escape)}},
+        // The save dialog that was active has gone when the message comes.
+        {"the export's refusal once its save dialog has closed", exportEntries,
+         {exportAs("Horavel Data", true,
+                   "The export cannot replace a file that Horavel has open. Please choose another name.")},
+         1},
+        {"the export's failure once its save dialog has closed", exportEntries,
+         {exportAs("Report.txt", false, "There was an error creating the file.",
+                   [] { fw::IOFaults::FailWriteOpens(EACCES); })},
+         1},
+        {"about box, closed with Ctrl+W",
+         aboutBox([](QWidget*) { hrvtest::key(Qt::Key_W, Qt::ControlModifier); })},
+        {"about box, closed by the window manager", aboutBox([](QWidget* about) {
+             const QPointer<QWidget> shown = about;
+             hrvtest::askWindowManagerToClose(about);
+             EXPECT_TRUE(hrvtest::waitFor([&] { return !shown || !shown->isVisible(); }));
+         })},
     };
+    // In the documents folder, where the save dialog opens, as the default
+    // data file is.
+    path = makeSampleFile(dataPath());
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         modals.titles.clear();
@@ -1125,8 +1214,9 @@ TEST_F(MainWindowEndToEnd, ADialogClosedWhileAnotherProgramHasTheKeysTakesNothin
     std::unique_ptr<hrvtest::OtherProgramWindow> other;
     auto closeFromTheTaskbar = [&](QWidget* dialog) {
         other->activate();
+        const QPointer<QWidget> shown = dialog; // an about box goes once closed
         hrvtest::askWindowManagerToClose(dialog);
-        EXPECT_TRUE(hrvtest::waitFor([&] { return !dialog->isVisible(); })) << "the dialog stayed";
+        EXPECT_TRUE(hrvtest::waitFor([&] { return !shown || !shown->isVisible(); })) << "the dialog stayed";
     };
     const struct Row {
         const char* name;
@@ -1145,6 +1235,13 @@ TEST_F(MainWindowEndToEnd, ADialogClosedWhileAnotherProgramHasTheKeysTakesNothin
              hrvtest::whenDialogShows(closeFromTheTaskbar);
              click(w.CancelTimerBtn());
              EXPECT_NE(doc(w).GetTCTimer(), nullptr) << "closing the alert cancelled the clearing";
+         }},
+        {"about box",
+         [&] {
+             ASSERT_TRUE(chooseMenu(*mainWindows().at(0), "Help", "About Horavel..."));
+             ASSERT_NE(ICAboutBoxKit::ICAboutBoxWindow, nullptr);
+             hrvtest::waitActive(*ICAboutBoxKit::ICAboutBoxWindow);
+             closeFromTheTaskbar(ICAboutBoxKit::ICAboutBoxWindow->Frame());
          }},
     };
     for (const Row& row : rows) {

@@ -1,8 +1,9 @@
 // A session whose data file cannot be saved to, as a person meets it: the
-// file opened for reading only, or a session stopped by a write that could
-// not be taken back. Each thing the person does that needs a save is
-// refused with one message; what the program would write on its own (the
-// view at a change and at quitting) is left unwritten and unsaid.
+// file opened for reading only, a file in a folder where its journal cannot
+// be made, or a session stopped by a write that could not be taken back.
+// Each thing the person does that needs a save is refused with one message;
+// what the program would write on its own (the view at a change and at
+// quitting) is left unwritten and unsaid.
 
 #include "AppFixture.h"
 #include "CoreTestServices.h"
@@ -12,6 +13,7 @@
 #include "fw/ui/PushButton.h"
 #include "model/HRVJob.h"
 #include "model/HRVTimeCard.h"
+#include "store/Journal.h"
 #include "store/UserDefaults.h"
 #include "windows/entry/TimeCardWindow.h"
 #include "windows/jobs/JobListWindow.h"
@@ -19,6 +21,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -62,16 +66,21 @@ private:
 
 class RefusingSession : public AppFixture {
 protected:
-    // How the session comes to refuse commits, and what it then says.
+    // How the session comes to refuse commits, and what it then says ("%1":
+    // the data file's name, "%2": its folder).
+    enum class Cause { ReadOnlyFile, NoJournal, Stopped };
     struct State {
         const char* name;
-        bool readOnly; // else stopped after the opening
+        Cause cause;
         QString refusedBecause;
     };
     static std::vector<State> states()
     {
-        return {{"open for reading only", true, "it is open for reading only (Permission denied)."},
-                {"stopped by a write that could not be taken back", false,
+        return {{"open for reading only", Cause::ReadOnlyFile,
+                 "it is open for reading only (Permission denied)."},
+                {"in a folder where its journal cannot be made", Cause::NoJournal,
+                 "it is open for reading only (could not create %1-journal in %2: Permission denied)."},
+                {"stopped by a write that could not be taken back", Cause::Stopped,
                  "a change to it could not be taken back. Quit Horavel and open the file again to repair it."}};
     }
 
@@ -99,18 +108,32 @@ protected:
     // the state; its main window, active.
     MainWindow& launchRefusing(const State& state, const QString& name)
     {
+        fw::IOFaults::Reset();
         path = makeFile(name);
         // The preferences are opened and written before writing is refused:
         // only the data file is read-only.
         UserDefaults::UDGetPreferences()->CheckForUpdate();
-        if (state.readOnly)
+        switch (state.cause) {
+        case Cause::ReadOnlyFile:
             fw::IOFaults::FailWriteOpens(EACCES);
-        start({path});
-        fw::IOFaults::Reset();
+            start({path});
+            fw::IOFaults::Reset();
+            break;
+        case Cause::NoJournal:
+            // The journal the file was made with is gone, and the folder
+            // takes no new file for the whole session.
+            EXPECT_TRUE(QFile::remove(Journal::FileFor(fw::FolderItem(path)).NativePath()));
+            fw::IOFaults::FailWriteOpens(EACCES, true);
+            start({path});
+            break;
+        case Cause::Stopped:
+            start({path});
+            break;
+        }
         auto windows = mainWindows();
         EXPECT_EQ(windows.size(), 1u);
         MainWindow& w = *windows.at(0);
-        if (!state.readOnly) {
+        if (state.cause == Cause::Stopped) {
             // The record's rewrite is synced (2); the two tries to sync its
             // undo fail as well.
             fw::IOFaults::FailSync(2, EIO, 3);
@@ -126,7 +149,9 @@ protected:
 
     QString refused(const State& state) const
     {
-        return "Horavel cannot save changes to " + path + ": " + state.refusedBecause;
+        const QFileInfo file(path);
+        return "Horavel cannot save changes to " + path + ": "
+               + QString(state.refusedBecause).replace("%1", file.fileName()).replace("%2", file.path());
     }
 
     // Ctrl+Q once the main window has the keyboard again.

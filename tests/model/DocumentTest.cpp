@@ -283,8 +283,9 @@ TEST(Document, SurplusViewSettingsLeaveTheKeptOneFiledAndEveryOneClosed)
     }
 }
 
-// A file that cannot be saved (open for reading only, or stopped after a
-// write that could not be undone) gets its view settings put right in
+// A file that cannot be saved (open for reading only, in a folder where
+// its journal cannot be made, or stopped after a write that could not be
+// undone) gets its view settings put right in
 // memory only: what the program would write on its own, at the opening, at
 // a change of view and at the close, is neither written nor reported. Only
 // what the opening itself found (damage) is told.
@@ -311,6 +312,16 @@ TEST(Document, AFileThatCannotBeSavedIsOpenedViewedAndClosedWithoutAWord)
              writeFile(fx.path(), unchanged = bytes);
              fw::IOFaults::FailWriteOpens(EACCES);
              return opened(fx);
+         },
+         0},
+        {"a folder where its journal cannot be made",
+         [&](DocFixture& fx, const QByteArray& bytes, QByteArray& unchanged) {
+             writeFile(fx.path(), unchanged = bytes);
+             // For the whole session, as the folder stays as it is.
+             fw::IOFaults::FailWriteOpens(EACCES, true);
+             auto doc = std::make_shared<HRVDocument>();
+             EXPECT_TRUE(doc->Open(fx.file()));
+             return doc;
          },
          0},
         {"damage on a read-only medium",

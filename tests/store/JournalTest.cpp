@@ -204,14 +204,16 @@ TEST(Journal, IsMadeOnceKeptAndRemovedByCreateAndByDeletingThePreferences)
     EXPECT_FALSE(QFile::exists(journalOf(prefs)));
 }
 
-// Without a journal nothing can be saved safely; the message says what is
-// missing and where, and reading works all the same.
+// Without a journal nothing can be saved safely: the file opens for
+// reading only, as one that cannot be written does. Each change is refused
+// with a message that says what is missing and where; reading works all the
+// same, and the close writes nothing and says nothing.
 TEST(Journal, ACommitWithoutAJournalSaysWhatIsMissingAndWhere)
 {
     struct Case {
         const char* name;
         std::function<void(const QString& journal)> arm;
-        const char* told; // after "it could not "
+        const char* told; // after "it is open for reading only (could not "
     };
     const Case cases[] = {
         {"a folder where no file can be made",
@@ -231,14 +233,23 @@ TEST(Journal, ACommitWithoutAJournalSaysWhatIsMissingAndWhere)
         ASSERT_TRUE(ok);
         EXPECT_EQ(doc->Record("TIME", 1001)->Value, 12);
         EXPECT_TRUE(messages.texts.isEmpty());
+        EXPECT_FALSE(doc->CanSave());
+        const QString refused = QStringLiteral("Horavel cannot save changes to ") + path
+                                + QStringLiteral(": it is open for reading only (could not ")
+                                + QString::fromUtf8(c.told).arg(file.dir.path()) + QStringLiteral(").");
         auto r = doc->Record("TIME", 1001);
-        r->Value = 99;
-        EXPECT_FALSE(r->DoCommit());
-        EXPECT_EQ(messages.texts, QStringList{QStringLiteral("Horavel cannot save changes to ") + path
-                                              + QStringLiteral(": it could not ")
-                                              + QString::fromUtf8(c.told).arg(file.dir.path())});
-        EXPECT_EQ(readFile(path), fixture());
+        for (int value : {99, 98}) {
+            r->Value = value;
+            EXPECT_FALSE(r->DoCommit());
+            EXPECT_EQ(messages.texts, QStringList{refused});
+            messages.texts.clear();
+        }
         EXPECT_TRUE(r->isChanged());
+        // A changed header is what the close would write on its own.
+        doc->header()->SelectedTab = 3;
+        doc->Close();
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        EXPECT_EQ(readFile(path), fixture());
     }
 }
 

@@ -111,8 +111,10 @@ void chooseRow(QComboBox* combo, int row);
 
 // Runs `action` once a modal dialog (a message box, a file dialog: not an
 // fw window) is shown and active, from the event loop: for answering a
-// dialog that the next input opens and waits in. A dialog that does not
-// come within 5 s stops the program.
+// dialog that the next input opens and waits in. The dialog shown when it
+// is called is not the one, so a dialog's action can ready the answer to
+// the dialog that its own key opens. A dialog that does not come within
+// 5 s stops the program.
 void whenDialogShows(std::function<void(QWidget* dialog)> action);
 
 // Hides every window still shown and waits until none is.

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QGuiApplication>
 #include <QStyle>
@@ -409,9 +410,11 @@ void whenDialogShows(std::function<void(QWidget* dialog)> action)
     auto* timer = new QTimer(qApp);
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, started, action] {
+    const QPointer<QWidget> shown = QApplication::activeModalWidget();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, started, action, shown] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && qobject_cast<QDialog*>(modal) && modal->isVisible() && keysGoTo(modal)) {
+        if (modal && modal != shown && qobject_cast<QDialog*>(modal) && modal->isVisible()
+            && keysGoTo(modal)) {
             timer->stop();
             timer->deleteLater();
             action(modal);

@@ -124,9 +124,8 @@ void fakeInput(uint8_t type, uint8_t detail, uint32_t delayMs, int16_t x = 0, in
     xcb_send_request(s.connection, 0, &parts[2], &protocol);
 }
 
-} // namespace
-
-void serverClick(QWidget* widget, QPoint pos, int count, int gapMs)
+// Sends the clicks; answers the releases the program had received before.
+int sendClicks(QWidget* widget, QPoint pos, int count, int gapMs)
 {
     if (!widget || !widget->isVisible())
         stopProgram("a server click was aimed at no shown widget");
@@ -141,8 +140,21 @@ void serverClick(QWidget* widget, QPoint pos, int count, int gapMs)
         fakeInput(XCB_BUTTON_RELEASE, 1, 0);
     }
     xcb_flush(s.connection);
-    if (!waitFor([&] { return s.events->releases >= before + count; }))
+    return before;
+}
+
+} // namespace
+
+void serverClick(QWidget* widget, QPoint pos, int count, int gapMs)
+{
+    const int before = sendClicks(widget, pos, count, gapMs);
+    if (!waitFor([&] { return server().events->releases >= before + count; }))
         stopProgram("the program never received a server click");
+}
+
+void sendServerClick(QWidget* widget, QPoint pos)
+{
+    sendClicks(widget, pos, 1, 0);
 }
 
 int serverReleases()
@@ -265,6 +277,21 @@ void askWindowManagerToClose(QWidget* topLevel)
                    reinterpret_cast<const char*>(&request));
     roundTrip(s.connection);
     waitWindowSystem();
+}
+
+std::uint32_t transientFor(const QWidget* topLevel)
+{
+    xcb_connection_t* c = server().connection;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c,
+        xcb_get_property(c, false, xcb_window_t(topLevel->winId()), XCB_ATOM_WM_TRANSIENT_FOR,
+                         XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    std::uint32_t owner = 0;
+    if (reply && xcb_get_property_value_length(reply) == 4)
+        owner = *static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    std::free(reply);
+    return owner;
 }
 
 } // namespace hrvtest

@@ -24,6 +24,12 @@ namespace hrvtest {
 // after the first. Returns once the program has received the last release.
 void serverClick(QWidget* widget, QPoint pos = QPoint(-1, -1), int count = 1, int gapMs = 0);
 
+// The same click, without waiting for it: the program meets it in its own
+// time, as it meets a person's, so that nothing of the program's runs
+// between it and what it leads to (a dialog that it closes, and the
+// message its caller shows at once after).
+void sendServerClick(QWidget* widget, QPoint pos = QPoint(-1, -1));
+
 // Button releases the program has received from the server so far.
 int serverReleases();
 
@@ -58,6 +64,10 @@ private:
 // taskbar or pager does, without activating it first; returns once the
 // window manager has dealt with the request.
 void askWindowManagerToClose(QWidget* topLevel);
+
+// The window whose transient the program's top-level window is, as the
+// window manager reads it (WM_TRANSIENT_FOR); 0 for none.
+std::uint32_t transientFor(const QWidget* topLevel);
 
 // The atom of that name on the connection.
 std::uint32_t xAtom(xcb_connection_t* connection, const char* name);

@@ -67,6 +67,11 @@ inline QString EndOfLine() { return QStringLiteral("\n"); }
 // The lines of a text, whatever its line endings ("\r\n", "\r" or "\n").
 QStringList SplitLines(const QString& text);
 
+// The text on one line, as a single-line field shows it: each TAB, carriage
+// return and line feed becomes a space. A field, a column of the export or
+// of the printed report, or a line of either, holds it whole.
+QString OneLine(QString text);
+
 // --- Numbers ------------------------------------------------------------------
 
 // The number at the start of text: leading blanks, a sign, digits, "." as the

@@ -113,8 +113,8 @@ bool GuiApplication::notify(QObject* receiver, QEvent* event)
         auto* window = receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
                            ? static_cast<QWidget*>(receiver)
                            : nullptr;
-        if (window && event->type() == QEvent::WindowActivate)
-            mLastActive = window;
+        if (window && (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show))
+            toFront(window);
         if (!window || event->type() != QEvent::Show)
             return QApplication::notify(receiver, event);
         const QPointer<QWidget> shown = window;
@@ -128,6 +128,17 @@ bool GuiApplication::notify(QObject* receiver, QEvent* event)
     });
 }
 
+// The window manager raises a window as it shows or activates it, so the
+// program's windows stack in the order they last were.
+void GuiApplication::toFront(QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet && type != Qt::Tool)
+        return; // pop-ups, tool tips and the like open no dialog
+    std::erase_if(mStacking, [window](const QPointer<QWidget>& w) { return !w || w == window; });
+    mStacking.insert(mStacking.begin(), window);
+}
+
 // A modal window without a parent widget (a dialog shown to the whole
 // program, a message box) would be the transient of the program as a
 // whole, and when it closes the window manager gives the keyboard to the
@@ -139,19 +150,22 @@ void GuiApplication::keepWithOpener(QWidget* w)
     QWindow* window = w->windowHandle();
     if (w->windowModality() == Qt::NonModal || !window || window->transientParent())
         return;
-    // The program's active window; or, when it has none (its last dialog
-    // has just closed, or another program has the keyboard), the window
-    // that was active last.
-    QWidget* active = QApplication::activeWindow();
-    if (!active)
-        active = mLastActive;
-    QWindow* opener = active && active != w ? active->windowHandle() : nullptr;
-    // A dialog that has closed hands over to the window it came from.
-    while (opener && !opener->isVisible())
-        opener = opener->transientParent();
-    // Never a transient of one of its own transients: that would be a loop.
-    if (opener && opener != window && !window->isAncestorOf(opener, QWindow::IncludeTransients))
-        window->setTransientParent(opener);
+    // Never itself, nor one of its own transients: that would be a loop.
+    const auto canOpen = [w, window](const QWidget* opener) {
+        return opener && opener != w && opener->isVisible() && opener->windowHandle()
+               && !window->isAncestorOf(opener->windowHandle(), QWindow::IncludeTransients);
+    };
+    // The program's active window; or, when none is (the dialog it came
+    // from has just closed and gone, or another program has the keyboard),
+    // the program's topmost window on the screen.
+    QWidget* opener = QApplication::activeWindow();
+    if (!canOpen(opener)) {
+        const auto top = std::find_if(mStacking.begin(), mStacking.end(),
+                                      [&](const QPointer<QWidget>& s) { return canOpen(s); });
+        opener = top != mStacking.end() ? top->data() : nullptr;
+    }
+    if (opener)
+        window->setTransientParent(opener->windowHandle());
 }
 
 Application::Application()

@@ -38,16 +38,20 @@ class Window;
 // modal window without a parent widget (fw's ShowModal, a message box, a
 // dialog of Qt's own) goes on the screen as the transient of the window it
 // was opened from, so that the window manager gives that window the
-// keyboard back when it closes.
+// keyboard back when it closes: the program's active window, or its
+// topmost window on the screen when none is active (a message that follows
+// a dialog that has closed).
 class GuiApplication : public QApplication {
 public:
     GuiApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 
 private:
+    void toFront(QWidget* window);
     void keepWithOpener(QWidget* window);
-    // The top-level window of the program that was activated last.
-    QPointer<QWidget> mLastActive;
+    // The program's top-level windows, the one shown or activated last
+    // first.
+    std::vector<QPointer<QWidget>> mStacking;
 };
 
 // Its menu handlers (MenuHandlers) are always in reach.

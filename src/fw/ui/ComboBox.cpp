@@ -7,6 +7,7 @@
 #include "fw/ui/Guard.h"
 #include "fw/ui/Keys.h"
 #include "fw/ui/LineEditText.h"
+#include "fw/ui/SingleLineEdit.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -91,7 +92,7 @@ QLineEdit* ComboBox::LineEdit() const
 QWidget* ComboBox::CreateWidget(QWidget* parent)
 {
     auto* c = new ComboBoxWidget(parent);
-    c->setEditable(true);
+    c->setLineEdit(new SingleLineEdit(c)); // editable
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCurrentIndex(-1);
     c->lineEdit()->clear();

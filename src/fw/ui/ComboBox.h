@@ -26,7 +26,8 @@ class Utf8LimitValidator;
 //   Enter and Esc never add a row: they go on to the window's default and
 //   cancel buttons.
 // - LimitText caps the characters, LimitBytes the UTF-8 bytes that the
-//   user can type, paste or drop (0: no limit); see TextField.
+//   user can type, paste or drop (0: no limit); see TextField. Pasted and
+//   dropped text comes in on one line, a row's text as it is.
 // - The text serves the Edit menu as a text field's does.
 class ComboBox : public TextControl {
 public:

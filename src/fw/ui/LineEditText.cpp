@@ -1,7 +1,9 @@
 #include "fw/ui/LineEditText.h"
 
+#include "fw/core/TextFunctions.h"
 #include "fw/ui/Utf8LimitValidator.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -88,10 +90,18 @@ void CopyLine(QLineEdit* e)
         e->copy();
 }
 
-void PasteLine(QLineEdit* e)
+void PasteLine(QLineEdit* e, QClipboard::Mode mode)
 {
-    if (e)
+    if (!e || e->isReadOnly())
+        return;
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    const QString oneLine = OneLine(text);
+    // QLineEdit's own paste, which Undo takes back by itself, wherever the
+    // text is one line already; otherwise the text as a drop brings it in.
+    if (mode == QClipboard::Clipboard && oneLine == text)
         e->paste();
+    else if (!oneLine.isEmpty() || e->hasSelectedText())
+        e->insert(oneLine);
 }
 
 void UndoLine(QLineEdit* e)

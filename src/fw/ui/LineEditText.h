@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QClipboard>
 #include <QString>
 
 #include "fw/ui/EditMenuState.h"
@@ -33,7 +34,10 @@ void SetLineLimitBytes(QLineEdit* e, Utf8LimitValidator*& validator, int bytes);
 
 void CutLine(QLineEdit* e);
 void CopyLine(QLineEdit* e);
-void PasteLine(QLineEdit* e);
+// Inserts the clipboard's text (or the X11 selection's) at the selection,
+// each line break and tab as a space (see SingleLineEdit); nothing in a
+// read-only widget.
+void PasteLine(QLineEdit* e, QClipboard::Mode mode = QClipboard::Clipboard);
 void UndoLine(QLineEdit* e);
 // Removes the selection unless the widget is read-only.
 void ClearLineSelection(QLineEdit* e);

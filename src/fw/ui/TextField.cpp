@@ -8,6 +8,7 @@
 #include "fw/ui/MenuItem.h"
 #include "fw/ui/RaiseEvent.h"
 #include "fw/ui/Services.h"
+#include "fw/ui/SingleLineEdit.h"
 #include "fw/ui/Utf8LimitValidator.h"
 
 #include <QContextMenuEvent>
@@ -24,11 +25,11 @@
 
 namespace fw {
 
-// The widget: a QLineEdit that keeps outside text away while its field
-// asks for that. Everything else is QLineEdit's own behaviour.
-class TextFieldEdit final : public QLineEdit {
+// The widget: a single-line edit that keeps outside text away while its
+// field asks for that.
+class TextFieldEdit final : public SingleLineEdit {
 public:
-    TextFieldEdit(TextField* field, QWidget* parent) : QLineEdit(parent), mField(field) {}
+    TextFieldEdit(TextField* field, QWidget* parent) : SingleLineEdit(parent), mField(field) {}
     void Detach() { mField = nullptr; }
 
     // The character whose box holds x (see TextField::CharPosAtXY).
@@ -68,7 +69,7 @@ protected:
             fw::Beep();
             return;
         }
-        QLineEdit::keyPressEvent(e);
+        SingleLineEdit::keyPressEvent(e);
     }
     void mousePressEvent(QMouseEvent* e) override
     {
@@ -85,7 +86,7 @@ protected:
             e->accept();
             return;
         }
-        QLineEdit::mouseReleaseEvent(e);
+        SingleLineEdit::mouseReleaseEvent(e);
     }
     void inputMethodEvent(QInputMethodEvent* e) override
     {

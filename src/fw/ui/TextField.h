@@ -18,7 +18,8 @@ class Utf8LimitValidator;
 // A single-line text field ("TextField", "EditField" in layout tables).
 //
 // Text, selection and limits work as TextControl says; SelChange fires once
-// per change of the selection.
+// per change of the selection. Pasted and dropped text comes in on one
+// line, each line break and tab as a space (SingleLineEdit).
 //
 // The field serves the Edit menu's Cut, Copy, Paste, Clear, Select All and
 // Undo while it has the focus and enables them in the enabling pass;
@@ -68,8 +69,8 @@ public:
     // Clipboard commands on the selection.
     void Copy();
     void Cut();
-    // Inserts the clipboard's text at the selection (ignores
-    // RefusesOutsideText: the caller decided).
+    // Inserts the clipboard's text at the selection, each line break and
+    // tab as a space (ignores RefusesOutsideText: the caller decided).
     void Paste();
     // Removes the selection.
     void Clear();

@@ -22,6 +22,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -47,6 +50,22 @@ QWidget* modalWithin(const QWidget* top)
         }
     }
     return nullptr;
+}
+
+// Gives the top-level window the keyboard at once. On X the request goes
+// to the server at its own current time: Qt stamps it with the last time it
+// has heard of, which can be older than the window manager's last change of
+// the focus, and the server then ignores it.
+void giveKeyboardTo(QWidget* top)
+{
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) {
+        top->activateWindow();
+        return;
+    }
+    xcb_set_input_focus(x11->connection(), XCB_INPUT_FOCUS_PARENT, xcb_window_t(top->winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(x11->connection());
 }
 
 class WindowFrame final : public QWidget {
@@ -346,7 +365,9 @@ void Window::applyFlags()
         f = Qt::Tool;
         break;
     default:
-        f = Qt::Window;
+        // The window system takes a window for another's transient only
+        // when it is a dialog.
+        f = mOwner ? Qt::Dialog : Qt::Window;
         break;
     }
     if (mLayout.type != kPlainBox) {
@@ -502,6 +523,8 @@ void Window::Show()
         place();
         mPlaced = true;
     }
+    if (!f->isVisible())
+        belongToOwner();
     f->show();
     // The offscreen platform (tests) cannot raise and says so.
     static const bool canRaise = QGuiApplication::platformName() != QLatin1String("offscreen");
@@ -512,6 +535,22 @@ void Window::Show()
     // window system to make it the active window.
     if (Application* app = Application::Instance())
         app->BringToFront(this);
+}
+
+void Window::SetOwner(Window* owner)
+{
+    mOwner = owner;
+    applyFlags();
+}
+
+// The window system learns whose transient a window is as it maps it.
+void Window::belongToOwner()
+{
+    QWidget* owner = mOwner && mOwner->IsOpen() ? mOwner->mFrame.data() : nullptr;
+    if (!owner || !owner->windowHandle())
+        return;
+    mFrame->winId(); // makes its QWindow
+    mFrame->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void Window::Hide()
@@ -597,6 +636,12 @@ void Window::closeNow()
         mSettleTimer->stop();
     if (gActiveWindow == this)
         gActiveWindow = nullptr;
+    // The window manager would give the keyboard to the window focused
+    // before, which can be another program's; a window that belongs to
+    // another hands it over itself, before it goes. When another program
+    // has the keyboard, it keeps it.
+    if (mOwner && mOwner->IsOpen() && mOwner->Visible() && mFrame && mFrame->isActiveWindow())
+        giveKeyboardTo(mOwner->mFrame);
     if (mFrame)
         mFrame->hide();
     QVariant loop = property("fwModalLoop");

@@ -111,6 +111,11 @@ public:
 
     void Show();
     void Hide();
+    // Makes the window belong to owner (a modeless window such as an about
+    // box): it goes on the screen as the owner's transient, in front of it,
+    // and when it closes while it has the keyboard, the owner gets the
+    // keyboard. Set while the window is being made, before it is shown.
+    void SetOwner(Window* owner);
     // Shows the window modally to the whole program, as the transient of
     // the window it was opened from (fw::GuiApplication), which gets the
     // keyboard back when it closes; returns after it has closed.
@@ -207,6 +212,7 @@ public:
 private:
     friend class Application;
     void ensureFrame();
+    void belongToOwner();
     void applyRecord();
     void applyFlags();
     void applyContentSize();
@@ -232,6 +238,7 @@ private:
     PushButton* mDefaultButton = nullptr;
     PushButton* mCancelButton = nullptr;
     Window* mModalParent = nullptr;
+    QPointer<Window> mOwner;
     // Construct has begun; activation is raised once it has also returned.
     bool mConstructed = false;
     // Construct is running: a dialog's Show is recorded, not done.

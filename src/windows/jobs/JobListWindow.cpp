@@ -185,7 +185,7 @@ void JobListWindow::PushButton1_Action()
             // once for this Save.
             if (!job->DoCommit()) {
                 allWritten = false;
-                if (const BlockDocument* document = job->Document(); document && !document->CanSave())
+                if (BlockDocument* document = job->Document(); document && !document->CanSave())
                     break;
             }
             fw::BackgroundTask();

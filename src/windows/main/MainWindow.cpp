@@ -222,16 +222,6 @@ std::shared_ptr<HRVTimeDateMatchList> dayRangeList(qint64 job, const fw::Date& f
     return range;
 }
 
-// A value written into one field of an export line: a TAB or line break
-// would split the field or the line.
-QString exportField(QString text)
-{
-    for (QChar& c : text)
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
-            c = QLatin1Char(' ');
-    return text;
-}
-
 // Numbers as plain text: "." as the point, no grouping, the shortest form
 // that reads back the same.
 QString plainNumber(double v)
@@ -1007,7 +997,10 @@ void MainWindow::printReport(const HRVPrintOptions& options, const HRVTimeList& 
     for (qint64 i = 0; i < list.Count(); ++i) {
         const HRVTimeCardPtr e = list.Item(i);
         const HRVJobPtr job = jobs->jobByIDMatch(e->Job);
-        auto row = block((job ? job->Label : QStringLiteral("<unknown>")) + tab
+        // A TAB or line break in a label or note, as a file may hold them,
+        // prints as a space, as the export writes it: a row keeps its
+        // columns, a note its one line.
+        auto row = block(fw::OneLine(job ? job->Label : QStringLiteral("<unknown>")) + tab
                              + e->StartTime.ShortDate() + tab + e->StartTime.ShortTime() + tab
                              + e->EndTime.ShortTime() + tab
                              + fw::Format(e->totalHours(), QStringLiteral("#0.00")) + tab
@@ -1016,7 +1009,7 @@ void MainWindow::printReport(const HRVPrintOptions& options, const HRVTimeList& 
         row->Tabs = stops;
         doc.appendTextBlock(row);
         if (const HRVNoteBlockPtr note = notes->noteByIDMatch(e->Note)) {
-            auto noteRow = block(QStringLiteral("     ") + note->Text, "SmallSystem");
+            auto noteRow = block(QStringLiteral("     ") + fw::OneLine(note->Text), "SmallSystem");
             noteRow->Tabs = stops;
             doc.appendTextBlock(noteRow);
         }
@@ -1107,12 +1100,14 @@ void MainWindow::DoExportToFile(const HRVPrintOptions& options, const HRVTimeLis
                 const HRVTimeCardPtr e = list.Item(i);
                 const HRVJobPtr job = jobs->jobByIDMatch(e->Job);
                 const std::shared_ptr<HRVNoteBlock> note = notes->noteByIDMatch(e->Note);
-                QString line = exportField(job ? job->Label : QStringLiteral("<unknown>")) + tab
+                // A TAB or line break in a label or note would split its
+                // field or its line.
+                QString line = fw::OneLine(job ? job->Label : QStringLiteral("<unknown>")) + tab
                                + e->StartTime.ShortDate() + tab + e->StartTime.ShortTime()
                                + tab + e->EndTime.ShortTime() + tab
                                + plainNumber(e->totalHours()) + tab
                                + plainNumber(e->totalPay()) + tab
-                               + (note ? exportField(note->Text) : QString()) + eol;
+                               + (note ? fw::OneLine(note->Text) : QString()) + eol;
                 if (!out.Write(line.toUtf8()))
                     return out.LastErrorCode() ? out.LastErrorCode() : EIO;
                 fw::BackgroundTask();

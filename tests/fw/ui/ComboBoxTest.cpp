@@ -186,6 +186,29 @@ TEST_F(ComboBoxTest, KeysAfterAKeyboardChoiceFromTheListReachKeyDownAndTheShortc
     EXPECT_EQ(job->Text(), "Acme");
 }
 
+// Pasted text comes in on the one line the field shows, a line break or a
+// tab as a space. A row's text (a job label from the file) comes in as it
+// is, chosen from the list or completed.
+TEST_F(ComboBoxTest, PastedTextComesInOnOneLineAndRowsAsTheyAre)
+{
+    QClipboard* clip = QGuiApplication::clipboard();
+    clip->setText("Gate code\n4411\t");
+    hrvtest::key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(job->Text(), "Gate code 4411 ");
+    EXPECT_EQ(job->LineEdit()->displayText(), job->Text());
+    job->SetText("");
+    clip->setText("Bolt\r\nCrane", QClipboard::Selection);
+    hrvtest::click(job->LineEdit(), QPoint(5, 5), Qt::MiddleButton);
+    EXPECT_EQ(job->Text(), "Bolt  Crane");
+
+    job->SetText("");
+    job->AddRows({"Acme\tWorks", "Zeta"});
+    hrvtest::type("acm");
+    EXPECT_EQ(job->Text(), "acme\tWorks");
+    hrvtest::chooseRow(job->Combo(), 0);
+    EXPECT_EQ(job->Text(), "Acme\tWorks");
+}
+
 TEST_F(ComboBoxTest, ByteLimitHoldsForTypingAndPastingWithoutSplittingACharacter)
 {
     // A job label slot holds 31 bytes; a smaller limit shows the edges.

@@ -5,7 +5,10 @@
 
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMimeData>
+
+#include <functional>
 
 namespace {
 
@@ -242,6 +245,54 @@ TEST_F(TextFieldTest, LayoutSettings)
     EXPECT_TRUE(field->ReadOnly());
     EXPECT_FALSE(field->ApplySetting("NoSuchSetting", 1));
     EXPECT_NE(fw::MakeControl("EditField"), nullptr);
+}
+
+// Text from outside the program (the clipboard, the X11 selection, a drop)
+// comes in on the one line the field shows: each line break and tab becomes
+// a space, so the text is what the person sees. Text from code comes in as
+// it is: a label with a tab, read from a file, stays the same label.
+TEST_F(TextFieldTest, OutsideTextComesInOnTheOneLineShown)
+{
+    const QString outside = "Gate code 4411\r\nAsk for Maria\tat 9";
+    const QString oneLine = "Gate code 4411  Ask for Maria at 9";
+    QClipboard* clip = QGuiApplication::clipboard();
+    struct Way {
+        const char* name;
+        std::function<void()> put;
+    };
+    const Way ways[] = {
+        {"the Edit menu's Paste",
+         [&] {
+             clip->setText(outside);
+             ASSERT_TRUE(choose("EditPaste"));
+         }},
+        {"the paste key",
+         [&] {
+             clip->setText(outside);
+             hrvtest::key(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"the other paste key",
+         [&] {
+             clip->setText(outside);
+             hrvtest::key(Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"the X11 selection, with the middle button",
+         [&] {
+             ASSERT_TRUE(clip->supportsSelection());
+             clip->setText(outside, QClipboard::Selection);
+             hrvtest::click(field->Widget(), QPoint(5, 5), Qt::MiddleButton);
+         }},
+        {"a drop", [&] { drop(outside); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        field->SetText("");
+        way.put();
+        EXPECT_EQ(field->Text(), oneLine);
+        EXPECT_EQ(field->LineEdit()->displayText(), oneLine);
+    }
+    field->SetText("Acme\tWorks");
+    EXPECT_EQ(field->Text(), "Acme\tWorks");
 }
 
 TEST_F(TextFieldTest, ByteLimitHoldsForTypingPastingAndDrops)

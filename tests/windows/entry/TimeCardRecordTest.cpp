@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 
 #include <cerrno>
 #include <map>
@@ -482,6 +483,39 @@ TEST_F(TimeCardRecordTest, JobAndNoteFieldsStopAtTheirByteLimits)
     EXPECT_FALSE(w->IsOpen());
     fx.doc = fx.reopen(fx.doc);
     EXPECT_EQ(fx.doc->GetJobList()->Item.at(0)->Label, shown);
+}
+
+// A line break or tab pasted into the job or the note field comes in as
+// a space, as the field shows it: Record stores the one line shown.
+TEST_F(TimeCardRecordTest, ALineBreakOrTabPastedIntoTheJobOrNoteIsStoredAsTheSpaceShown)
+{
+    auto card = fx.doc->NewTimeCard();
+    card->Job = -1;
+    auto w = editor(card);
+    runModal(w, [&](fw::Window&) {
+        const auto paste = [](ICEditField& field, const QString& text) {
+            clickInto(field);
+            field.SetText("");
+            QGuiApplication::clipboard()->setText(text);
+            hrvtest::key(Qt::Key_V, Qt::ControlModifier);
+        };
+        paste(w->EditJob(), "Acme\tWorks");
+        paste(w->EditNote(), "Gate code 4411\nAsk for Maria");
+        EXPECT_EQ(w->EditJob().Text(), "Acme Works");
+        EXPECT_EQ(w->EditNote().Text(), "Gate code 4411 Ask for Maria");
+        EXPECT_EQ(w->EditNote().LineEdit()->displayText(), w->EditNote().Text());
+        hrvtest::key(Qt::Key_Return);
+    });
+    EXPECT_FALSE(w->IsOpen());
+    fx.doc = fx.reopen(fx.doc);
+    auto back = fx.doc->GetTimeCard(card->ID());
+    ASSERT_NE(back, nullptr);
+    auto job = fx.doc->GetJobList()->jobByIDMatch(back->Job);
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->Label, "Acme Works");
+    auto note = fx.doc->GetNoteList()->noteByIDMatch(back->Note);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->Text, "Gate code 4411 Ask for Maria");
 }
 
 } // namespace

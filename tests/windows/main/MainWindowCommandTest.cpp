@@ -289,6 +289,34 @@ TEST_F(MainWindowTest, TheReportHoldsHeadsRowsNotesAndTotals)
     EXPECT_TRUE(last.contains("\t7.50\t$1,234.50\t")) << last.toStdString();
 }
 
+// A line break or tab in a job's label or in a note, as a file may hold
+// them, prints as a space, as the export writes it: the entry row keeps its
+// six columns and the note row its one line.
+TEST_F(MainWindowTest, ALineBreakOrTabInALabelOrANotePrintsAsASpace)
+{
+    fx.doc = fx.createAndOpen();
+    HRVJobPtr job = fx.addJob("Acme\tWorks\nEast");
+    HRVTimeCardPtr entry = fx.addEntry(job->ID(), at(2024, 3, 14, 9), at(2024, 3, 14, 11), 0, 20);
+    auto note = fx.doc->NewNote();
+    note->Text = "Gate code 4411\r\nAsk for Maria\tat 9";
+    ASSERT_TRUE(note->DoCommit());
+    entry->Note = note->ID();
+    ASSERT_TRUE(entry->DoCommit());
+    MainWindow& w = open();
+    hrvtest::ScriptedModals modals;
+    hrvtest::PdfPrinting printer(QDir(QFileInfo(fx.path()).absolutePath()).filePath("r.pdf"));
+    printer.cancel = true;
+    modals.steps = {[](fw::Window&) { hrvtest::key(Qt::Key_Return); }}; // Print...
+    w._FilePrint_Action();
+    ASSERT_EQ(printer.opened, 1);
+    const PrintBlockArray& body = w.LastPrintBody();
+    ASSERT_EQ(body.size(), 3u); // the entry, its note, the totals
+    EXPECT_EQ(body[0]->Text, "Acme Works East\t" + fw::Date(2024, 3, 14).ShortDate() + "\t"
+                                 + entry->StartTime.ShortTime() + "\t" + entry->EndTime.ShortTime()
+                                 + "\t2.00\t$40.00\t");
+    EXPECT_EQ(body[1]->Text, "     Gate code 4411  Ask for Maria at 9");
+}
+
 TEST_F(MainWindowExportTest, TheOptionsWindowsChoicesDecideWhatIsPrintedOrExported)
 {
     makeSample();
