@@ -489,30 +489,6 @@ TEST(Salvage, ARecordWhoseLengthAloneIsDamagedIsKept)
     }
 }
 
-// Where the file cannot be written, the repaired head lives in what is read.
-TEST(Salvage, ALengthRepairThatCannotBeWrittenIsReadFromMemory)
-{
-    DocFixture fx;
-    makeFile(fx);
-    const Records before = closeFile(fx);
-    QByteArray bytes = readFile(fx.path());
-    const auto frames = framesOf(fx.path());
-    const Frame& job = firstFrame(frames, "JOB_");
-    bytes.replace(job.position, 4, le32(521));
-    writeFile(fx.path(), bytes);
-
-    fw::IOFaults::FailWriteOpens(EROFS);
-    fx.doc = std::make_shared<HRVDocument>();
-    const bool opened = fx.doc->Open(fx.file());
-    fw::IOFaults::Reset();
-    ASSERT_TRUE(opened);
-    EXPECT_EQ(records(*fx.doc), before);
-    EXPECT_EQ(readFile(fx.path()), bytes);
-    EXPECT_TRUE(damagedCopies(fx.path()).isEmpty());
-    ASSERT_EQ(fx.messages.texts.size(), 1);
-    EXPECT_TRUE(fx.messages.texts[0].contains("open for reading only"));
-}
-
 // A deleted job keeps its text in a free frame. Typed so that it reads as
 // the head of an entry or a timer and more text after it, it must make no
 // record when real damage lies beside it, and the timer stays the user's.
@@ -923,6 +899,38 @@ TEST(Salvage, TheFirstOpeningReadsWhatTheSecondReads)
     }
 }
 
+namespace {
+
+// A big file whose live job, among the entries, has the label and text
+// that spell an entry's head 40 bytes in, and an entry some frames before
+// it deleted: its free frame 72 long.
+struct TypedJobFile {
+    BigFile made;
+    Records expected; // what the file holds
+    std::vector<Frame> frames;
+    qint64 jobAt = 0;
+    qint64 freeAt = 0;
+    QByteArray bytes;
+};
+
+void makeTypedJobFile(DocFixture& fx, qint64 deleted, qint64 entriesBefore, TypedJobFile& file)
+{
+    file.made = makeBigFile(fx, typedDescription("TIME", "NOTE"), true);
+    fx.doc->Close();
+    fx.doc = fx.reopen();
+    ASSERT_TRUE(fx.doc->GetTimeCard(deleted)->Delete());
+    file.expected = closeFile(fx);
+    file.frames = framesOf(fx.path());
+    const Frame& job = firstFrame(file.frames, "JOB_", 10);
+    ASSERT_EQ(job.payload.mid(32, 8), QByteArray("H\0\0\0TIME", 8));
+    file.jobAt = job.position;
+    file.freeAt = job.position - entriesBefore * 72;
+    file.bytes = readFile(fx.path());
+    ASSERT_EQ(file.bytes.mid(file.freeAt, 8), le32(72) + "FREE");
+}
+
+} // namespace
+
 // A deleted entry's free frame whose length, damaged, ends exactly where a
 // fake entry in the next job's typed text would end, and damage a few
 // records on that leaves its own length unproven. The job's head lies
@@ -931,30 +939,22 @@ TEST(Salvage, TheFirstOpeningReadsWhatTheSecondReads)
 TEST(Salvage, AFreeFrameEndingWhereAFakeFrameInTextEndsMakesNoRecord)
 {
     DocFixture fx;
-    const BigFile made = makeBigFile(fx, typedDescription("TIME", "NOTE"), true);
-    fx.doc->Close();
-    fx.doc = fx.reopen();
-    ASSERT_TRUE(fx.doc->GetTimeCard(1098)->Delete());
-    Records expected = closeFile(fx);
-
-    const auto frames = framesOf(fx.path());
-    const Frame& job = firstFrame(frames, "JOB_", 10);
-    ASSERT_EQ(job.payload.mid(32, 8), QByteArray("H\0\0\0TIME", 8));
-    const qint64 freeAt = job.position - 144;
-    QByteArray bytes = readFile(fx.path());
-    ASSERT_EQ(bytes.mid(freeAt, 8), le32(72) + "FREE");
-    ASSERT_EQ(bytes.mid(job.position + 520 + 4, 4), "TIME");
+    TypedJobFile file;
+    ASSERT_NO_FATAL_FAILURE(makeTypedJobFile(fx, 1098, 2, file));
+    QByteArray& bytes = file.bytes;
+    ASSERT_EQ(bytes.mid(file.jobAt + 520 + 4, 4), "TIME");
     // The fake entry stands 40 bytes into the job and is 72 long.
-    bytes.replace(freeAt, 4, le32(qint32(job.position + 40 + 72 - freeAt)));
+    bytes.replace(file.freeAt, 4, le32(qint32(file.jobAt + 40 + 72 - file.freeAt)));
     // Two heads zeroed side by side: a span of no record's length.
-    const qint64 damagedAt = job.position + 520 + 72;
+    const qint64 damagedAt = file.jobAt + 520 + 72;
     bytes.replace(damagedAt, 8, QByteArray(8, '\0'));
     bytes.replace(damagedAt + 72, 8, QByteArray(8, '\0'));
     // Nothing proves the free frame's length, so what lies between it and
     // the span is lost with them.
+    Records expected = file.expected;
     for (const qint64 id : {1099, 1100, 1101, 1102})
         expected.erase({"TIME", id});
-    expected.erase({"JOB_", made.typedJob});
+    expected.erase({"JOB_", file.made.typedJob});
 
     expectSameReadingTwice(fx, bytes, expected);
     fx.doc = fx.reopen();
@@ -996,30 +996,22 @@ TEST(Salvage, AnExactHeadClaimsItsRecordsLength)
         SCOPED_TRACE(testing::Message() << "a free frame grown to the text's entry's end, the job's length "
                                         << jobLength << ", random bytes over the next head");
         DocFixture fx;
-        makeBigFile(fx, typedDescription("TIME", "NOTE"), true);
-        fx.doc->Close();
-        fx.doc = fx.reopen();
-        ASSERT_TRUE(fx.doc->GetTimeCard(1097)->Delete());
-        Records expected = closeFile(fx);
-
-        const auto frames = framesOf(fx.path());
-        const Frame& job = firstFrame(frames, "JOB_", 10);
-        ASSERT_EQ(job.payload.mid(32, 8), QByteArray("H\0\0\0TIME", 8));
-        const qint64 freeAt = job.position - 3 * 72;
-        QByteArray bytes = readFile(fx.path());
-        ASSERT_EQ(bytes.mid(freeAt, 8), le32(72) + "FREE");
+        TypedJobFile file;
+        ASSERT_NO_FATAL_FAILURE(makeTypedJobFile(fx, 1097, 3, file));
+        QByteArray& bytes = file.bytes;
         // One bit: 72 to 328, the end of the entry the text spells.
-        bytes.replace(freeAt, 4, le32(72 | 256));
-        ASSERT_EQ(freeAt + 328, job.position + 40 + 72);
-        bytes.replace(job.position, 4, le32(jobLength));
-        const qint64 nextAt = job.position + 520;
-        expected.erase({"TIME", int32At(frameAt(frames, nextAt).payload, 0)});
+        bytes.replace(file.freeAt, 4, le32(72 | 256));
+        ASSERT_EQ(file.freeAt + 328, file.jobAt + 40 + 72);
+        bytes.replace(file.jobAt, 4, le32(jobLength));
+        const qint64 nextAt = file.jobAt + 520;
+        Records expected = file.expected;
+        expected.erase({"TIME", int32At(frameAt(file.frames, nextAt).payload, 0)});
         bytes.replace(nextAt, 8, random);
 
         expectSameReadingTwice(fx, bytes, expected);
         const QByteArray after = readFile(fx.path());
-        EXPECT_EQ(after.mid(freeAt, 8), le32(72) + "FREE");
-        EXPECT_EQ(after.mid(job.position, 8), le32(520) + "JOB_");
+        EXPECT_EQ(after.mid(file.freeAt, 8), le32(72) + "FREE");
+        EXPECT_EQ(after.mid(file.jobAt, 8), le32(520) + "JOB_");
     }
     for (qint64 cut = 112; cut < 120; ++cut) {
         SCOPED_TRACE(testing::Message() << "a job added last, the file cut " << cut << " bytes into it");
@@ -1156,31 +1148,6 @@ TEST(Salvage, ADamagedHeadOfARecordThatEntriesNameIsThatRecordAgain)
     }
 }
 
-// Where the file cannot be written, the job comes back in what is read and
-// the file stays as it is.
-TEST(Salvage, ARecordThatEntriesNameComesBackInMemoryWhereTheFileCannotBeWritten)
-{
-    DocFixture fx;
-    makeBigFile(fx);
-    qint64 listedBefore = 0;
-    const Records before = closeFile(fx, &listedBefore);
-    QByteArray bytes = readFile(fx.path());
-    const auto frames = framesOf(fx.path());
-    bytes.replace(firstFrame(frames, "JOB_", 3).position, 8, QByteArray(8, '\0'));
-    writeFile(fx.path(), bytes);
-
-    fw::IOFaults::FailWriteOpens(EROFS);
-    fx.doc = std::make_shared<HRVDocument>();
-    const bool opened = fx.doc->Open(fx.file());
-    fw::IOFaults::Reset();
-    ASSERT_TRUE(opened);
-    EXPECT_RECORDS(records(*fx.doc), before);
-    EXPECT_EQ(listed(*fx.doc), listedBefore);
-    EXPECT_TRUE(readFile(fx.path()) == bytes);
-    ASSERT_EQ(fx.messages.texts.size(), 1);
-    EXPECT_TRUE(fx.messages.texts[0].contains("open for reading only"));
-}
-
 // A running timer may keep the ID of a job deleted under it: when the
 // deleted job's free frame loses its head, the job stays deleted.
 TEST(Salvage, AJobDeletedUnderTheRunningTimerStaysDeleted)
@@ -1208,4 +1175,47 @@ TEST(Salvage, AJobDeletedUnderTheRunningTimerStaysDeleted)
     bytes.replace(freed.position, 8, QByteArray(8, '\0'));
 
     expectSameReadingTwice(fx, bytes, expected);
+}
+
+// Where the file cannot be written, a repaired head lives in what is read:
+// a length written back, or a job that its entries name back; the file
+// stays as it is.
+TEST(Salvage, ARepairThatCannotBeWrittenIsReadFromMemory)
+{
+    struct Case {
+        const char* name;
+        bool big; // makeBigFile, else makeFile
+        qint64 skip;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        {"a job's length one bit off", false, 0, le32(521)},
+        {"a job's head zeroed, its entries naming it", true, 3, QByteArray(8, '\0')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture fx;
+        if (c.big)
+            makeBigFile(fx);
+        else
+            makeFile(fx);
+        qint64 listedBefore = 0;
+        const Records before = closeFile(fx, &listedBefore);
+        QByteArray bytes = readFile(fx.path());
+        const auto frames = framesOf(fx.path());
+        bytes.replace(firstFrame(frames, "JOB_", c.skip).position, c.head.size(), c.head);
+        writeFile(fx.path(), bytes);
+
+        fw::IOFaults::FailWriteOpens(EROFS);
+        fx.doc = std::make_shared<HRVDocument>();
+        const bool opened = fx.doc->Open(fx.file());
+        fw::IOFaults::Reset();
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(records(*fx.doc), before);
+        EXPECT_EQ(listed(*fx.doc), listedBefore);
+        EXPECT_TRUE(readFile(fx.path()) == bytes);
+        EXPECT_TRUE(damagedCopies(fx.path()).isEmpty());
+        ASSERT_EQ(fx.messages.texts.size(), 1);
+        EXPECT_TRUE(fx.messages.texts[0].contains("open for reading only"));
+    }
 }
