@@ -176,14 +176,14 @@ qint64 FrameScan::resumeAt(qint64 pos, qint64 found)
 
 // A free frame at pos: a deleted record's frame, which keeps that record's
 // length and bytes, or one that salvage made, which ends where reading
-// resumed or at the file's end. Its length stands where no frames inside
-// it run up to exactly its end and its end is borne out (for a record's
-// length, anything that may follow a record stands there). Otherwise it
+// resumed or at the file's end. Its length stands where its end is borne
+// out (for a record's length, anything that may follow a record stands
+// there) and no frames inside it run up to exactly that end. Otherwise it
 // has the length of another record that frames follow (the shortest),
-// written back; failing that, it is damage, and reading resumes at the frames inside it, at a
-// run of whole frames starting inside it (or a little past its end, where
-// a length cut by a few bytes leaves too few for a frame of their own), or
-// where it would after damage there.
+// written back; failing that, it is damage, and reading resumes at the
+// frames inside it, at a run of whole frames starting inside it (or a
+// little past its end, where a length cut by a few bytes leaves too few for
+// a frame of their own), or where it would after damage there.
 FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
 {
     const qint64 end = pos + length;
