@@ -243,7 +243,7 @@ void explainLayout(const std::vector<Piece>& pieces, const QByteArray& file)
     }
 }
 
-void explain(const char* what, const std::set<std::tuple<qint64, QByteArray, QByteArray>>& found)
+void explain(const char* what, const Found& found)
 {
     std::fprintf(stderr, "%s:", what);
     for (const auto& [position, code, payload] : found)

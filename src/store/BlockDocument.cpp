@@ -879,7 +879,7 @@ bool BlockDocument::ParseFile()
         if (resume > 0) {
             // The damaged span becomes free frames, as many as its length
             // needs (a lost record's a frame of its own); its bytes stay.
-            if (found.lost > 0 && found.lost < resume) {
+            if (found.lost > 0) {
                 writeHeads(FrameScan::freeFrameHeads(pos, found.lost));
                 writeHeads(FrameScan::freeFrameHeads(found.lost, resume));
             } else {
@@ -900,12 +900,13 @@ bool BlockDocument::ParseFile()
     // the ID it holds is one they name and no record has.
     const QStringList named = oneRecord.empty() ? QStringList() : namedTypes();
     for (const auto& [at, length] : oneRecord) {
+        const fw::MemoryBlock payload = window.payload(at + kFrameHead, length - kFrameHead);
         for (const QString& type : named) {
-            if (ProvideFixedPayloadSize(type) + kFrameHead != length || type.toUtf8().size() != 4)
+            const QByteArray code = type.toUtf8();
+            if (payload.isNull() || ProvideFixedPayloadSize(type) + kFrameHead != length || code.size() != 4)
                 continue;
             HRVBlockPtr block = NewBlockForType(type);
-            const fw::MemoryBlock payload = window.payload(at + kFrameHead, length - kFrameHead);
-            if (!block || payload.isNull())
+            if (!block)
                 continue;
             block->setDocument(this);
             bool read = true;
@@ -918,7 +919,7 @@ bool BlockDocument::ParseFile()
                 block->DoClose();
                 continue;
             }
-            writeHeads({FrameScan::frameHead(at, length, type.toUtf8().constData())});
+            writeHeads({FrameScan::frameHead(at, length, code.constData())});
             AddBlockToDatabase(block);
             inFileOrder(MakeBlockTable(type));
             break;
@@ -950,12 +951,11 @@ bool BlockDocument::ParseFile()
 // them in order would have.
 void BlockDocument::inFileOrder(BlockMap& table)
 {
+    const auto inFile = [](const HRVBlockPtr& a, const HRVBlockPtr& b) { return a->Pointer < b->Pointer; };
     std::vector<HRVBlockPtr> blocks = table.blocks();
-    if (std::is_sorted(blocks.begin(), blocks.end(),
-                       [](const HRVBlockPtr& a, const HRVBlockPtr& b) { return a->Pointer < b->Pointer; }))
+    if (std::is_sorted(blocks.begin(), blocks.end(), inFile))
         return;
-    std::stable_sort(blocks.begin(), blocks.end(),
-                     [](const HRVBlockPtr& a, const HRVBlockPtr& b) { return a->Pointer < b->Pointer; });
+    std::stable_sort(blocks.begin(), blocks.end(), inFile);
     table.clear();
     for (const HRVBlockPtr& block : blocks)
         table.insert(block->ID(), block);

@@ -217,10 +217,15 @@ FrameScan::Found FrameScan::atFree(qint64 pos, qint64 length)
 // its ID and the start of its text, can spell a head).
 bool FrameScan::borneOutAt(qint64 end)
 {
-    if (end == mN || tornTailAt(end) || damagedLengthAt(end) > 0)
-        return true;
-    const qint64 length = knownFrameAt(end);
-    return length > 0 && followedAt(end + length);
+    return end == mN || tornTailAt(end) || damagedLengthAt(end) > 0 || followedFrameAt(end);
+}
+
+// Whether a whole frame of a known code starts at q and something follows
+// it: one head in typed text can spell a frame, never more text after it.
+bool FrameScan::followedFrameAt(qint64 q)
+{
+    const qint64 length = knownFrameAt(q);
+    return length > 0 && followedAt(q + length);
 }
 
 // Whether a frame longer than its code's one length stands as it is: after
@@ -299,10 +304,7 @@ bool FrameScan::followedAt(qint64 q)
 // frame, and more text after it).
 bool FrameScan::freeLengthStands(qint64 q, qint64 length)
 {
-    if (isFrameLength(length))
-        return followedAt(q + length);
-    const qint64 next = knownFrameAt(q + length);
-    return next > 0 && followedAt(q + length + next);
+    return isFrameLength(length) ? followedAt(q + length) : followedFrameAt(q + length);
 }
 
 // Whether a free frame's head stands at q (its length no text).

@@ -176,6 +176,7 @@ private:
     qint64 claimAt(qint64 q);
     Found atFree(qint64 pos, qint64 length);
     bool borneOutAt(qint64 end);
+    bool followedFrameAt(qint64 q);
     bool isFreeAt(qint64 q);
     bool freeLengthStands(qint64 q, qint64 length);
     qint64 freeLengthAt(qint64 q);

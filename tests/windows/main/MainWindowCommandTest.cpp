@@ -307,7 +307,7 @@ TEST_F(MainWindowTest, ALineBreakOrTabInALabelOrANotePrintsAsASpace)
     hrvtest::PdfPrinting printer(QDir(QFileInfo(fx.path()).absolutePath()).filePath("r.pdf"));
     printer.cancel = true;
     modals.steps = {[](fw::Window&) { hrvtest::key(Qt::Key_Return); }}; // Print...
-    w._FilePrint_Action();
+    choose("FileMenu", "FilePrint");
     ASSERT_EQ(printer.opened, 1);
     const PrintBlockArray& body = w.LastPrintBody();
     ASSERT_EQ(body.size(), 3u); // the entry, its note, the totals

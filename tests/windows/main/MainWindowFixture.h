@@ -18,6 +18,8 @@
 #include "model/HRVTimeCard.h"
 #include "windows/main/MainWindow.h"
 
+#include <QMenu>
+#include <QMenuBar>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -90,6 +92,19 @@ protected:
             fx.doc.reset(); // the window closed it
         }
         win.reset();
+    }
+
+    // Opens a menu of the window's menu bar with a click and clicks its item,
+    // as a person does (the enabling pass runs as the menu opens).
+    void choose(const char* menuName, const char* itemName)
+    {
+        auto* menuBar = win->Frame()->findChild<QMenuBar*>();
+        ASSERT_NE(menuBar, nullptr);
+        QMenu* menu = bar.Child(QString::fromLatin1(menuName))->QtMenu();
+        hrvtest::click(menuBar, menuBar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(hrvtest::waitOpen(menu));
+        QAction* item = bar.Child(QString::fromLatin1(menuName))->Child(QString::fromLatin1(itemName))->QtAction();
+        hrvtest::click(menu, menu->actionGeometry(item).center());
     }
 
     // A click in the time list below its rows: the list takes the focus and
