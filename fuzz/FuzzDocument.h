@@ -86,16 +86,15 @@ protected:
         return 0;
     }
     QStringList namedTypes() override { return {QStringLiteral("JOB_"), QStringLiteral("NOTE")}; }
-    bool recordNamed(const QString& type, qint64 id) override
+    QSet<qint64> idsNamed(const QString& type) override
     {
         const qint64 at = SameType(type, QStringLiteral("JOB_")) ? kEntryJob : kEntryNote;
-        const auto entries = BlockTable(QStringLiteral("TIME"));
-        if (id <= 0 || !entries)
-            return false;
-        for (const auto& e : *entries)
-            if (e.block->Data.readInt32(at) == id)
-                return true;
-        return false;
+        QSet<qint64> ids;
+        if (const auto entries = BlockTable(QStringLiteral("TIME")))
+            for (const auto& e : *entries)
+                if (const qint64 id = e.block->Data.readInt32(at); id > 0)
+                    ids.insert(id);
+        return ids;
     }
     QStringList ProvideTypeCodes() override
     {

@@ -108,21 +108,21 @@ QStringList HRVDocument::namedTypes()
     return {typeJob(), typeNote()};
 }
 
-bool HRVDocument::recordNamed(const QString& type, qint64 id)
+QSet<qint64> HRVDocument::idsNamed(const QString& type)
 {
     // 0 is an entry's "no note"; no record has an ID below 1. The running
     // timer names nothing here: it may keep a job deleted under it, which
     // must not come back.
+    QSet<qint64> ids;
     const bool job = SameType(type, typeJob());
     const auto entries = BlockTable(typeTime());
-    if (id <= 0 || (!job && !SameType(type, typeNote())) || !entries)
-        return false;
-    for (const auto& e : *entries) {
-        const auto entry = std::dynamic_pointer_cast<HRVTimeCard>(e.block);
-        if (entry && (job ? entry->Job : entry->Note) == id)
-            return true;
-    }
-    return false;
+    if ((!job && !SameType(type, typeNote())) || !entries)
+        return ids;
+    for (const auto& e : *entries)
+        if (const auto entry = std::dynamic_pointer_cast<HRVTimeCard>(e.block))
+            if (const qint64 id = job ? entry->Job : entry->Note; id > 0)
+                ids.insert(id);
+    return ids;
 }
 
 bool HRVDocument::IsIDInUse(const QString& type, qint64 id) const

@@ -96,7 +96,7 @@ protected:
     bool IsIDInUse(const QString& type, qint64 id) const override;
     // Entries name their job and their note.
     QStringList namedTypes() override;
-    bool recordNamed(const QString& type, qint64 id) override;
+    QSet<qint64> idsNamed(const QString& type) override;
     bool ParseFile() override;
 
 private:

@@ -342,9 +342,10 @@ bool BlockDocument::holdFile(QString* reason, bool* inUse, bool* replaced)
 
 void BlockDocument::releaseFile()
 {
-    // A record whose write could not be undone stays for the next opening;
-    // any other speaks of a write that is whole or undone.
-    if (mJournal && mSaving != Saving::Stopped && mJournal->holdsRecord())
+    // A record whose write could not be undone stays for the next opening,
+    // and so does the note of a salvage not written whole; any other speaks
+    // of a write that is whole or undone.
+    if (mJournal && mSaving != Saving::Stopped && mJournal->holdsRecord() && !mJournal->holdsNote())
         mJournal->Void();
     mJournal.reset();
     mHeld.reset();
@@ -544,14 +545,38 @@ void BlockDocument::removeStrayFiles()
             folder.Child(entry).Delete();
 }
 
-// What reading sees where it may not be the file's bytes: the repairs and
-// salvage that live in memory only, and why.
+// What reading sees where it may not be the file's bytes: what salvage
+// found, written once reading is done, and the repairs that live in memory
+// only, and why.
 struct BlockDocument::Salvage {
     std::vector<Patch> patches;
     qint64 length = -1; // the length read, when a cut lives in memory
     // Set once salvage may not write: the file is then left as it is.
     bool inMemory = false;
     QString why;
+    // Something was found to salvage.
+    bool salvaging = false;
+    // Where the damaged tail is cut; -1: nowhere.
+    qint64 cut = -1;
+    // An earlier salvage that stopped before the person was told (noted in
+    // the journal), and the copy it set aside while that is still there.
+    bool noted = false;
+    fw::FolderItem notedCopy;
+    // The copy of the file as it was, and what failed.
+    fw::FolderItem copy;
+    QString copyFailure;
+    QString repairFailure;
+
+    // A head in what is read, in place of one found there before.
+    void setHead(const Patch& head)
+    {
+        for (Patch& p : patches)
+            if (p.offset == head.offset) {
+                p.bytes = head.bytes;
+                return;
+            }
+        patches.push_back(head);
+    }
 };
 
 void BlockDocument::recover(Salvage& salvage)
@@ -559,8 +584,20 @@ void BlockDocument::recover(Salvage& salvage)
     fw::BinaryStream& stream = mHeld->stream();
     const Journal::Finding found = mJournal->Examine(stream);
     const JournalTurn turn{*mJournal};
+    // A salvage that stopped before the person was told: its record stays
+    // until they are (see tellSalvage).
+    salvage.noted = !found.note.isEmpty();
+    if (salvage.noted) {
+        // The copy lies beside the file; a name that leads elsewhere is none.
+        const QString name = QString::fromUtf8(found.note);
+        const fw::FolderItem copy = mFile.Parent().Child(name);
+        if (name.startsWith(mFile.Name() + QStringLiteral(".damaged-")) && !name.contains(QLatin1Char('/'))
+            && copy.Exists() && !copy.isFolder())
+            salvage.notedCopy = copy;
+    }
     if (found.kind == Journal::Finding::Resolved) {
-        mJournal->Void();
+        if (!salvage.noted)
+            mJournal->Void();
         return;
     }
     if (found.kind != Journal::Finding::Torn)
@@ -569,21 +606,119 @@ void BlockDocument::recover(Salvage& salvage)
     if (!mHeld->writable())
         why = mHeld->readOnlyReason();
     else if (Journal::Apply(stream, found, &why)) {
-        mJournal->Void();
+        if (!salvage.noted)
+            mJournal->Void();
         return;
     }
     // The repair lives in what is read; the record is kept for an opening
     // that can write it, and nothing may be saved until then.
-    if (found.bytes.isEmpty())
+    if (found.restore.empty())
         salvage.length = found.length;
-    else
-        salvage.patches.push_back(Patch{found.offset, found.bytes});
+    for (const Journal::Span& span : found.restore)
+        salvage.patches.push_back(Patch{span.offset, span.bytes});
     salvage.inMemory = true;
     salvage.why = why;
     readOnlyBecause(why);
     reportCannotSave(QStringLiteral("a change that was cut off could not be taken back in the file: ") + why
                      + QStringLiteral(". The file is shown as it was before that change and is open for reading "
                                       "only."));
+}
+
+// Writes what salvage found, once reading is done: the file as it was is
+// copied aside first (unless an earlier salvage noted a copy, or the newest
+// copy holds the same bytes), then every head and the cut go in one write.
+// What cannot be written lives in memory, and the file is open for reading
+// only.
+void BlockDocument::writeSalvage(Salvage& salvage)
+{
+    if (!salvage.salvaging)
+        return;
+    if (salvage.inMemory) {
+        // A repair already lives in memory: the file is not touched.
+    } else if (!mHeld->writable()) {
+        salvage.inMemory = true;
+        salvage.why = mHeld->readOnlyReason();
+    } else {
+        salvage.copy = salvage.notedCopy.isNull() ? sameDamagedCopy() : salvage.notedCopy;
+        if (salvage.copy.isNull()) {
+            salvage.copy = damagedCopyName();
+            if (!copyOfFile(salvage.copy, &salvage.copyFailure)) {
+                salvage.inMemory = true;
+                if (salvage.copyFailure.isEmpty())
+                    salvage.copyFailure = QString::fromLocal8Bit(std::strerror(EIO));
+            }
+        }
+    }
+    if (salvage.inMemory) {
+        readOnlyBecause(salvage.copyFailure.isEmpty() ? salvage.why : salvage.copyFailure);
+        return;
+    }
+
+    // One write through the journal, which notes the copy: a salvage
+    // stopped at any moment leaves the file as it was, or whole, and the
+    // next opening tells of it.
+    fw::BinaryStream& stream = mHeld->stream();
+    std::vector<Journal::Change> changes;
+    QString reason;
+    for (const Patch& head : salvage.patches) {
+        stream.setPosition(head.offset);
+        const QByteArray before = stream.Read(head.bytes.size());
+        if (before.size() != head.bytes.size()) {
+            reason = stream.LastError();
+            break;
+        }
+        changes.push_back(Journal::Change{head.offset, before, head.bytes});
+    }
+    std::sort(changes.begin(), changes.end(),
+              [](const Journal::Change& a, const Journal::Change& b) { return a.offset < b.offset; });
+    Journal::Outcome outcome = Journal::Outcome::Undone;
+    if (changes.size() == salvage.patches.size() && mJournal->Begin(&reason)) {
+        outcome = mJournal->WriteAll(stream, changes, salvage.cut, salvage.copy.Name().toUtf8(), &reason);
+        mJournal->End();
+        if (outcome == Journal::Outcome::NotJournaled)
+            reason = QStringLiteral("could not write to ") + Journal::FileFor(mFile).NativePath()
+                     + QStringLiteral(": ") + reason;
+    }
+    if (outcome == Journal::Outcome::Kept)
+        mSaving = Saving::Stopped;
+    if (outcome != Journal::Outcome::Written) {
+        salvage.inMemory = true;
+        salvage.repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
+        readOnlyBecause(salvage.repairFailure);
+    }
+}
+
+// Tells the person once what salvage did, or what an earlier one did that
+// stopped before it could say; the journal's note of it goes then.
+void BlockDocument::tellSalvage(const Salvage& salvage)
+{
+    if (!salvage.salvaging && !salvage.noted)
+        return;
+    const fw::FolderItem& copy = salvage.salvaging ? salvage.copy : salvage.notedCopy;
+    const QString readOnly = QStringLiteral(" It is open for reading only: nothing can be saved to it.");
+    QString text = QStringLiteral("Part of the file ") + mFile.NativePath() + QStringLiteral(" could not be read");
+    if (!salvage.copyFailure.isEmpty())
+        text += QStringLiteral(", and a copy of it could not be made at ") + copy.NativePath()
+                + QStringLiteral(": ") + salvage.copyFailure + QStringLiteral(". The file is left as it is.")
+                + readOnly;
+    else if (salvage.salvaging && copy.isNull())
+        text += QStringLiteral(", and the file cannot be changed: ") + salvage.why
+                + QStringLiteral(". The file is left as it is.") + readOnly;
+    else if (copy.isNull())
+        text += QStringLiteral(".");
+    else if (!salvage.repairFailure.isEmpty())
+        text += QStringLiteral(". A copy of the file as it was is kept at ") + copy.NativePath()
+                + QStringLiteral(". The file could not be repaired: ") + salvage.repairFailure
+                + QStringLiteral(".") + readOnly;
+    else
+        text += QStringLiteral(". A copy of the file as it was is kept at ") + copy.NativePath()
+                + QStringLiteral(".");
+    fw::MsgBox(text);
+    // A record whose write could not be undone stays for the next opening;
+    // so does the note of a salvage that could not be written whole, so
+    // that the next one keeps to the copy of the file as it was.
+    if (mSaving != Saving::Stopped && salvage.repairFailure.isEmpty() && (salvage.noted || mJournal->holdsNote()))
+        mJournal->Void();
 }
 
 namespace {
@@ -738,86 +873,36 @@ bool BlockDocument::ParseFile()
     FrameScan scan(window, n, std::move(frameCodes), canFree);
 
     // The body frames, each checked against what remains before anything
-    // is made from it.
-    bool toldUnknown = false;
-    bool salvaging = false;
-    fw::FolderItem copy;
-    QString copyFailure;
-    QString repairFailure;
-    // The file as it was is copied aside first, once, unless salvage cannot
-    // write (then it happens in memory only and the file stays as it is).
-    const auto setAside = [&] {
-        if (salvaging)
-            return;
-        salvaging = true;
-        if (salvage.inMemory) {
-            // A repair already lives in memory: the file is not touched.
-        } else if (!mHeld->writable()) {
-            salvage.inMemory = true;
-            salvage.why = mHeld->readOnlyReason();
-        } else {
-            copy = sameDamagedCopy();
-            QString reason;
-            if (copy.isNull()) {
-                copy = damagedCopyName();
-                if (!copyOfFile(copy, &reason)) {
-                    salvage.inMemory = true;
-                    copyFailure = reason;
-                }
-            }
-            // The old record speaks of a file that salvage is about to change.
-            if (!salvage.inMemory)
-                mJournal->Void();
-        }
-        if (salvage.inMemory)
-            readOnlyBecause(copyFailure.isEmpty() ? salvage.why : copyFailure);
-    };
-    // From a failed salvage write on, salvage lives in memory.
-    const auto salvageFailed = [&](const QString& reason) {
-        salvage.inMemory = true;
-        repairFailure = reason.isEmpty() ? QString::fromLocal8Bit(std::strerror(EIO)) : reason;
-        readOnlyBecause(repairFailure);
-    };
-    // Frame heads written through the journal, or kept in what is read.
-    const auto writeHeads = [&](const std::vector<Patch>& heads) {
-        if (!salvage.inMemory) {
-            QString reason;
-            Journal::Outcome outcome = Journal::Outcome::Written;
-            for (const Patch& head : heads) {
-                if (!mJournal->Begin(&reason)) {
-                    outcome = Journal::Outcome::Undone;
-                    break;
-                }
-                stream.setPosition(head.offset);
-                const QByteArray before = stream.Read(kFrameHead);
-                if (before.size() == kFrameHead) {
-                    outcome = mJournal->Write(stream, head.offset, before, head.bytes, &reason);
-                    if (outcome == Journal::Outcome::NotJournaled)
-                        reason = QStringLiteral("could not write to ") + Journal::FileFor(mFile).NativePath()
-                                 + QStringLiteral(": ") + reason;
-                } else {
-                    outcome = Journal::Outcome::Undone;
-                    reason = stream.LastError();
-                }
-                mJournal->End();
-                if (outcome != Journal::Outcome::Written)
-                    break;
-            }
-            if (outcome == Journal::Outcome::Kept)
-                mSaving = Saving::Stopped;
-            if (outcome != Journal::Outcome::Written)
-                salvageFailed(reason);
-        }
-        if (salvage.inMemory)
-            salvage.patches.insert(salvage.patches.end(), heads.begin(), heads.end());
+    // is made from it. What salvage finds is kept in what is read and
+    // written once reading is done (see writeSalvage).
+    const auto addHeads = [&](const std::vector<Patch>& heads) {
+        salvage.salvaging = true;
+        salvage.patches.insert(salvage.patches.end(), heads.begin(), heads.end());
         window.forget();
     };
+    // The frame lengths of records that others may name.
+    const QStringList named = namedTypes();
+    std::vector<qint64> namedLengths;
+    for (const QString& type : named)
+        namedLengths.push_back(ProvideFixedPayloadSize(type) + kFrameHead);
+    const auto namedLength = [&namedLengths](qint64 length) {
+        return std::find(namedLengths.begin(), namedLengths.end(), length) != namedLengths.end();
+    };
+    // Where a record that others name may lie: a damaged span of exactly
+    // one such record's length (read on as the free frame it becomes, which
+    // is held back until it is known to be none), or a frame of that length
+    // whose code no record has.
+    struct Candidate {
+        qint64 at;
+        qint64 length;
+        bool unknownCode;
+        HRVBlockPtr free;
+    };
+    std::vector<Candidate> candidates;
+    bool unknownData = false;
     qint64 pos = headerLength;
-    // Heads salvage has just written are read as written, not judged again.
+    // Heads salvage has just found are read as found, not judged again.
     qint64 writtenTo = -1;
-    // Damaged spans of exactly one record's length with a run after them:
-    // records that others name may lie there.
-    std::vector<std::pair<qint64, qint64>> oneRecord;
     while (pos < n) {
         const char* head = n - pos >= kFrameHead ? window.at(pos, kFrameHead) : nullptr;
         TypeCodeCache::Code* code = head ? &codes.at(head + 4) : nullptr;
@@ -827,10 +912,9 @@ bool BlockDocument::ParseFile()
                                       code && SameType(code->text, QStringLiteral("FREE")));
         if (found.kind == FrameScan::Found::DamagedLength) {
             // A record whose length alone is damaged keeps its place: its
-            // head is written back with the one length it can have, and
-            // the record read from there.
-            setAside();
-            writeHeads({FrameScan::frameHead(pos, found.length, window.at(pos, kFrameHead) + 4)});
+            // head gets back the one length it can have, and the record is
+            // read from there.
+            addHeads({FrameScan::frameHead(pos, found.length, window.at(pos, kFrameHead) + 4)});
             writtenTo = pos + found.length;
             continue;
         }
@@ -854,6 +938,9 @@ bool BlockDocument::ParseFile()
                 }
                 if (damaged) {
                     block->DoClose();
+                } else if (freeFrame && !candidates.empty() && candidates.back().at == pos
+                           && !candidates.back().unknownCode) {
+                    candidates.back().free = block;
                 } else {
                     if (!code->reserved) {
                         BlockMap& table = MakeBlockTable(block->type());
@@ -862,9 +949,10 @@ bool BlockDocument::ParseFile()
                     }
                     AddBlockToDatabase(block);
                 }
-            } else if (!toldUnknown) {
-                toldUnknown = true;
-                fw::MsgBox(QStringLiteral("Unknown data was found in the document ") + path);
+            } else if (namedLength(length)) {
+                candidates.push_back(Candidate{pos, length, true, nullptr});
+            } else {
+                unknownData = true;
             }
         }
         if (!damaged) {
@@ -874,36 +962,44 @@ bool BlockDocument::ParseFile()
         }
 
         // Damage at pos.
-        setAside();
+        salvage.salvaging = true;
         const qint64 resume = found.kind == FrameScan::Found::Damage ? found.resume : scan.resumeAfter(pos);
         if (resume > 0) {
             // The damaged span becomes free frames, as many as its length
             // needs (a lost record's a frame of its own); its bytes stay.
             if (found.lost > 0) {
-                writeHeads(FrameScan::freeFrameHeads(pos, found.lost));
-                writeHeads(FrameScan::freeFrameHeads(found.lost, resume));
+                addHeads(FrameScan::freeFrameHeads(pos, found.lost));
+                addHeads(FrameScan::freeFrameHeads(found.lost, resume));
             } else {
-                writeHeads(FrameScan::freeFrameHeads(pos, resume));
-                if (scan.isFrameLength(resume - pos))
-                    oneRecord.push_back({pos, resume - pos});
+                addHeads(FrameScan::freeFrameHeads(pos, resume));
+                if (namedLength(resume - pos))
+                    candidates.push_back(Candidate{pos, resume - pos, false, nullptr});
             }
             writtenTo = resume;
             continue; // read on from the free frame
         }
         // Nothing whole follows: the damaged tail is cut.
-        if (!salvage.inMemory && !(stream.SetLength(pos) && stream.Sync()))
-            salvageFailed(stream.LastError());
+        salvage.cut = pos;
         n = pos;
         scan.setLength(n);
     }
-    // A record that others name, its head damaged, is that record again:
-    // the ID it holds is one they name and no record has.
-    const QStringList named = oneRecord.empty() ? QStringList() : namedTypes();
-    for (const auto& [at, length] : oneRecord) {
-        const fw::MemoryBlock payload = window.payload(at + kFrameHead, length - kFrameHead);
+
+    // A record that others name, its head or its code damaged, is that
+    // record again: the ID it holds is one they name and no record has.
+    std::vector<std::pair<QString, QSet<qint64>>> namedIDs;
+    const auto isNamed = [&](const QString& type, qint64 id) {
+        auto it = std::find_if(namedIDs.begin(), namedIDs.end(), [&](const auto& e) { return e.first == type; });
+        if (it == namedIDs.end())
+            it = namedIDs.insert(namedIDs.end(), {type, idsNamed(type)});
+        return it->second.contains(id);
+    };
+    for (Candidate& c : candidates) {
+        bool back = false;
+        const fw::MemoryBlock payload = window.payload(c.at + kFrameHead, c.length - kFrameHead);
         for (const QString& type : named) {
             const QByteArray code = type.toUtf8();
-            if (payload.isNull() || ProvideFixedPayloadSize(type) + kFrameHead != length || code.size() != 4)
+            if (back || payload.isNull() || ProvideFixedPayloadSize(type) + kFrameHead != c.length
+                || code.size() != 4)
                 continue;
             HRVBlockPtr block = NewBlockForType(type);
             if (!block)
@@ -911,38 +1007,40 @@ bool BlockDocument::ParseFile()
             block->setDocument(this);
             bool read = true;
             try {
-                block->initWithBlock(payload, at);
+                block->initWithBlock(payload, c.at);
             } catch (const fw::RuntimeException&) {
                 read = false;
             }
-            if (!read || FindBlock(type, block->ID()) || !recordNamed(type, block->ID())) {
+            if (!read || FindBlock(type, block->ID()) || !isNamed(type, block->ID())) {
                 block->DoClose();
                 continue;
             }
-            writeHeads({FrameScan::frameHead(at, length, code.constData())});
+            salvage.salvaging = true;
+            salvage.setHead(FrameScan::frameHead(c.at, c.length, code.constData()));
             AddBlockToDatabase(block);
             inFileOrder(MakeBlockTable(type));
-            break;
+            back = true;
+        }
+        if (back) {
+            if (c.free)
+                c.free->DoClose();
+        } else if (c.free) {
+            // Filed as reading them in order would: the last in the file
+            // stands for them all under one ID.
+            const HRVBlockPtr filed = FindBlock(c.free->type(), c.free->ID());
+            if (filed && filed->Pointer > c.free->Pointer)
+                c.free->DoClose();
+            else
+                AddBlockToDatabase(c.free);
+        } else if (c.unknownCode) {
+            unknownData = true;
         }
     }
-    if (salvaging) {
-        const QString readOnly = QStringLiteral(" It is open for reading only: nothing can be saved to it.");
-        QString text = QStringLiteral("Part of the file ") + path + QStringLiteral(" could not be read");
-        if (!copyFailure.isEmpty())
-            text += QStringLiteral(", and a copy of it could not be made at ") + copy.NativePath()
-                    + QStringLiteral(": ") + copyFailure + QStringLiteral(". The file is left as it is.") + readOnly;
-        else if (copy.isNull())
-            text += QStringLiteral(", and the file cannot be changed: ") + salvage.why
-                    + QStringLiteral(". The file is left as it is.") + readOnly;
-        else if (!repairFailure.isEmpty())
-            text += QStringLiteral(". A copy of the file as it was is kept at ") + copy.NativePath()
-                    + QStringLiteral(". The file could not be repaired: ") + repairFailure + QStringLiteral(".")
-                    + readOnly;
-        else
-            text += QStringLiteral(". A copy of the file as it was is kept at ") + copy.NativePath()
-                    + QStringLiteral(".");
-        fw::MsgBox(text);
-    }
+    if (unknownData)
+        fw::MsgBox(QStringLiteral("Unknown data was found in the document ") + path);
+
+    writeSalvage(salvage);
+    tellSalvage(salvage);
     mLength = salvage.inMemory ? -1 : n;
     return true;
 }

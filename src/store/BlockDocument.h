@@ -7,6 +7,7 @@
 class HeldFile;
 class Journal;
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -53,12 +54,15 @@ public:
 // written beside its name and renamed into place.
 //
 // Reading goes through a bounded window; FrameScan says what counts as
-// damage and where reading resumes. Damage is salvaged once the file as it
-// was has been copied beside it (holes kept; no copy when the newest one
-// holds the same bytes): the damaged span becomes as many "FREE" frames as
-// its length needs, a damaged tail is cut, and a record whose length alone
-// is damaged gets its head written back with its one length. The user is
-// told once.
+// damage and where reading resumes. Damage is salvaged once reading is done
+// and the file as it was has been copied beside it (holes kept; no copy when
+// the newest one holds the same bytes): the damaged span becomes as many
+// "FREE" frames as its length needs, a damaged tail is cut, a record whose
+// length alone is damaged gets its head written back with its one length,
+// and one that others name gets back its head or its code (namedTypes).
+// All of that is one write through the journal, whose record notes the
+// copy: a salvage stopped at any moment leaves the file as it was or whole,
+// and the user is told once, at the next opening if not before.
 //
 // A repair or salvage that cannot be written (a read-only file or medium,
 // no copy, a failed write) is made to what is read only: the file stays as
@@ -188,11 +192,12 @@ protected:
     virtual bool ProvideExclusiveUse() { return true; }
     // The types whose records other records name by ID (a job its entries,
     // say); the base names none. A damaged head over exactly such a
-    // record's length, whose payload holds an ID that recordNamed answers
-    // true for and no record has, is that record again.
+    // record's length, or a frame of that length whose code no record has,
+    // whose payload holds an ID in idsNamed and no record has, is that
+    // record again.
     virtual QStringList namedTypes() { return QStringList(); }
-    // Whether records read name a record of type with that ID.
-    virtual bool recordNamed(const QString& type, qint64 id) { Q_UNUSED(type); Q_UNUSED(id); return false; }
+    // The IDs of records of type that the records read name.
+    virtual QSet<qint64> idsNamed(const QString& type) { Q_UNUSED(type); return {}; }
     // Whether id is taken for new blocks of type. The base answers whether
     // the type's table holds it; a subclass may widen it (several types
     // sharing one ID space).
@@ -229,6 +234,8 @@ private:
     // every write of this document is whole or undone.
     void releaseFile();
     void recover(Salvage& salvage);
+    void writeSalvage(Salvage& salvage);
+    void tellSalvage(const Salvage& salvage);
     bool copyOfFile(const fw::FolderItem& target, QString* reason);
 
     // Whether commits are refused: the file is open for reading only (it

@@ -47,7 +47,8 @@
 // the file ends there), or at frames inside the span that run up to exactly
 // that place. The damaged span becomes free frames; with nothing whole after
 // it, the tail is cut. A damaged span of exactly one record's length whose
-// ID is one that records read name and none has is that record again (see
+// ID is one that records read name and none has is that record again, and
+// so is a frame of that length whose code no record has (see
 // BlockDocument::namedTypes). What the first opening leaves reads the same
 // at every later one: a frame stands on what lies inside it and at its end
 // (where salvage leaves a frame or the file's end); a proof that looks

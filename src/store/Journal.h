@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 // The undo journal beside a block file ("<name>-journal"), which makes each
 // write of the store all-or-nothing across a power cut without changing the
@@ -29,6 +30,13 @@
 // off. A record that does not fit the file as it is (another length, bytes
 // that are neither) is foreign and left alone; salvage deals with the file.
 // A record is voided once its write is known to be whole or undone.
+//
+// WriteAll makes several rewrites and a cut one write: one record holds
+// them all, and at opening a file that holds some of them (or all but the
+// cut) gets back its old bytes. That record may carry a note, which Examine
+// answers whatever becomes of the write: salvage notes there the copy of
+// the file as it was, so that a salvage stopped before the person was told
+// is told at the next opening.
 class Journal {
 public:
     explicit Journal(const fw::FolderItem& dataFile);
@@ -63,6 +71,24 @@ public:
     Outcome Write(fw::BinaryStream& data, qint64 offset, const QByteArray& before, const QByteArray& after,
                   QString* reason);
 
+    // Bytes at an offset of the data file.
+    struct Span {
+        qint64 offset;
+        QByteArray bytes;
+    };
+    struct Change {
+        qint64 offset;
+        QByteArray before; // the bytes there now
+        QByteArray after;  // as many, to write there
+    };
+    // Between Begin and End: the changes (none overlapping, none past
+    // cutTo), then with cutTo >= 0 the file cut to that length, as one
+    // write, its record carrying note. The changes are synced before the
+    // cut. Should the changes fail, the old bytes are put back as Write
+    // does; should the cut's sync fail, the record stays (Kept).
+    Outcome WriteAll(fw::BinaryStream& data, const std::vector<Change>& changes, qint64 cutTo,
+                     const QByteArray& note, QString* reason);
+
     // What the journal's last record says of data as it is now.
     struct Finding {
         enum Kind {
@@ -71,11 +97,12 @@ public:
             Torn,     // part of it reached the file: put back the old state
         };
         Kind kind = Nothing;
-        // For Torn: bytes to put at offset, or (bytes empty) the length to
-        // cut the file to.
-        qint64 offset = 0;
-        QByteArray bytes;
+        // For Torn: the old bytes to put back, or (none) the length to cut
+        // the file to.
+        std::vector<Span> restore;
         qint64 length = 0;
+        // The note a whole record carries, whatever its kind.
+        QByteArray note;
     };
     // Reads the journal without needing to write it.
     Finding Examine(fw::BinaryStream& data);
@@ -89,14 +116,19 @@ public:
     // Whether a record this journal wrote may still speak of the file
     // (written since the last Void).
     bool holdsRecord() const { return mRecord; }
+    // Whether that record carries a note.
+    bool holdsNote() const { return mRecord && mNoted; }
 
     static constexpr qint64 kPiece = 512;
 
 private:
+    struct Record;
+    bool readRecord(Record& record);
     fw::FolderItem mFile;
     QString mPath;
     std::unique_ptr<fw::BinaryStream> mStream;
     quint64 mDevice = 0, mInode = 0;
     bool mLocked = false;
     bool mRecord = false;
+    bool mNoted = false;
 };

@@ -3,6 +3,7 @@
 
 #include "fw/core/BinaryStream.h"
 #include "model/HRVExpandedSettingsBlock.h"
+#include "store/Journal.h"
 #include "model/HRVJob.h"
 #include "model/HRVJobList.h"
 #include "model/HRVJobMatchList.h"
@@ -14,8 +15,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace modeltest;
 
@@ -62,6 +66,16 @@ Records records(HRVDocument& doc)
         for (const auto& block : doc.BlockTable(type)->blocks())
             out.insert({type, block->ID()});
     }
+    return out;
+}
+
+// Where the free frames the document files lie.
+std::vector<qint64> freeFrames(HRVDocument& doc)
+{
+    std::vector<qint64> out;
+    if (const auto table = doc.BlockTable(QStringLiteral("FREE")))
+        for (const auto& block : table->blocks())
+            out.push_back(block->Pointer);
     return out;
 }
 
@@ -650,14 +664,15 @@ BigFile makeBigFile(DocFixture& fx, const QString& description = {}, bool keepTy
     return made;
 }
 
-// Whether a text the document showed speaks of damage (and not only of
+// The texts the document showed that speak of damage (and not only of
 // unknown data).
-bool toldDamage(const QStringList& texts)
+QStringList damageTold(const QStringList& texts)
 {
+    QStringList told;
     for (const QString& text : texts)
         if (text.contains("could not be read"))
-            return true;
-    return false;
+            told << text;
+    return told;
 }
 
 // What one set of records lacks and holds beyond the other, for a
@@ -677,19 +692,21 @@ std::string difference(const Records& found, const Records& expected)
 #define EXPECT_RECORDS(found, expected) EXPECT_EQ(difference(found, expected), "")
 
 // Opens the damaged bytes, then the file salvage left: both read
-// `expected`, and the second opening finds nothing to repair. Answers how
-// many messages the first opening showed.
-qsizetype expectSameReadingTwice(DocFixture& fx, const QByteArray& damaged, const Records& expected)
+// `expected`, and the second opening finds nothing to repair. Answers the
+// messages the first opening showed.
+QStringList expectSameReadingTwice(DocFixture& fx, const QByteArray& damaged, const Records& expected)
 {
     fx.doc = fx.openBytes(damaged);
     EXPECT_RECORDS(records(*fx.doc), expected);
+    const std::vector<qint64> frees = freeFrames(*fx.doc);
     const qint64 copies = damagedCopies(fx.path()).size();
     const QByteArray salvaged = readFile(fx.path());
-    const qsizetype told = fx.messages.texts.size();
+    const QStringList told = fx.messages.texts;
     fx.messages.texts.clear();
     fx.doc = fx.reopen(fx.doc);
     EXPECT_RECORDS(records(*fx.doc), expected);
-    EXPECT_FALSE(toldDamage(fx.messages.texts)) << fx.messages.texts.join('|').toStdString();
+    EXPECT_EQ(freeFrames(*fx.doc), frees);
+    EXPECT_TRUE(damageTold(fx.messages.texts).isEmpty()) << fx.messages.texts.join('|').toStdString();
     EXPECT_EQ(damagedCopies(fx.path()).size(), copies);
     fx.doc->Close();
     fx.doc.reset();
@@ -795,7 +812,7 @@ TEST(Salvage, SeveralDamagedLengthsNearEachOtherAreEachRepaired)
         for (const Damaged& d : c.damaged)
             bytes.replace(firstFrame(frames, d.type, d.skip).position, 4, le32(d.length));
 
-        EXPECT_EQ(expectSameReadingTwice(fx, bytes, before), 1);
+        EXPECT_EQ(expectSameReadingTwice(fx, bytes, before).size(), 1);
         EXPECT_TRUE(readFile(fx.path()) == good);
         EXPECT_EQ(damagedCopies(fx.path()).size(), 1);
     }
@@ -1027,7 +1044,7 @@ TEST(Salvage, AnExactHeadClaimsItsRecordsLength)
         const qint64 jobAt = good.size() - 520;
         ASSERT_EQ(good.mid(jobAt + 4, 4), "JOB_");
 
-        EXPECT_EQ(expectSameReadingTwice(fx, good.left(jobAt + cut), expected), 1);
+        EXPECT_EQ(expectSameReadingTwice(fx, good.left(jobAt + cut), expected).size(), 1);
         EXPECT_TRUE(readFile(fx.path()) == good.left(jobAt));
     }
 }
@@ -1076,7 +1093,7 @@ TEST(Salvage, AFreeFrameSalvageLeftBearsOutTheFramesBeforeIt)
 
         QByteArray bytes = good;
         bytes.replace(entryAt, 4, le32(c.length));
-        EXPECT_EQ(expectSameReadingTwice(fx, bytes, expected), 1);
+        EXPECT_EQ(expectSameReadingTwice(fx, bytes, expected).size(), 1);
         EXPECT_TRUE(readFile(fx.path()) == good);
     }
 }
@@ -1217,5 +1234,258 @@ TEST(Salvage, ARepairThatCannotBeWrittenIsReadFromMemory)
         EXPECT_TRUE(damagedCopies(fx.path()).isEmpty());
         ASSERT_EQ(fx.messages.texts.size(), 1);
         EXPECT_TRUE(fx.messages.texts[0].contains("open for reading only"));
+    }
+}
+
+// A job's or a note's type code damaged, its length whole: where the ID in
+// it is one that entries name and no record has, the record is back, its
+// code written back and its entries listed again. A frame that nothing
+// names stays what it was: unknown data, left as it is.
+TEST(Salvage, ARecordWhoseCodeAloneIsDamagedIsBackWhereEntriesNameIt)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        qint64 skip;
+        QByteArray code;
+        bool unnamed = false; // the job is one added that no entry names
+    };
+    const Case cases[] = {
+        {"a job's code zeroed", "JOB_", 3, QByteArray(4, '\0')},
+        {"a job's code one byte off", "JOB_", 3, "JNB_"},
+        {"the last job's code, its last byte off", "JOB_", 9, "JOB\x7f"},
+        {"a note's code zeroed", "NOTE", 4, QByteArray(4, '\0')},
+        {"a note's code one byte off", "NOTE", 4, "NOTF"},
+        {"a job that no entry names, its code one byte off", "JOB_", 10, "JNB_", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocFixture fx;
+        makeBigFile(fx);
+        if (c.unnamed) {
+            fx.doc->Close();
+            fx.doc = fx.reopen();
+            fx.addJob("Nobody's");
+            fx.addEntry(fx.doc->GetJobList()->Item[0]->ID(), 1.9e9, 1.9e9 + 60);
+        }
+        qint64 listedBefore = 0;
+        Records expected = closeFile(fx, &listedBefore);
+        const QByteArray good = readFile(fx.path());
+        const Frame target = firstFrame(framesOf(fx.path()), c.type, c.skip);
+        QByteArray bytes = good;
+        bytes.replace(target.position + 4, 4, c.code);
+        if (c.unnamed)
+            expected.erase({c.type, int32At(target.payload, 0)});
+
+        const QStringList told = expectSameReadingTwice(fx, bytes, expected);
+        fx.messages.texts.clear();
+        fx.doc = fx.reopen();
+        EXPECT_EQ(listed(*fx.doc), listedBefore);
+        if (c.unnamed) {
+            EXPECT_EQ(told, QStringList{"Unknown data was found in the document " + fx.path()});
+            EXPECT_TRUE(damagedCopies(fx.path()).isEmpty());
+            EXPECT_TRUE(readFile(fx.path()) == bytes);
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            const QStringList copies = damagedCopies(fx.path());
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_TRUE(told[0].contains("could not be read") && told[0].contains(copies[0])) << told[0].toStdString();
+            EXPECT_TRUE(readFile(fx.path()) == good);
+            EXPECT_TRUE(fx.messages.texts.isEmpty());
+        }
+    }
+}
+
+namespace {
+
+// A big file damaged so that salvage brings a job or a note back, among
+// other writes; what an uninterrupted salvage of it reads and leaves.
+struct BroughtBack {
+    QByteArray good;   // the file before the damage, and after salvage
+    QByteArray bytes;  // damaged
+    Records expected;  // what every opening reads
+    qint64 listed = 0; // the entries listed
+    std::vector<qint64> frees;
+};
+
+struct BackCase {
+    const char* name;
+    // Damages bytes, whose frames are given.
+    std::function<void(const std::vector<Frame>&, QByteArray&)> damage;
+};
+
+const std::vector<BackCase>& backCases()
+{
+    static const std::vector<BackCase> cases = {
+        {"a job's head zeroed",
+         [](const std::vector<Frame>& frames, QByteArray& b) {
+             b.replace(firstFrame(frames, "JOB_", 3).position, 8, QByteArray(8, '\0'));
+         }},
+        {"a note's head zeroed",
+         [](const std::vector<Frame>& frames, QByteArray& b) {
+             b.replace(firstFrame(frames, "NOTE", 4).position, 8, QByteArray(8, '\0'));
+         }},
+        {"a job's code zeroed",
+         [](const std::vector<Frame>& frames, QByteArray& b) {
+             b.replace(firstFrame(frames, "JOB_", 3).position + 4, 4, QByteArray(4, '\0'));
+         }},
+        {"a job's head zeroed, an entry's length one bit off after it, and an entry torn at the end",
+         [](const std::vector<Frame>& frames, QByteArray& b) {
+             b.replace(firstFrame(frames, "JOB_", 3).position, 8, QByteArray(8, '\0'));
+             b.replace(firstFrame(frames, "TIME", 150).position, 4, le32(73));
+             // A cut append: an entry's head with its own length, and
+             // part of its payload.
+             b += b.mid(firstFrame(frames, "TIME", 0).position, 40);
+         }},
+    };
+    return cases;
+}
+
+void restore(DocFixture& fx, const QByteArray& bytes)
+{
+    writeFile(fx.path(), bytes);
+    QFile::remove(Journal::FileFor(fx.file()).NativePath());
+    for (const QString& copy : damagedCopies(fx.path()))
+        QFile::remove(QFileInfo(fx.path()).dir().filePath(copy));
+}
+
+BroughtBack bringBack(DocFixture& fx, const BackCase& c)
+{
+    BroughtBack made;
+    makeBigFile(fx);
+    made.expected = closeFile(fx, &made.listed);
+    made.good = readFile(fx.path());
+    made.bytes = made.good;
+    c.damage(framesOf(fx.path()), made.bytes);
+    // Uninterrupted: everything is back, and the file is as it was.
+    fx.doc = fx.openBytes(made.bytes);
+    EXPECT_RECORDS(records(*fx.doc), made.expected);
+    made.frees = freeFrames(*fx.doc);
+    fx.doc->Close();
+    fx.doc.reset();
+    EXPECT_TRUE(readFile(fx.path()) == made.good);
+    restore(fx, made.bytes);
+    fx.messages.texts.clear();
+    return made;
+}
+
+// The opening after a salvage that stopped or failed: it reads what an
+// uninterrupted one reads; where it tells, it names the one copy of the
+// file as it was. The next opening is quiet and finds the file whole.
+// Answers how many times it told of damage.
+qsizetype expectWholeAfterwards(DocFixture& fx, const BroughtBack& made)
+{
+    fx.messages.texts.clear();
+    fx.doc = fx.reopen();
+    EXPECT_RECORDS(records(*fx.doc), made.expected);
+    EXPECT_EQ(listed(*fx.doc), made.listed);
+    EXPECT_EQ(freeFrames(*fx.doc), made.frees);
+    const QStringList told = damageTold(fx.messages.texts);
+    const QStringList copies = damagedCopies(fx.path());
+    EXPECT_EQ(copies.size(), 1);
+    for (const QString& text : told) {
+        EXPECT_TRUE(!copies.isEmpty() && text.contains(copies[0])) << text.toStdString();
+        EXPECT_FALSE(text.contains("open for reading only")) << text.toStdString();
+    }
+    if (!copies.isEmpty()) {
+        EXPECT_TRUE(readFile(QFileInfo(fx.path()).dir().filePath(copies[0])) == made.bytes);
+    }
+
+    fx.messages.texts.clear();
+    fx.doc = fx.reopen(fx.doc);
+    EXPECT_TRUE(fx.messages.texts.isEmpty()) << fx.messages.texts.join('|').toStdString();
+    fx.doc->Close();
+    fx.doc.reset();
+    EXPECT_TRUE(readFile(fx.path()) == made.good);
+    return told.size();
+}
+
+} // namespace
+
+// A salvage that brings a record back, killed right after any of its
+// writes, syncs or cuts (the copy of the file, the journal's records, the
+// heads, the cut): the next opening reads what an uninterrupted salvage
+// reads, and tells the person, once, unless they were told already.
+TEST(Salvage, AKilledSalvageIsReadAndToldAsAWholeOneAtTheNextOpening)
+{
+    for (const BackCase& c : backCases()) {
+        SCOPED_TRACE(c.name);
+        DocFixture fx;
+        const BroughtBack made = bringBack(fx, c);
+        int k = 1;
+        for (;; ++k) {
+            SCOPED_TRACE(testing::Message() << "killed after event " << k);
+            restore(fx, made.bytes);
+            // Exit codes: 10 killed, 11 killed after it told, 12 finished.
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                int seen = 0;
+                fw::IOFaults::SetObserver([&](const fw::IOEvent&) {
+                    if (++seen == k)
+                        ::_exit(damageTold(fx.messages.texts).isEmpty() ? 10 : 11);
+                });
+                auto doc = std::make_shared<HRVDocument>();
+                doc->Open(fx.file());
+                doc->Close();
+                ::_exit(12);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int code = WEXITSTATUS(status);
+            if (code == 12)
+                break;
+            ASSERT_TRUE(code == 10 || code == 11) << code;
+            const qsizetype told = expectWholeAfterwards(fx, made);
+            if (code == 10)
+                EXPECT_EQ(told, 1);
+            else
+                EXPECT_LE(told, 1);
+        }
+        EXPECT_GT(k, 8);
+    }
+}
+
+// The same salvage where one of its writes or syncs fails: the opening
+// reads every record all the same and says the file could not be repaired
+// (or copied); the next one, the fault gone, finishes the salvage from the
+// copy of the file as it was, and tells of it once.
+TEST(Salvage, ASalvageWhoseWriteFailsIsFinishedAtTheNextOpening)
+{
+    for (const BackCase& c : backCases()) {
+        for (const bool sync : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (sync ? ", a sync fails" : ", a write fails"));
+            DocFixture fx;
+            const BroughtBack made = bringBack(fx, c);
+            int k = 1;
+            for (;; ++k) {
+                SCOPED_TRACE(testing::Message() << (sync ? "sync " : "write ") << k);
+                restore(fx, made.bytes);
+                fw::IOFaults::Reset();
+                if (sync)
+                    fw::IOFaults::FailSync(k);
+                else
+                    fw::IOFaults::FailWrite(k);
+                fx.doc = std::make_shared<HRVDocument>();
+                EXPECT_TRUE(fx.doc->Open(fx.file()));
+                const bool failed = (sync ? fw::IOFaults::SyncsSeen() : fw::IOFaults::WritesSeen()) >= k;
+                EXPECT_RECORDS(records(*fx.doc), made.expected);
+                EXPECT_EQ(listed(*fx.doc), made.listed);
+                EXPECT_EQ(damageTold(fx.messages.texts).size(), 1) << fx.messages.texts.join('|').toStdString();
+                const bool unfinished = fx.messages.texts.join('|').contains("open for reading only");
+                fx.doc->Close();
+                fx.doc.reset();
+                fw::IOFaults::Reset();
+                if (!failed)
+                    break;
+                const qsizetype told = expectWholeAfterwards(fx, made);
+                if (unfinished)
+                    EXPECT_EQ(told, 1);
+                else
+                    EXPECT_LE(told, 1);
+            }
+            EXPECT_GT(k, 3);
+        }
     }
 }

@@ -295,7 +295,7 @@ TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingO
         // The message after intro, with %1 the folder, %2 the copy.
         QString told;
         bool copyLeft;
-        const char* why;
+        const char* why; // null: a change could not be taken back
     };
     const std::vector<Case> cases = {
         {"copy cannot be written", [] { fw::IOFaults::FailWrite(1); },
@@ -307,9 +307,18 @@ TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingO
         {"read-only medium: no copy is tried", [] { fw::IOFaults::FailWriteOpens(EROFS); },
          ", and the file cannot be changed: Read-only file system. The file is left as it is. ", false,
          "Read-only file system"},
-        {"cut cannot be synced", [] { fw::IOFaults::FailSync(2); },
+        {"the journal's note of the copy cannot be synced", [] { fw::IOFaults::FailSync(2); },
+         ". A copy of the file as it was is kept at %2. The file could not be repaired: could not write to "
+         "%1-journal: Input/output error. ",
+         true, "could not write to %1-journal: Input/output error"},
+        {"the file cannot be synced before the cut", [] { fw::IOFaults::FailSync(3); },
          ". A copy of the file as it was is kept at %2. The file could not be repaired: Input/output error. ", true,
          "Input/output error"},
+        // What was cut cannot be put back: the journal keeps its record
+        // for the next opening, and nothing more is saved until then.
+        {"the cut cannot be synced", [] { fw::IOFaults::FailSync(4); },
+         ". A copy of the file as it was is kept at %2. The file could not be repaired: Input/output error. ", true,
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,12 +335,16 @@ TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingO
         EXPECT_EQ(doc->count("TIME"), 1);
         EXPECT_EQ(doc->count("JOB_"), 1);
         const QString copy = dir.file("data.damaged-20240305-000000");
-        EXPECT_EQ(messages.texts,
-                  QStringList{intro.arg(path) + QString(c.told).replace("%2", copy) + readOnly});
+        EXPECT_EQ(messages.texts, QStringList{intro.arg(path)
+                                              + QString(c.told).replace("%2", copy).replace("%1", path) + readOnly});
         EXPECT_EQ(QFile::exists(copy), c.copyLeft);
-        EXPECT_EQ(filesStartingWith(dir.path(), "").size(), c.copyLeft ? 2 : 1);
+        // The data file, and the copy with the journal that noted it.
+        EXPECT_EQ(filesStartingWith(dir.path(), "").size(), c.copyLeft ? 3 : 1);
         if (!c.copyLeft) {
             EXPECT_EQ(readFile(path), bytes);
+        } else if (!c.why) {
+            const QByteArray cut = readFile(path);
+            EXPECT_TRUE(cut.size() < bytes.size() && bytes.startsWith(cut));
         }
 
         fw::IOFaults::Reset();
@@ -341,8 +354,11 @@ TEST(Damage, SalvageThatCannotBeWrittenHappensInMemoryAndTheFileOpensForReadingO
         auto old = doc->Record("TIME", 1000);
         old->Value = 9;
         EXPECT_FALSE(old->DoCommit());
-        const QString refused = QStringLiteral("Horavel cannot save changes to ") + path
-                                + ": it is open for reading only (" + c.why + ").";
+        const QString refused =
+            QStringLiteral("Horavel cannot save changes to ") + path
+            + (c.why ? ": it is open for reading only (" + QString(c.why).replace("%1", path) + ")."
+                     : QStringLiteral(": a change to it could not be taken back. Quit Horavel and open the file "
+                                      "again to repair it."));
         EXPECT_EQ(messages.texts, QStringList({refused, refused}));
     }
 }

@@ -572,3 +572,113 @@ TEST(StrayFiles, LeftByAKillBesideTheFileGoAtTheNextOpening)
     for (const QString& name : kept)
         EXPECT_TRUE(QFile::exists(file.dir.file(name))) << name.toStdString();
 }
+
+// Several rewrites and a cut in one write: whatever a kill or a power cut
+// leaves of it (some rewrites, one of them cut short, all but the cut), the
+// opening puts the old bytes back; only the whole of it stays. The record's
+// note reads back whatever became of the write.
+TEST(Journal, SeveralRewritesAndACutAreOneWrite)
+{
+    FaultGuard guard;
+    hrvtest::TempFolder dir;
+    const QString path = dir.file("data");
+    const QString journalPath = journalOf(path);
+    QByteArray original(4096, '\0');
+    for (qint64 i = 0; i < original.size(); ++i)
+        original[i] = char('a' + i % 23);
+    // The second crosses a 512-byte piece's end.
+    const std::vector<Journal::Change> changes = {
+        {100, original.mid(100, 8), "FREEFREE"},
+        {1020, original.mid(1020, 8), "12345678"},
+        {3000, original.mid(3000, 8), "ABCDEFGH"},
+    };
+    constexpr qint64 kCut = 3500;
+    QByteArray whole = original.left(kCut);
+    for (const auto& c : changes)
+        whole.replace(c.offset, c.after.size(), c.after);
+
+    struct Event {
+        bool journal;
+        fw::IOEvent e;
+    };
+    std::vector<Event> events;
+    writeFile(path, original);
+    {
+        Journal journal{fw::FolderItem(path)};
+        auto data = fw::FolderItem(path).OpenAsBinaryFile(true);
+        ASSERT_TRUE(data && journal.Begin(nullptr));
+        fw::IOFaults::SetObserver([&](const fw::IOEvent& e) {
+            if (e.kind != fw::IOEvent::Sync)
+                events.push_back({e.path == journalPath, e});
+        });
+        QString reason;
+        EXPECT_EQ(journal.WriteAll(*data, changes, kCut, "note.damaged-1", &reason), Journal::Outcome::Written);
+        fw::IOFaults::SetObserver(nullptr);
+        journal.End();
+        EXPECT_TRUE(journal.holdsNote());
+    }
+    EXPECT_EQ(readFile(path), whole);
+    ASSERT_EQ(events.size(), 5u); // the record, three rewrites, the cut
+
+    // Opens what a stop after `done` events left, the next one cut after
+    // `part` bytes: the file is as it was, or whole once the cut is made.
+    const auto check = [&](size_t done, qint64 part) {
+        QByteArray files[2] = {original, QByteArray()};
+        for (size_t i = 0; i <= done && i < events.size(); ++i) {
+            const fw::IOEvent& e = events[i].e;
+            QByteArray& file = files[events[i].journal];
+            const qint64 n = i == done ? part : e.bytes.size();
+            if (e.kind == fw::IOEvent::SetLength) {
+                if (i < done)
+                    file.resize(e.offset);
+            } else {
+                file.resize(qMax(file.size(), e.offset + n));
+                file.replace(e.offset, n, e.bytes.left(n));
+            }
+        }
+        writeFile(path, files[0]);
+        writeFile(journalPath, files[1]);
+        Journal journal{fw::FolderItem(path)};
+        auto data = fw::FolderItem(path).OpenAsBinaryFile(true);
+        ASSERT_TRUE(data);
+        const Journal::Finding found = journal.Examine(*data);
+        journal.End();
+        const bool recorded = done > 0 || part == events[0].e.bytes.size();
+        EXPECT_EQ(found.note, recorded ? QByteArray("note.damaged-1") : QByteArray());
+        if (found.kind == Journal::Finding::Torn) {
+            ASSERT_TRUE(Journal::Apply(*data, found, nullptr));
+        }
+        const bool cut = done >= events.size();
+        EXPECT_TRUE(readFile(path) == (cut ? whole : original))
+            << "a stop after " << done << " writes and " << part << " bytes";
+    };
+    for (size_t done = 0; done < events.size(); ++done)
+        for (qint64 part = 0; part <= events[done].e.bytes.size(); ++part) {
+            SCOPED_TRACE(testing::Message() << done << " writes, then " << part << " bytes");
+            check(done, part);
+        }
+    check(events.size(), 0);
+
+    // A file changed elsewhere since is left alone.
+    writeFile(path, original);
+    QByteArray journalBytes;
+    {
+        Journal journal{fw::FolderItem(path)};
+        auto data = fw::FolderItem(path).OpenAsBinaryFile(true);
+        ASSERT_TRUE(data && journal.Begin(nullptr));
+        journal.WriteAll(*data, changes, kCut, "note.damaged-1", nullptr);
+        journal.End();
+        journalBytes = readFile(journalPath);
+    }
+    QByteArray other = original;
+    other.replace(1020, 8, "zzzzzzzz");
+    other.replace(100, 8, "FREEFREE");
+    writeFile(path, other);
+    writeFile(journalPath, journalBytes);
+    Journal journal{fw::FolderItem(path)};
+    auto data = fw::FolderItem(path).OpenAsBinaryFile(true);
+    const Journal::Finding found = journal.Examine(*data);
+    journal.End();
+    EXPECT_EQ(found.kind, Journal::Finding::Nothing);
+    EXPECT_EQ(found.note, "note.damaged-1");
+}
