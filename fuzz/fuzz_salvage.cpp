@@ -3,16 +3,18 @@
 // their bytes), jobs whose typed text reads as frame heads where the label's
 // padding makes a length, and up to three damaged spots: lengths with their
 // codes intact (of records and of free frames), text over a head, spans of
-// random bytes. Entries name live jobs and notes, so that a job or note
-// whose head is damaged may come back. The input picks the layout and the
-// damage; the bytes come from a generator it seeds. Checked, or the target
-// aborts:
+// random bytes; and up to two codes with one byte changed. Entries name live
+// jobs and notes, so that a job or note whose head or code is damaged may
+// come back. The input picks the layout and the damage; the bytes come from
+// a generator it seeds. Checked, or the target aborts:
 //  - no record appears that was not written, at its place with its bytes;
-//  - where every damaged spot is a length with its code intact, every record
-//    is kept and its head is whole again (unless a free frame's length
-//    became another record's, which reads as that record's free frame, or a
-//    length became four characters of text, text over a head);
-//  - the file salvage leaves reads back with no damage and the same records.
+//  - where every damaged spot is a length with its code intact, or the code
+//    of a job or note that an entry names, every record is kept and its head
+//    is whole again (unless a free frame's length became another record's,
+//    which reads as that record's free frame, or a length became four
+//    characters of text, text over a head);
+//  - the file salvage leaves reads back with no damage and the same records;
+//  - so does the file a salvage stopped after any of its writes leaves.
 // A free frame's length is not grown onto a later frame's start, and where
 // other damage (a bit flipped) ends it at one, the second check leaves the
 // file out: it reads as a free frame that salvage made over damage, and a
@@ -23,6 +25,7 @@
 // frame is read past as it is), where nothing in the length that code
 // claims (no run of whole frames starting inside it) shows the head false.
 #include "FuzzDocument.h"
+#include "store/Journal.h"
 
 #include <QtEndian>
 #include <fuzzer/FuzzedDataProvider.h>
@@ -111,6 +114,7 @@ struct Piece {
     bool live = true; // false: written as a "FREE" frame
     qint64 position = 0;
     bool headDamaged = false;
+    bool codeDamaged = false; // one byte of its code changed, its length whole
     QByteArray forged;      // the record code spelled by text or bytes over its head
 };
 
@@ -170,20 +174,42 @@ qint32 damagedLength(FuzzedDataProvider& in, qint32 own, qint64 grownBy)
 }
 
 // Whether, as written, a run of whole frames starts in [from, to): a frame
-// with its head intact, then whole frames up to eight or the file's end.
+// with its head intact, then whole frames up to eight or the file's end. A
+// record whose code alone is damaged counts after the first; a free
+// frame's does not.
 bool fullRunWritten(const std::vector<Piece>& pieces, qint64 from, qint64 to)
 {
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Piece& s = pieces[i];
-        if (s.span || s.headDamaged || s.position < from || s.position >= to)
+        if (s.span || s.headDamaged || s.codeDamaged || s.position < from || s.position >= to)
             continue;
         bool whole = true;
         for (size_t k = i + 1; k < pieces.size() && k <= i + 8; ++k)
-            if (pieces[k].span || pieces[k].headDamaged)
+            if (pieces[k].span || pieces[k].headDamaged || (pieces[k].codeDamaged && !pieces[k].live))
                 whole = false;
         if (whole)
             return true;
     }
+    return false;
+}
+
+// Whether code is one the document knows, in any letters' case.
+bool knownCode(const QByteArray& code)
+{
+    const QByteArray upper = code.toUpper();
+    bool known = upper == "FREE";
+    for (const auto& c : kRecordCodes)
+        known = known || upper == QByteArray(c.code).toUpper();
+    return known;
+}
+
+// Whether a live entry whose code is whole names the record of code and id.
+bool namedByAnEntry(const std::vector<Piece>& pieces, const QByteArray& code, qint32 id)
+{
+    const qint64 at = kHead + (code == "JOB_" ? fuzz::kEntryJob : fuzz::kEntryNote);
+    for (const Piece& p : pieces)
+        if (!p.span && p.live && p.code == "TIME" && !p.codeDamaged && qFromLittleEndian<qint32>(p.bytes.constData() + at) == id)
+            return true;
     return false;
 }
 
@@ -196,11 +222,7 @@ bool afterUnknownFrame(const std::vector<Piece>& pieces, const QByteArray& file,
         for (qint64 u = s.position; s.span && u < s.position + s.bytes.size() && u + kHead <= p; ++u) {
             if (u + qFromLittleEndian<qint32>(file.constData() + u) != p)
                 continue;
-            const QByteArray code = file.mid(u + 4, 4).toUpper();
-            bool known = code == "FREE";
-            for (const auto& c : kRecordCodes)
-                known = known || code == QByteArray(c.code).toUpper();
-            if (!known)
+            if (!knownCode(file.mid(u + 4, 4)))
                 return true;
         }
     }
@@ -236,7 +258,7 @@ void explainLayout(const std::vector<Piece>& pieces, const QByteArray& file)
             shown += (c >= 0x20 && c <= 0x7e) ? c : '.';
         std::fprintf(stderr, "%6lld..%-6lld %s %-4s%s head len %d code %s%s  |%s|\n", (long long)p.position,
                      (long long)(p.position + p.bytes.size()), p.span ? "span" : (p.live ? "live" : "free"),
-                     p.code.constData(), p.headDamaged ? " DAMAGED" : "",
+                     p.code.constData(), p.headDamaged ? " DAMAGED" : (p.codeDamaged ? " CODE" : ""),
                      head.size() == 8 ? qFromLittleEndian<qint32>(head.constData()) : -1,
                      head.size() == 8 ? head.mid(4).toHex().constData() : "",
                      p.forged.isEmpty() ? "" : (" forged " + p.forged).constData(), shown.constData());
@@ -359,16 +381,45 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!p.live && (length == 72 || length == 288 || length == 520))
                 lengthsOnly = false;
             // Nor can a free frame whose length, by whatever damage, ends
-            // at a later frame's start be told from one salvage made.
+            // at a later frame's start be told from one salvage made, or
+            // fewer than a head's bytes before the file's end, where a cut
+            // append after such a frame would leave the rest.
             for (size_t k = target + 1; !p.live && k < pieces.size(); ++k)
                 if (pieces[k].position == p.position + length)
                     lengthsOnly = false;
+            const qint64 fileEnd = pieces.back().position + pieces.back().bytes.size();
+            if (!p.live && p.position + length < fileEnd && fileEnd - (p.position + length) < kHead)
+                lengthsOnly = false;
             // Four characters of text where a length stands are text over a
             // head to any reader.
             if (std::all_of(p.bytes.begin(), p.bytes.begin() + 4, [](char c) { return c >= 0x20 && c <= 0x7e; }))
                 lengthsOnly = false;
         }
     }
+    // Codes damaged, one byte of each, their lengths whole (drawn after the
+    // rest, so that inputs made before keep their meaning). A job or a note
+    // that a live entry names comes back; any other is unknown data, and a
+    // free frame's, which counts in no run, leaves the lengths beside it
+    // unproven.
+    const int codeDamages = in.ConsumeIntegralInRange(0, 2);
+    for (int d = 0; d < codeDamages; ++d) {
+        Piece& p = pieces[in.ConsumeIntegralInRange<size_t>(0, pieces.size() - 1)];
+        const int i = in.ConsumeIntegralInRange(0, 3);
+        const char value = char(in.ConsumeIntegral<quint8>());
+        if (p.span || p.headDamaged || p.codeDamaged)
+            continue;
+        QByteArray code = p.bytes.mid(4, 4);
+        code[i] = value;
+        if (knownCode(code))
+            continue;
+        p.bytes.replace(4 + i, 1, &value, 1);
+        p.codeDamaged = true;
+    }
+    for (const Piece& p : pieces)
+        if (p.codeDamaged && !(p.live && (p.code == "JOB_" || p.code == "NOTE")
+                                         && namedByAnEntry(pieces, p.code, qFromLittleEndian<qint32>(p.bytes.constData() + kHead))))
+            lengthsOnly = false;
+
     for (const Piece& p : pieces)
         file += p.bytes;
     {
@@ -391,8 +442,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         explainLayout(pieces, file);
     }
     fuzz::quiet().damageTold = 0;
+    // What salvage writes to the file and its journal, in order.
+    const QString journalPath = Journal::FileFor(fw::FolderItem(path)).NativePath();
+    QByteArray journal;
+    if (QFile j(journalPath); j.open(QIODevice::ReadOnly))
+        journal = j.readAll();
+    std::vector<fw::IOEvent> writes;
+    fw::IOFaults::SetObserver([&](const fw::IOEvent& e) {
+        if ((e.path == path || e.path == journalPath) && e.kind != fw::IOEvent::Sync)
+            writes.push_back(e);
+    });
     auto doc = std::make_shared<Document>();
-    if (!doc->Open(fw::FolderItem(path)))
+    const bool opened = doc->Open(fw::FolderItem(path));
+    fw::IOFaults::SetObserver(nullptr);
+    if (!opened)
         fail("the header is whole");
     const Found first = recordsOf(*doc);
     doc->Close();
@@ -440,6 +503,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (fuzz::quiet().damageTold != 0 || recordsOf(*again) != first)
         fail("the second opening differs");
     again->Close();
+
+    // A salvage stopped after any of its writes reads as a whole one.
+    if (writes.size() > 1) {
+        const size_t stopped = 1 + size_t(bytes.below(int(writes.size()) - 1));
+        QByteArray left[2] = {file, journal};
+        for (size_t i = 0; i < stopped; ++i) {
+            const fw::IOEvent& e = writes[i];
+            QByteArray& into = left[e.path == path ? 0 : 1];
+            if (kExplain)
+                std::fprintf(stderr, "salvage's write %zu: %s %s at %lld\n", i + 1, e.path == path ? "file" : "journal",
+                             e.kind == fw::IOEvent::SetLength ? "length" : "bytes", (long long)e.offset);
+            if (e.kind == fw::IOEvent::SetLength)
+                into.resize(e.offset, '\0');
+            else if (e.offset + e.bytes.size() > into.size())
+                into = into.leftJustified(e.offset, '\0', true) + e.bytes + into.mid(e.offset + e.bytes.size());
+            else
+                into.replace(e.offset, e.bytes.size(), e.bytes);
+        }
+        fuzz::emptyFolder();
+        for (const auto& [name, content] : {std::pair{path, left[0]}, std::pair{journalPath, left[1]}}) {
+            QFile f(name);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+                fail("the file cannot be written");
+        }
+        auto resumed = std::make_shared<Document>();
+        if (!resumed->Open(fw::FolderItem(path)))
+            fail("the opening after a stopped salvage fails");
+        if (kExplain)
+            explain(("after a salvage stopped at its write " + QByteArray::number(qint64(stopped))).constData(),
+                    recordsOf(*resumed));
+        if (recordsOf(*resumed) != first)
+            fail("a salvage stopped after a write reads otherwise");
+        resumed->Close();
+    }
     fuzz::emptyFolder();
     return 0;
 }
