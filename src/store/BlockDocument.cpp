@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
@@ -986,20 +987,20 @@ bool BlockDocument::ParseFile()
 
     // A record that others name, its head or its code damaged, is that
     // record again: the ID it holds is one they name and no record has.
-    std::vector<std::pair<QString, QSet<qint64>>> namedIDs;
+    QHash<QString, QSet<qint64>> namedIDs;
     const auto isNamed = [&](const QString& type, qint64 id) {
-        auto it = std::find_if(namedIDs.begin(), namedIDs.end(), [&](const auto& e) { return e.first == type; });
+        auto it = namedIDs.find(type);
         if (it == namedIDs.end())
-            it = namedIDs.insert(namedIDs.end(), {type, idsNamed(type)});
-        return it->second.contains(id);
+            it = namedIDs.insert(type, idsNamed(type));
+        return it->contains(id);
     };
+    QStringList typesBack;
     for (Candidate& c : candidates) {
         bool back = false;
         const fw::MemoryBlock payload = window.payload(c.at + kFrameHead, c.length - kFrameHead);
         for (const QString& type : named) {
             const QByteArray code = type.toUtf8();
-            if (back || payload.isNull() || ProvideFixedPayloadSize(type) + kFrameHead != c.length
-                || code.size() != 4)
+            if (payload.isNull() || ProvideFixedPayloadSize(type) + kFrameHead != c.length || code.size() != 4)
                 continue;
             HRVBlockPtr block = NewBlockForType(type);
             if (!block)
@@ -1018,8 +1019,10 @@ bool BlockDocument::ParseFile()
             salvage.salvaging = true;
             salvage.setHead(FrameScan::frameHead(c.at, c.length, code.constData()));
             AddBlockToDatabase(block);
-            inFileOrder(MakeBlockTable(type));
+            if (!typesBack.contains(type))
+                typesBack << type;
             back = true;
+            break;
         }
         if (back) {
             if (c.free)
@@ -1036,6 +1039,8 @@ bool BlockDocument::ParseFile()
             unknownData = true;
         }
     }
+    for (const QString& type : typesBack)
+        inFileOrder(MakeBlockTable(type));
     if (unknownData)
         fw::MsgBox(QStringLiteral("Unknown data was found in the document ") + path);
 

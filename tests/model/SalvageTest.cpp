@@ -664,6 +664,21 @@ BigFile makeBigFile(DocFixture& fx, const QString& description = {}, bool keepTy
     return made;
 }
 
+// makeBigFile's file, and with unnamed an eleventh job that no entry
+// names; answers the records of the file as closed, and how many entries
+// are listed.
+Records makeNamedFile(DocFixture& fx, bool unnamed, qint64* listedEntries)
+{
+    makeBigFile(fx);
+    if (unnamed) {
+        fx.doc->Close();
+        fx.doc = fx.reopen();
+        fx.addJob("Nobody's");
+        fx.addEntry(fx.doc->GetJobList()->Item[0]->ID(), 1.9e9, 1.9e9 + 60);
+    }
+    return closeFile(fx, listedEntries);
+}
+
 // The texts the document showed that speak of damage (and not only of
 // unknown data).
 QStringList damageTold(const QStringList& texts)
@@ -1129,15 +1144,8 @@ TEST(Salvage, ADamagedHeadOfARecordThatEntriesNameIsThatRecordAgain)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DocFixture fx;
-        makeBigFile(fx);
-        if (c.unnamed) {
-            fx.doc->Close();
-            fx.doc = fx.reopen();
-            fx.addJob("Nobody's");
-            fx.addEntry(fx.doc->GetJobList()->Item[0]->ID(), 1.9e9, 1.9e9 + 60);
-        }
         qint64 listedBefore = 0;
-        Records expected = closeFile(fx, &listedBefore);
+        Records expected = makeNamedFile(fx, c.unnamed, &listedBefore);
         const QByteArray good = readFile(fx.path());
         const auto frames = framesOf(fx.path());
         const Frame& target = firstFrame(frames, c.type, c.skip);
@@ -1261,15 +1269,8 @@ TEST(Salvage, ARecordWhoseCodeAloneIsDamagedIsBackWhereEntriesNameIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DocFixture fx;
-        makeBigFile(fx);
-        if (c.unnamed) {
-            fx.doc->Close();
-            fx.doc = fx.reopen();
-            fx.addJob("Nobody's");
-            fx.addEntry(fx.doc->GetJobList()->Item[0]->ID(), 1.9e9, 1.9e9 + 60);
-        }
         qint64 listedBefore = 0;
-        Records expected = closeFile(fx, &listedBefore);
+        Records expected = makeNamedFile(fx, c.unnamed, &listedBefore);
         const QByteArray good = readFile(fx.path());
         const Frame target = firstFrame(framesOf(fx.path()), c.type, c.skip);
         QByteArray bytes = good;
