@@ -42,7 +42,8 @@ public:
         qint64 frames = 0;
         bool reserved = false;
     };
-    Code& at(const char* p)
+    // Called for every frame, twice: kept inline in the reading loop.
+    [[gnu::always_inline]] Code& at(const char* p)
     {
         const quint32 raw = qFromLittleEndian<quint32>(p);
         for (auto& e : mCodes)
@@ -580,6 +581,17 @@ struct BlockDocument::Salvage {
     }
 };
 
+// Where a record that others name may lie: a damaged span of exactly one
+// such record's length (read on as the free frame it became, which is held
+// back until it is known to be none), or a frame of that length whose code
+// no record has.
+struct BlockDocument::Candidate {
+    qint64 at;
+    qint64 length;
+    bool unknownCode;
+    HRVBlockPtr free;
+};
+
 void BlockDocument::recover(Salvage& salvage)
 {
     fw::BinaryStream& stream = mHeld->stream();
@@ -889,16 +901,6 @@ bool BlockDocument::ParseFile()
     const auto namedLength = [&namedLengths](qint64 length) {
         return std::find(namedLengths.begin(), namedLengths.end(), length) != namedLengths.end();
     };
-    // Where a record that others name may lie: a damaged span of exactly
-    // one such record's length (read on as the free frame it becomes, which
-    // is held back until it is known to be none), or a frame of that length
-    // whose code no record has.
-    struct Candidate {
-        qint64 at;
-        qint64 length;
-        bool unknownCode;
-        HRVBlockPtr free;
-    };
     std::vector<Candidate> candidates;
     bool unknownData = false;
     qint64 pos = headerLength;
@@ -985,8 +987,23 @@ bool BlockDocument::ParseFile()
         scan.setLength(n);
     }
 
-    // A record that others name, its head or its code damaged, is that
-    // record again: the ID it holds is one they name and no record has.
+    const bool unknownLeft = bringBack(window, named, candidates, salvage);
+    if (unknownData || unknownLeft)
+        fw::MsgBox(QStringLiteral("Unknown data was found in the document ") + path);
+
+    writeSalvage(salvage);
+    tellSalvage(salvage);
+    mLength = salvage.inMemory ? -1 : n;
+    return true;
+}
+
+// A record that others name, its head or its code damaged, is that record
+// again: the ID it holds is one they name and no record has. Answers
+// whether a frame of a code no record has stays unknown data.
+bool BlockDocument::bringBack(FileWindow& window, const QStringList& named, std::vector<Candidate>& candidates,
+                              Salvage& salvage)
+{
+    bool unknownData = false;
     QHash<QString, QSet<qint64>> namedIDs;
     const auto isNamed = [&](const QString& type, qint64 id) {
         auto it = namedIDs.find(type);
@@ -1041,13 +1058,7 @@ bool BlockDocument::ParseFile()
     }
     for (const QString& type : typesBack)
         inFileOrder(MakeBlockTable(type));
-    if (unknownData)
-        fw::MsgBox(QStringLiteral("Unknown data was found in the document ") + path);
-
-    writeSalvage(salvage);
-    tellSalvage(salvage);
-    mLength = salvage.inMemory ? -1 : n;
-    return true;
+    return unknownData;
 }
 
 // Files the table's blocks again in the order of their frames, as reading

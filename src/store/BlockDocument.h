@@ -4,6 +4,7 @@
 #include "store/HRVBlock.h"
 #include "store/BlockMap.h"
 
+class FileWindow;
 class HeldFile;
 class Journal;
 
@@ -212,6 +213,9 @@ private:
     };
     qsizetype tableIndex(const QString& type) const;
     struct Salvage;
+    struct Candidate;
+    bool bringBack(FileWindow& window, const QStringList& named, std::vector<Candidate>& candidates,
+                   Salvage& salvage);
     fw::FolderItem damagedCopyName() const;
     static void inFileOrder(BlockMap& table);
     fw::FolderItem sameDamagedCopy();
